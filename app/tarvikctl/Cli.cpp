@@ -1,0 +1,378 @@
+#include "app/tarvikctl/Cli.h"
+
+#include "common/Hex.h"
+#include "common/Result.h"
+#include "config/ImageLayout.h"
+#include "device/Backends.h"
+#include "device/CommandProtocol.h"
+#include "device/Discovery.h"
+#include "device/hidapi/HidapiService.h"
+
+#include <functional>
+#include <iomanip>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <string_view>
+
+namespace tarvik::cli {
+
+namespace {
+
+using config::StorageKind;
+
+// What a command needs once the mouse has been found.
+struct Session
+{
+    device::CommandProtocol& protocol;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+using Action = std::function<int(Session&)>;
+using Arguments = std::span<const std::string>;
+
+struct CommandSpec
+{
+    std::vector<std::string_view> words;
+    std::string_view usage;
+    std::string_view summary;
+    Result<Action> (*parse)(Arguments arguments);
+};
+
+// --- Argument parsing -------------------------------------------------------------------------
+
+Result<std::uint32_t> number(const std::string& text, std::string_view what, std::uint32_t minValue,
+                             std::uint32_t maxValue)
+{
+    const auto value = parseNumber(text, maxValue);
+    if (!value || *value < minValue) {
+        std::ostringstream message;
+        message << "Invalid " << what << " \"" << text << "\": expected a number from " << minValue << " to "
+                << maxValue << " (decimal, or hexadecimal with 0x).";
+        return userError(message.str());
+    }
+    return *value;
+}
+
+Error wrongArgumentCount(std::string_view usage)
+{
+    return userError("Usage: tarvikctl " + std::string(usage));
+}
+
+std::string hex4(std::uint32_t value)
+{
+    std::ostringstream text;
+    text << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << value;
+    return text.str();
+}
+
+// "01E4: FF FF 02 00 ..." sixteen bytes a line, each line led by the address of its first byte.
+void printDump(std::ostream& out, std::uint32_t address, std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); i += 16) {
+        const std::size_t count = std::min<std::size_t>(16, bytes.size() - i);
+        out << hex4(address + static_cast<std::uint32_t>(i)) << ": " << hexBytes(bytes.subspan(i, count)) << '\n';
+    }
+}
+
+int refused(Session& session, std::string_view what)
+{
+    session.err << "The mouse did not accept the " << what << ".\n";
+    return kExitDeviceProblem;
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+Result<Action> parseInfo(Arguments arguments)
+{
+    if (!arguments.empty())
+        return wrongArgumentCount("info");
+    return Action([](Session& session) {
+        const device::DeviceQueryResult answer = session.protocol.DeviceQuery();
+        if (!answer.ok)
+            return refused(session, "device query");
+        const std::optional<StorageKind> kind = answer.storageKind();
+        if (!kind) {
+            const std::uint8_t bytes[] = {answer.d0, answer.d1, answer.d2};
+            session.err << "The mouse's answer to the device query is not valid: " << hexBytes(bytes) << ".\n";
+            return kExitDeviceProblem;
+        }
+        std::uint8_t identity[config::kIdentityLength];
+        if (!session.protocol.BlockRead(config::identityAddress(*kind), identity))
+            return refused(session, "identity read");
+        session.out << "Storage kind: " << config::storageKindName(*kind) << '\n'
+                    << "Vendor number: " << int(identity[0]) << '\n'
+                    << "Product number: " << int(identity[1]) << '\n';
+        return kExitOk;
+    });
+}
+
+constexpr std::string_view kRegWriteUsage = "reg write ADDR B0 [B1 [B2]]";
+
+Result<Action> parseRegWrite(Arguments arguments)
+{
+    if (arguments.size() < 2 || arguments.size() > 4)
+        return wrongArgumentCount(kRegWriteUsage);
+    const auto address = number(arguments[0], "register address", 0, 0xFF);
+    if (!address)
+        return address.error();
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& text : arguments.subspan(1)) {
+        const auto value = number(text, "byte", 0, 0xFF);
+        if (!value)
+            return value.error();
+        bytes.push_back(static_cast<std::uint8_t>(*value));
+    }
+    return Action([address = static_cast<std::uint8_t>(*address), bytes](Session& session) {
+        if (!session.protocol.RegisterWrite(address, bytes))
+            return refused(session, "register write");
+        session.out << "Wrote " << bytes.size() << " byte(s) at register " << int(address) << ".\n";
+        return kExitOk;
+    });
+}
+
+constexpr std::string_view kRegReadUsage = "reg read ADDR LEN";
+
+Result<Action> parseRegRead(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kRegReadUsage);
+    const auto address = number(arguments[0], "register address", 0, 0xFF);
+    if (!address)
+        return address.error();
+    const auto length = number(arguments[1], "length", 1, device::kMaxRegisterReadLength);
+    if (!length)
+        return length.error();
+    return Action([address = static_cast<std::uint8_t>(*address), length = *length](Session& session) {
+        std::vector<std::uint8_t> bytes(length);
+        if (!session.protocol.RegisterRead(address, bytes))
+            return refused(session, "register read");
+        printDump(session.out, address, bytes);
+        return kExitOk;
+    });
+}
+
+// A memory range must lie inside the 16-bit address space.
+Result<std::uint32_t> memoryLength(const std::string& text, std::uint32_t address)
+{
+    const std::uint32_t room = 0x10000 - address;
+    return number(text, "length", 1, std::min<std::uint32_t>(room, device::kMaxBlockLength));
+}
+
+constexpr std::string_view kMemReadUsage = "mem read ADDR LEN";
+
+Result<Action> parseMemRead(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kMemReadUsage);
+    const auto address = number(arguments[0], "memory address", 0, 0xFFFF);
+    if (!address)
+        return address.error();
+    const auto length = memoryLength(arguments[1], *address);
+    if (!length)
+        return length.error();
+    return Action([address = static_cast<std::uint16_t>(*address), length = *length](Session& session) {
+        std::vector<std::uint8_t> bytes(length);
+        if (!session.protocol.BlockRead(address, bytes))
+            return refused(session, "block read");
+        printDump(session.out, address, bytes);
+        return kExitOk;
+    });
+}
+
+constexpr std::string_view kMemWriteUsage = "mem write ADDR HEX...";
+
+Result<Action> parseMemWrite(Arguments arguments)
+{
+    if (arguments.size() < 2)
+        return wrongArgumentCount(kMemWriteUsage);
+    const auto address = number(arguments[0], "memory address", 0, 0xFFFF);
+    if (!address)
+        return address.error();
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& text : arguments.subspan(1)) {
+        const auto parsed = parseHexBytes(text);
+        if (!parsed)
+            return userError("Invalid hex bytes \"" + text + "\": expected pairs of hex digits such as 0A FF.");
+        bytes.insert(bytes.end(), parsed->begin(), parsed->end());
+    }
+    if (bytes.empty() || bytes.size() > 0x10000 - *address)
+        return userError("The bytes must fit between ADDR and the end of memory at 0xFFFF.");
+    return Action([address = static_cast<std::uint16_t>(*address), bytes](Session& session) {
+        if (!session.protocol.BlockWrite(address, bytes))
+            return refused(session, "block write");
+        session.out << "Wrote " << bytes.size() << " byte(s) at 0x" << hex4(address) << ".\n";
+        return kExitOk;
+    });
+}
+
+Result<Action> parseXDataRead(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount("xdata read ADDR");
+    const auto address = number(arguments[0], "data address", 0, 0xFFFF);
+    if (!address)
+        return address.error();
+    return Action([address = static_cast<std::uint16_t>(*address)](Session& session) {
+        const device::XDataReadResult result = session.protocol.XDataRead(address);
+        if (!result.ok)
+            return refused(session, "data read");
+        const std::uint8_t value[] = {result.value};
+        session.out << hex4(address) << ": " << hexBytes(value) << '\n';
+        return kExitOk;
+    });
+}
+
+Result<Action> parseXDataWrite(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount("xdata write ADDR VALUE");
+    const auto address = number(arguments[0], "data address", 0, 0xFFFF);
+    if (!address)
+        return address.error();
+    const auto value = number(arguments[1], "value", 0, 0xFF);
+    if (!value)
+        return value.error();
+    return Action([address = static_cast<std::uint16_t>(*address),
+                   value = static_cast<std::uint8_t>(*value)](Session& session) {
+        if (!session.protocol.XDataWrite(address, value))
+            return refused(session, "data write");
+        session.out << "Wrote " << int(value) << " at data address 0x" << hex4(address) << ".\n";
+        return kExitOk;
+    });
+}
+
+Result<Action> parseReset(Arguments arguments)
+{
+    if (!arguments.empty())
+        return wrongArgumentCount("reset");
+    return Action([](Session& session) {
+        if (!session.protocol.DeviceReset())
+            return refused(session, "reset");
+        session.out << "The mouse restarts; it is back within a few seconds.\n";
+        return kExitOk;
+    });
+}
+
+const std::vector<CommandSpec>& commands()
+{
+    static const std::vector<CommandSpec> table = {
+        {{"info"}, "info", "find the mouse, print its storage kind, vendor and product numbers", parseInfo},
+        {{"reg", "write"}, kRegWriteUsage, "register write of 1 to 3 bytes", parseRegWrite},
+        {{"reg", "read"}, kRegReadUsage, "register read of 1 to 255 bytes", parseRegRead},
+        {{"mem", "read"}, kMemReadUsage, "block read of configuration memory", parseMemRead},
+        {{"mem", "write"}, kMemWriteUsage, "block write of configuration memory", parseMemWrite},
+        {{"xdata", "read"}, "xdata read ADDR", "read one byte of controller data memory", parseXDataRead},
+        {{"xdata", "write"}, "xdata write ADDR VALUE", "write one byte of controller data memory",
+         parseXDataWrite},
+        {{"reset"}, "reset", "restart the mouse", parseReset},
+    };
+    return table;
+}
+
+void printUsage(std::ostream& out)
+{
+    out << "Usage: tarvikctl [--simulate=i2c|flash] COMMAND [ARGUMENTS]\n\n"
+           "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
+           "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";
+    for (const CommandSpec& command : commands())
+        out << "  " << std::left << std::setw(30) << command.usage << command.summary << '\n';
+    out << "\nOptions:\n"
+           "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
+           "Environment:\n"
+           "  TARVIK_TRACE=FILE             append every HID report sent or received to FILE\n";
+}
+
+// Finds the mouse's vendor interface and fills `link`; explains on `err` why not when it fails.
+bool findMouse(device::HidService& service, device::DeviceLink& link, std::ostream& err)
+{
+    const std::uint16_t vendorId = config::kDefaultVendorId;
+    const std::uint16_t productId = config::kDefaultProductId;
+    const device::FindResult found = device::FindDevice(service, link, vendorId, productId);
+    if (!found.found) {
+        for (const std::string& path : found.permissionDenied)
+            err << device::permissionHint(path, vendorId, productId) << '\n';
+        if (found.permissionDenied.empty())
+            err << "No mouse found: no HID interface with vendor id " << hex4(vendorId) << ", product id "
+                << hex4(productId) << " and 8-byte feature reports is present.\n";
+        return false;
+    }
+    if (!link.usable()) {
+        err << "The mouse was found but does not answer on its vendor interface.\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    return run(arguments, out, err, device::openHidBackend);
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        const BackendOpener& openBackend)
+{
+    device::BackendOptions options;
+    std::vector<std::string> words;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            printUsage(out);
+            return kExitOk;
+        }
+        if (argument.starts_with("--simulate=")) {
+            const std::string_view kind = std::string_view(argument).substr(std::string_view("--simulate=").size());
+            if (kind == "i2c")
+                options.simulate = StorageKind::I2C;
+            else if (kind == "flash")
+                options.simulate = StorageKind::Flash;
+            else {
+                err << "Invalid --simulate value \"" << kind << "\": expected i2c or flash.\n";
+                return kExitUsage;
+            }
+        } else if (argument.starts_with("--")) {
+            err << "Unknown option " << argument << ". See tarvikctl --help.\n";
+            return kExitUsage;
+        } else {
+            words.push_back(argument);
+        }
+    }
+    if (words.empty()) {
+        printUsage(err);
+        return kExitUsage;
+    }
+
+    const CommandSpec* chosen = nullptr;
+    for (const CommandSpec& command : commands()) {
+        if (words.size() >= command.words.size() &&
+            std::equal(command.words.begin(), command.words.end(), words.begin()))
+            chosen = &command;
+    }
+    if (!chosen) {
+        err << "Unknown command \"" << words[0] << "\". See tarvikctl --help.\n";
+        return kExitUsage;
+    }
+    Result<Action> action = chosen->parse(Arguments(words).subspan(chosen->words.size()));
+    if (!action) {
+        err << action.error().message << '\n';
+        return kExitUsage;
+    }
+
+    Result<std::unique_ptr<device::HidBackend>> backend = openBackend(options);
+    if (!backend) {
+        err << backend.error().message << '\n';
+        return kExitDeviceProblem;
+    }
+    device::HidService& service = backend.value()->service();
+    device::DeviceLink link(service);
+    if (!findMouse(service, link, err))
+        return kExitDeviceProblem;
+    device::PrecisePause pause;
+    device::CommandProtocol protocol(link, pause);
+    Session session{protocol, out, err};
+    return action.value()(session);
+}
+
+} // namespace tarvik::cli

@@ -1,0 +1,52 @@
+#include "config/ImageLayout.h"
+
+namespace tarvik::config {
+
+std::string_view storageKindName(StorageKind kind)
+{
+    return kind == StorageKind::I2C ? "I2C" : "Flash";
+}
+
+std::uint32_t memorySize(StorageKind kind)
+{
+    return kind == StorageKind::I2C ? kI2cMemorySize : kFlashMemorySize;
+}
+
+const SectionLayout& sectionLayout(Section section)
+{
+    return kSections[static_cast<std::size_t>(section)];
+}
+
+std::uint16_t sectionAddress(Section section, StorageKind kind)
+{
+    const SectionLayout& layout = sectionLayout(section);
+    return kind == StorageKind::I2C ? layout.i2cAddress : layout.flashAddress;
+}
+
+const SectionLayout* sectionAt(std::uint16_t offset)
+{
+    for (const SectionLayout& layout : kSections) {
+        if (offset >= layout.offset && offset < layout.offset + layout.size)
+            return &layout;
+    }
+    return nullptr;
+}
+
+std::optional<std::uint16_t> memoryAddressOf(std::uint16_t offset, StorageKind kind)
+{
+    const SectionLayout* layout = sectionAt(offset);
+    if (!layout)
+        return std::nullopt;
+    const std::uint16_t base = kind == StorageKind::I2C ? layout->i2cAddress : layout->flashAddress;
+    return static_cast<std::uint16_t>(base + (offset - layout->offset));
+}
+
+std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> section)
+{
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i + 1 < section.size(); ++i)
+        sum = static_cast<std::uint8_t>(sum + section[i]);
+    return static_cast<std::uint8_t>(sum ^ 0x5A);
+}
+
+} // namespace tarvik::config

@@ -1,0 +1,314 @@
+#include "device/sim/SimulatedHidService.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tarvik::device {
+
+namespace {
+
+// Report lengths of the mouse's two interfaces (report id byte included).
+constexpr std::uint16_t kVendorInputLength = 8;
+constexpr std::uint16_t kPlainFeatureLength = 2; // resolution multiplier
+constexpr std::uint16_t kPlainInputLength = 5;   // buttons, X, Y, wheel
+
+} // namespace
+
+struct SimulatedHidService::MouseSlot
+{
+    std::unique_ptr<SimulatedMouse> mouse;
+    unsigned generation = 0; // grows each time the device goes away; older handles are dead
+    bool plugged = true;
+    std::optional<std::chrono::steady_clock::time_point> backAt; // restarting until then
+    unsigned vanishCountdown = 0;
+    std::uint16_t usbVendorId = 0; // what the system reports, taken at plug-in and restart
+    std::uint16_t usbProductId = 0;
+};
+
+struct SimulatedHidService::Interface
+{
+    HidInterfaceInfo info;
+    std::optional<std::size_t> mouseIndex;
+    bool vendorInterface = false;
+    unsigned failOpens = 0;
+    bool permissionDenied = false;
+};
+
+struct SimulatedHidService::OpenHandle
+{
+    std::size_t interfaceIndex = 0;
+    unsigned generation = 0;
+    std::deque<Report> inputReports;
+};
+
+SimulatedHidService::SimulatedHidService(Clock clock) : m_clock(std::move(clock)) {}
+
+SimulatedHidService::~SimulatedHidService() = default;
+
+std::string SimulatedHidService::vendorInterfacePath(std::size_t mouseIndex)
+{
+    return "sim:mouse" + std::to_string(mouseIndex) + "/vendor";
+}
+
+std::string SimulatedHidService::plainInterfacePath(std::size_t mouseIndex)
+{
+    return "sim:mouse" + std::to_string(mouseIndex) + "/mouse";
+}
+
+std::size_t SimulatedHidService::addMouse(config::StorageKind kind, std::vector<std::uint8_t> memory)
+{
+    std::lock_guard lock(m_mutex);
+    auto slot = std::make_unique<MouseSlot>();
+    slot->mouse = std::make_unique<SimulatedMouse>(kind, std::move(memory));
+    slot->usbVendorId = slot->mouse->vendorId();
+    slot->usbProductId = slot->mouse->productId();
+    const std::size_t index = m_mice.size();
+    m_mice.push_back(std::move(slot));
+
+    Interface plain;
+    plain.info = {plainInterfacePath(index), 0, 0, kPlainFeatureLength, kPlainInputLength};
+    plain.mouseIndex = index;
+    m_interfaces.push_back(plain);
+    Interface vendor;
+    vendor.info = {vendorInterfacePath(index), 0, 0, kReportLength, kVendorInputLength};
+    vendor.mouseIndex = index;
+    vendor.vendorInterface = true;
+    m_interfaces.push_back(vendor);
+    return index;
+}
+
+void SimulatedHidService::addInterface(HidInterfaceInfo info)
+{
+    std::lock_guard lock(m_mutex);
+    Interface iface;
+    iface.info = std::move(info);
+    m_interfaces.push_back(std::move(iface));
+}
+
+SimulatedMouse& SimulatedHidService::mouse(std::size_t index)
+{
+    std::lock_guard lock(m_mutex);
+    return *m_mice.at(index)->mouse;
+}
+
+void SimulatedHidService::setResetDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_mutex);
+    m_resetDelay = delay;
+}
+
+void SimulatedHidService::unplug(std::size_t mouseIndex)
+{
+    std::lock_guard lock(m_mutex);
+    MouseSlot& slot = *m_mice.at(mouseIndex);
+    slot.plugged = false;
+    takeOfflineLocked(slot);
+}
+
+void SimulatedHidService::replug(std::size_t mouseIndex)
+{
+    std::lock_guard lock(m_mutex);
+    MouseSlot& slot = *m_mice.at(mouseIndex);
+    if (slot.plugged)
+        return;
+    slot.plugged = true;
+    slot.backAt.reset();
+    slot.mouse->restart();
+    slot.usbVendorId = slot.mouse->vendorId();
+    slot.usbProductId = slot.mouse->productId();
+}
+
+void SimulatedHidService::vanishAfterReports(unsigned n, std::size_t mouseIndex)
+{
+    std::lock_guard lock(m_mutex);
+    m_mice.at(mouseIndex)->vanishCountdown = n;
+}
+
+void SimulatedHidService::failOpens(const std::string& path, unsigned count)
+{
+    std::lock_guard lock(m_mutex);
+    for (Interface& iface : m_interfaces) {
+        if (iface.info.path == path)
+            iface.failOpens = count;
+    }
+}
+
+void SimulatedHidService::denyPermission(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    for (Interface& iface : m_interfaces) {
+        if (iface.info.path == path)
+            iface.permissionDenied = true;
+    }
+}
+
+void SimulatedHidService::sendInputEvent(std::uint8_t event, std::size_t mouseIndex)
+{
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    const Report report{kInputReportId, 0, 0, event, 0, 0, 0, 0};
+    for (auto& [handle, open] : m_handles) {
+        const Interface& iface = m_interfaces[open.interfaceIndex];
+        if (iface.vendorInterface && iface.mouseIndex == mouseIndex && liveHandleLocked(handle))
+            open.inputReports.push_back(report);
+    }
+    m_inputArrived.notify_all();
+}
+
+void SimulatedHidService::refreshLocked()
+{
+    const auto now = m_clock();
+    for (auto& slot : m_mice) {
+        if (slot->backAt && now >= *slot->backAt) {
+            // The restart is over: the device enumerates again with the ids now in its memory.
+            slot->backAt.reset();
+            slot->mouse->restart();
+            slot->usbVendorId = slot->mouse->vendorId();
+            slot->usbProductId = slot->mouse->productId();
+        }
+    }
+}
+
+bool SimulatedHidService::interfacePresentLocked(const Interface& iface) const
+{
+    if (!iface.mouseIndex)
+        return true;
+    const MouseSlot& slot = *m_mice[*iface.mouseIndex];
+    return slot.plugged && !slot.backAt;
+}
+
+SimulatedHidService::OpenHandle* SimulatedHidService::liveHandleLocked(HidHandle handle)
+{
+    const auto found = m_handles.find(handle);
+    if (found == m_handles.end())
+        return nullptr;
+    OpenHandle& open = found->second;
+    const Interface& iface = m_interfaces[open.interfaceIndex];
+    if (iface.mouseIndex) {
+        const MouseSlot& slot = *m_mice[*iface.mouseIndex];
+        if (open.generation != slot.generation || !interfacePresentLocked(iface))
+            return nullptr;
+    }
+    return &open;
+}
+
+void SimulatedHidService::takeOfflineLocked(MouseSlot& slot)
+{
+    ++slot.generation;
+    slot.vanishCountdown = 0;
+    m_inputArrived.notify_all();
+}
+
+void SimulatedHidService::countReportLocked(MouseSlot& slot)
+{
+    if (slot.vanishCountdown > 0 && --slot.vanishCountdown == 0) {
+        slot.plugged = false;
+        takeOfflineLocked(slot);
+    }
+}
+
+std::vector<HidInterfaceInfo> SimulatedHidService::enumerate()
+{
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    std::vector<HidInterfaceInfo> present;
+    for (const Interface& iface : m_interfaces) {
+        if (!interfacePresentLocked(iface))
+            continue;
+        HidInterfaceInfo info = iface.info;
+        if (iface.mouseIndex) {
+            info.vendorId = m_mice[*iface.mouseIndex]->usbVendorId;
+            info.productId = m_mice[*iface.mouseIndex]->usbProductId;
+        }
+        present.push_back(std::move(info));
+    }
+    return present;
+}
+
+OpenResult SimulatedHidService::open(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    for (std::size_t i = 0; i < m_interfaces.size(); ++i) {
+        Interface& iface = m_interfaces[i];
+        if (iface.info.path != path || !interfacePresentLocked(iface))
+            continue;
+        if (iface.permissionDenied)
+            return {kInvalidHandle, OpenError::PermissionDenied, "Permission denied"};
+        if (iface.failOpens > 0) {
+            --iface.failOpens;
+            return {kInvalidHandle, OpenError::Other, "Device or resource busy"};
+        }
+        OpenHandle open;
+        open.interfaceIndex = i;
+        open.generation = iface.mouseIndex ? m_mice[*iface.mouseIndex]->generation : 0;
+        const HidHandle handle = m_nextHandle++;
+        m_handles.emplace(handle, std::move(open));
+        return {handle, OpenError::None, {}};
+    }
+    return {kInvalidHandle, OpenError::NotFound, "No such device"};
+}
+
+bool SimulatedHidService::setFeature(HidHandle handle, std::span<const std::uint8_t> report)
+{
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    OpenHandle* open = liveHandleLocked(handle);
+    if (!open || !m_interfaces[open->interfaceIndex].vendorInterface)
+        return false;
+    MouseSlot& slot = *m_mice[*m_interfaces[open->interfaceIndex].mouseIndex];
+    const bool accepted = slot.mouse->setFeature(report);
+    if (slot.mouse->takeResetRequest()) {
+        slot.backAt = m_clock() + m_resetDelay;
+        takeOfflineLocked(slot);
+    }
+    countReportLocked(slot);
+    return accepted;
+}
+
+bool SimulatedHidService::getFeature(HidHandle handle, std::span<std::uint8_t> report)
+{
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    OpenHandle* open = liveHandleLocked(handle);
+    if (!open || !m_interfaces[open->interfaceIndex].vendorInterface)
+        return false;
+    MouseSlot& slot = *m_mice[*m_interfaces[open->interfaceIndex].mouseIndex];
+    const bool answered = slot.mouse->getFeature(report);
+    countReportLocked(slot);
+    return answered;
+}
+
+int SimulatedHidService::readInput(HidHandle handle, std::span<std::uint8_t> report)
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        refreshLocked();
+        OpenHandle* open = liveHandleLocked(handle);
+        if (!open)
+            return -1;
+        if (!open->inputReports.empty()) {
+            const Report next = open->inputReports.front();
+            open->inputReports.pop_front();
+            const std::size_t length = std::min(report.size(), next.size());
+            std::copy_n(next.begin(), length, report.begin());
+            return static_cast<int>(length);
+        }
+        m_inputArrived.wait(lock);
+    }
+}
+
+void SimulatedHidService::close(HidHandle handle)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_handles.erase(handle) > 0)
+        m_inputArrived.notify_all();
+}
+
+std::size_t SimulatedHidService::openHandleCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_handles.size();
+}
+
+} // namespace tarvik::device

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds, and starts the program on the simulated mouse.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=OFF
+exec build/app/tarvikctl/tarvikctl --simulate=i2c info
