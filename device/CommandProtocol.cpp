@@ -56,28 +56,27 @@ XDataReadResult CommandProtocol::XDataRead(std::uint16_t address)
     return {true, m_staging[0]};
 }
 
-bool CommandProtocol::RegisterWrite(std::uint8_t address, std::span<const std::uint8_t> bytes)
+bool CommandProtocol::sendShowingBusy(const Report& report)
 {
-    if (bytes.empty() || bytes.size() > kMaxRegisterWriteBytes)
-        return false;
     ExchangeGuard guard(m_link.exchangeLock());
     if (!guard.owns() || m_link.setFeatureHandle() == kInvalidHandle)
         return false;
     showBusy();
-    const bool sent = SendCommand(registerWriteReport(address, bytes));
+    const bool sent = SendCommand(report);
     hideBusy();
     return sent;
 }
 
+bool CommandProtocol::RegisterWrite(std::uint8_t address, std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty() || bytes.size() > kMaxRegisterWriteBytes)
+        return false;
+    return sendShowingBusy(registerWriteReport(address, bytes));
+}
+
 bool CommandProtocol::QuadRegisterWrite(std::uint8_t address, std::span<const std::uint8_t, 4> bytes)
 {
-    ExchangeGuard guard(m_link.exchangeLock());
-    if (!guard.owns() || m_link.setFeatureHandle() == kInvalidHandle)
-        return false;
-    showBusy();
-    const bool sent = SendCommand(quadRegisterWriteReport(address, bytes));
-    hideBusy();
-    return sent;
+    return sendShowingBusy(quadRegisterWriteReport(address, bytes));
 }
 
 bool CommandProtocol::RegisterWriteRange(std::uint8_t address, std::span<const std::uint8_t> bytes)

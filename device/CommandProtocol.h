@@ -91,6 +91,7 @@ private:
     bool SendCommand(const Report& report);
     bool SendData(std::span<const std::uint8_t, kPayloadLength> payload);
     void FetchData();
+    bool sendShowingBusy(const Report& report); // one command report between show and hide
     bool readOperation(const Report& command, std::span<std::uint8_t> destination, bool showBusy);
     void showBusy();
     void hideBusy();

@@ -249,33 +249,38 @@ OpenResult SimulatedHidService::open(const std::string& path)
     return {kInvalidHandle, OpenError::NotFound, "No such device"};
 }
 
+SimulatedHidService::MouseSlot* SimulatedHidService::featureTargetLocked(HidHandle handle)
+{
+    refreshLocked();
+    const OpenHandle* open = liveHandleLocked(handle);
+    if (!open || !m_interfaces[open->interfaceIndex].vendorInterface)
+        return nullptr; // other interfaces refuse feature traffic
+    return m_mice[*m_interfaces[open->interfaceIndex].mouseIndex].get();
+}
+
 bool SimulatedHidService::setFeature(HidHandle handle, std::span<const std::uint8_t> report)
 {
     std::lock_guard lock(m_mutex);
-    refreshLocked();
-    OpenHandle* open = liveHandleLocked(handle);
-    if (!open || !m_interfaces[open->interfaceIndex].vendorInterface)
+    MouseSlot* slot = featureTargetLocked(handle);
+    if (!slot)
         return false;
-    MouseSlot& slot = *m_mice[*m_interfaces[open->interfaceIndex].mouseIndex];
-    const bool accepted = slot.mouse->setFeature(report);
-    if (slot.mouse->takeResetRequest()) {
-        slot.backAt = m_clock() + m_resetDelay;
-        takeOfflineLocked(slot);
+    const bool accepted = slot->mouse->setFeature(report);
+    if (slot->mouse->takeResetRequest()) {
+        slot->backAt = m_clock() + m_resetDelay;
+        takeOfflineLocked(*slot);
     }
-    countReportLocked(slot);
+    countReportLocked(*slot);
     return accepted;
 }
 
 bool SimulatedHidService::getFeature(HidHandle handle, std::span<std::uint8_t> report)
 {
     std::lock_guard lock(m_mutex);
-    refreshLocked();
-    OpenHandle* open = liveHandleLocked(handle);
-    if (!open || !m_interfaces[open->interfaceIndex].vendorInterface)
+    MouseSlot* slot = featureTargetLocked(handle);
+    if (!slot)
         return false;
-    MouseSlot& slot = *m_mice[*m_interfaces[open->interfaceIndex].mouseIndex];
-    const bool answered = slot.mouse->getFeature(report);
-    countReportLocked(slot);
+    const bool answered = slot->mouse->getFeature(report);
+    countReportLocked(*slot);
     return answered;
 }
 

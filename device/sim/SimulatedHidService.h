@@ -75,6 +75,7 @@ private:
     void refreshLocked();
     bool interfacePresentLocked(const Interface& iface) const;
     OpenHandle* liveHandleLocked(HidHandle handle);
+    MouseSlot* featureTargetLocked(HidHandle handle); // the mouse behind a live vendor handle
     void countReportLocked(MouseSlot& slot);
     void takeOfflineLocked(MouseSlot& slot);
 
