@@ -31,7 +31,10 @@ public:
     explicit CountingService(device::HidService& inner) : m_inner(inner) {}
     std::vector<device::HidInterfaceInfo> enumerate() override { return m_inner.enumerate(); }
     device::OpenResult open(const std::string& path) override { return m_inner.open(path); }
-    bool setFeature(device::HidHandle h, std::span<const std::uint8_t> r) override { return m_inner.setFeature(h, r); }
+    bool setFeature(device::HidHandle h, std::span<const std::uint8_t> r) override
+    {
+        return m_inner.setFeature(h, r);
+    }
     bool getFeature(device::HidHandle h, std::span<std::uint8_t> r) override
     {
         const bool ok = m_inner.getFeature(h, r);
@@ -64,8 +67,8 @@ struct Measurement
 std::optional<Measurement> measure(const char* name, config::StorageKind kind)
 {
     device::SimulatedHidService simulation;
-    simulation.addMouse(kind, device::SimulatedMouse::blankMemory(kind, config::kDefaultVendorId,
-                                                                  config::kDefaultProductId));
+    simulation.addMouse(
+        kind, device::SimulatedMouse::blankMemory(kind, config::kDefaultVendorId, config::kDefaultProductId));
     CountingService service(simulation);
     device::DeviceLink link(service);
     if (!device::FindDevice(service, link, config::kDefaultVendorId, config::kDefaultProductId).found) {
@@ -75,7 +78,8 @@ std::optional<Measurement> measure(const char* name, config::StorageKind kind)
     device::PrecisePause pause;
     device::CommandProtocol protocol(link, pause);
     std::vector<std::uint8_t> image(config::memorySize(kind));
-    const std::uint32_t blockSize = kind == config::StorageKind::I2C ? config::kI2cMemorySize : config::kFlashBlockSize;
+    const std::uint32_t blockSize =
+        kind == config::StorageKind::I2C ? config::kI2cMemorySize : config::kFlashBlockSize;
 
     service.fetched = 0;
     const double cpuStart = cpuMilliseconds();
@@ -87,7 +91,8 @@ std::optional<Measurement> measure(const char* name, config::StorageKind kind)
             return std::nullopt;
         }
     }
-    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = cpuMilliseconds() - cpuStart;
     return Measurement{wall, static_cast<double>(service.fetched) * 0.5, cpu};
 }
@@ -101,10 +106,11 @@ int runCase(const char* name, config::StorageKind kind)
             return 1;
         runs.push_back(*run);
     }
-    std::sort(runs.begin(), runs.end(), [](const Measurement& a, const Measurement& b) { return a.wall < b.wall; });
+    std::sort(runs.begin(), runs.end(),
+              [](const Measurement& a, const Measurement& b) { return a.wall < b.wall; });
     const Measurement& m = runs[runs.size() / 2];
-    std::printf("%s wall_ms=%.1f floor_ms=%.1f ratio=%.3f cpu_ms=%.1f\n", name, m.wall, m.floor, m.wall / m.floor,
-                m.cpu);
+    std::printf("%s wall_ms=%.1f floor_ms=%.1f ratio=%.3f cpu_ms=%.1f\n", name, m.wall, m.floor,
+                m.wall / m.floor, m.cpu);
     return 0;
 }
 

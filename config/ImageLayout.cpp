@@ -2,20 +2,14 @@
 
 namespace tarvik::config {
 
-std::string_view storageKindName(StorageKind kind)
-{
-    return kind == StorageKind::I2C ? "I2C" : "Flash";
-}
+std::string_view storageKindName(StorageKind kind) { return kind == StorageKind::I2C ? "I2C" : "Flash"; }
 
 std::uint32_t memorySize(StorageKind kind)
 {
     return kind == StorageKind::I2C ? kI2cMemorySize : kFlashMemorySize;
 }
 
-const SectionLayout& sectionLayout(Section section)
-{
-    return kSections[static_cast<std::size_t>(section)];
-}
+const SectionLayout& sectionLayout(Section section) { return kSections[static_cast<std::size_t>(section)]; }
 
 std::uint16_t sectionAddress(Section section, StorageKind kind)
 {

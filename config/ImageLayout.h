@@ -14,7 +14,7 @@ enum class StorageKind { I2C, Flash };
 std::string_view storageKindName(StorageKind kind); // "I2C" or "Flash"
 
 // Size of the whole configuration memory (`DeviceImage`).
-constexpr std::uint32_t kI2cMemorySize = 2048;   // external EEPROM
+constexpr std::uint32_t kI2cMemorySize = 2048;    // external EEPROM
 constexpr std::uint32_t kFlashMemorySize = 65536; // controller flash, handled as 32 blocks
 constexpr std::uint32_t kFlashBlockSize = 2048;
 std::uint32_t memorySize(StorageKind kind);

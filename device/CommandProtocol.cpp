@@ -108,7 +108,8 @@ bool CommandProtocol::readOperation(const Report& command, std::span<std::uint8_
             showBusy();
         FetchData();
         const Chunk chunk = chunkAt(destination.size(), kPayloadLength, i);
-        std::copy_n(m_staging.begin(), chunk.size, destination.begin() + static_cast<std::ptrdiff_t>(chunk.offset));
+        std::copy_n(m_staging.begin(), chunk.size,
+                    destination.begin() + static_cast<std::ptrdiff_t>(chunk.offset));
     }
     return true;
 }
@@ -117,24 +118,24 @@ bool CommandProtocol::RegisterRead(std::uint8_t address, std::span<std::uint8_t>
 {
     if (destination.empty() || destination.size() > kMaxRegisterReadLength)
         return false;
-    return readOperation(registerReadReport(address, static_cast<std::uint8_t>(destination.size())), destination,
-                         false);
+    return readOperation(registerReadReport(address, static_cast<std::uint8_t>(destination.size())),
+                         destination, false);
 }
 
 bool CommandProtocol::BlockRead(std::uint16_t address, std::span<std::uint8_t> destination)
 {
     if (destination.empty() || destination.size() > kMaxBlockLength)
         return false;
-    return readOperation(blockReadReport(address, static_cast<std::uint16_t>(destination.size())), destination,
-                         false);
+    return readOperation(blockReadReport(address, static_cast<std::uint16_t>(destination.size())),
+                         destination, false);
 }
 
 bool CommandProtocol::BlockReadShowingBusy(std::uint16_t address, std::span<std::uint8_t> destination)
 {
     if (destination.empty() || destination.size() > kMaxBlockLength)
         return false;
-    return readOperation(blockReadReport(address, static_cast<std::uint16_t>(destination.size())), destination,
-                         true);
+    return readOperation(blockReadReport(address, static_cast<std::uint16_t>(destination.size())),
+                         destination, true);
 }
 
 bool CommandProtocol::BlockWrite(std::uint16_t address, std::span<const std::uint8_t> source)
@@ -153,7 +154,8 @@ bool CommandProtocol::BlockWrite(std::uint16_t address, std::span<const std::uin
     for (std::size_t i = 0; i < count; ++i) {
         showBusy();
         const Chunk chunk = chunkAt(source.size(), kPayloadLength, i);
-        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(chunk.offset), chunk.size, m_staging.begin());
+        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(chunk.offset), chunk.size,
+                    m_staging.begin());
         (void)SendData(m_staging);
     }
     return true;

@@ -23,7 +23,7 @@ public:
 
 struct XDataReadResult
 {
-    bool ok = false;          // the command was accepted
+    bool ok = false;           // the command was accepted
     std::uint8_t value = 0xFF; // 0xFF when the fetch failed
 };
 

@@ -64,10 +64,7 @@ std::uint32_t littleEndian(std::span<const std::uint8_t> data)
     return value;
 }
 
-std::uint16_t byteLength(std::uint32_t bits)
-{
-    return static_cast<std::uint16_t>((bits + 7) / 8 + 1);
-}
+std::uint16_t byteLength(std::uint32_t bits) { return static_cast<std::uint16_t>((bits + 7) / 8 + 1); }
 
 } // namespace
 

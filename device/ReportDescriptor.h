@@ -9,12 +9,7 @@
 
 namespace tarvik::device {
 
-enum class HidReportKind : std::uint8_t
-{
-    Input,
-    Output,
-    Feature
-};
+enum class HidReportKind : std::uint8_t { Input, Output, Feature };
 
 // The data bits one report carries, report id byte not included.
 struct DeclaredReport

@@ -38,8 +38,8 @@ Report registerWriteReport(std::uint8_t address, std::span<const std::uint8_t> b
 
 Report quadRegisterWriteReport(std::uint8_t address, std::span<const std::uint8_t, 4> bytes)
 {
-    return commandReport(Command::RegisterWrite, kQuadRegisterWriteMode, address, bytes[0], bytes[1], bytes[2],
-                         bytes[3]);
+    return commandReport(Command::RegisterWrite, kQuadRegisterWriteMode, address, bytes[0], bytes[1],
+                         bytes[2], bytes[3]);
 }
 
 Report registerReadReport(std::uint8_t address, std::uint8_t length)

@@ -19,8 +19,8 @@ std::unique_ptr<TraceSink> appendingFileSink(const std::string& path)
     });
 }
 
-void TracingHidService::write(std::string_view direction, HidHandle handle, std::span<const std::uint8_t> bytes,
-                              bool failed)
+void TracingHidService::write(std::string_view direction, HidHandle handle,
+                              std::span<const std::uint8_t> bytes, bool failed)
 {
     std::string line(direction);
     line += ' ';

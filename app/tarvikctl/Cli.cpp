@@ -72,7 +72,8 @@ void printDump(std::ostream& out, std::uint32_t address, std::span<const std::ui
 {
     for (std::size_t i = 0; i < bytes.size(); i += 16) {
         const std::size_t count = std::min<std::size_t>(16, bytes.size() - i);
-        out << hex4(address + static_cast<std::uint32_t>(i)) << ": " << hexBytes(bytes.subspan(i, count)) << '\n';
+        out << hex4(address + static_cast<std::uint32_t>(i)) << ": " << hexBytes(bytes.subspan(i, count))
+            << '\n';
     }
 }
 
@@ -95,7 +96,8 @@ Result<Action> parseInfo(Arguments arguments)
         const std::optional<StorageKind> kind = answer.storageKind();
         if (!kind) {
             const std::uint8_t bytes[] = {answer.d0, answer.d1, answer.d2};
-            session.err << "The mouse's answer to the device query is not valid: " << hexBytes(bytes) << ".\n";
+            session.err << "The mouse's answer to the device query is not valid: " << hexBytes(bytes)
+                        << ".\n";
             return kExitDeviceProblem;
         }
         std::uint8_t identity[config::kIdentityLength];
@@ -194,7 +196,8 @@ Result<Action> parseMemWrite(Arguments arguments)
     for (const std::string& text : arguments.subspan(1)) {
         const auto parsed = parseHexBytes(text);
         if (!parsed)
-            return userError("Invalid hex bytes \"" + text + "\": expected pairs of hex digits such as 0A FF.");
+            return userError("Invalid hex bytes \"" + text +
+                             "\": expected pairs of hex digits such as 0A FF.");
         bytes.insert(bytes.end(), parsed->begin(), parsed->end());
     }
     if (bytes.empty() || bytes.size() > 0x10000 - *address)
@@ -264,7 +267,9 @@ const std::vector<CommandSpec>& commands()
         {{"mem", "read"}, kMemReadUsage, "block read of configuration memory", parseMemRead},
         {{"mem", "write"}, kMemWriteUsage, "block write of configuration memory", parseMemWrite},
         {{"xdata", "read"}, "xdata read ADDR", "read one byte of controller data memory", parseXDataRead},
-        {{"xdata", "write"}, "xdata write ADDR VALUE", "write one byte of controller data memory",
+        {{"xdata", "write"},
+         "xdata write ADDR VALUE",
+         "write one byte of controller data memory",
          parseXDataWrite},
         {{"reset"}, "reset", "restart the mouse", parseReset},
     };
@@ -323,7 +328,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             return kExitOk;
         }
         if (argument.starts_with("--simulate=")) {
-            const std::string_view kind = std::string_view(argument).substr(std::string_view("--simulate=").size());
+            const std::string_view kind =
+                std::string_view(argument).substr(std::string_view("--simulate=").size());
             if (kind == "i2c")
                 options.simulate = StorageKind::I2C;
             else if (kind == "flash")

@@ -21,7 +21,8 @@ constexpr int kExitUsage = 2;         // the command line is wrong
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // The same with another way to open the HID backend (tests hand in prepared simulations).
-using BackendOpener = std::function<Result<std::unique_ptr<device::HidBackend>>(const device::BackendOptions&)>;
+using BackendOpener =
+    std::function<Result<std::unique_ptr<device::HidBackend>>(const device::BackendOptions&)>;
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
         const BackendOpener& openBackend);
 

@@ -67,10 +67,7 @@ std::string narrow(const wchar_t* text)
     return out;
 }
 
-std::string systemText(int error)
-{
-    return std::generic_category().message(error);
-}
+std::string systemText(int error) { return std::generic_category().message(error); }
 
 OpenError classifyOpenError(int error)
 {

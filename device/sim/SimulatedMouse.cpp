@@ -15,7 +15,10 @@ constexpr std::uint8_t kI2cStorageMarker = 0xE0;
 constexpr std::uint8_t kFlashStorageMarker = 0xF0;
 constexpr std::size_t kStorageMarkerIndex = 11; // last byte of the Extended section
 
-std::uint16_t be16(std::uint8_t high, std::uint8_t low) { return static_cast<std::uint16_t>(high << 8 | low); }
+std::uint16_t be16(std::uint8_t high, std::uint8_t low)
+{
+    return static_cast<std::uint16_t>(high << 8 | low);
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ std::vector<std::uint8_t> SimulatedMouse::blankMemory(StorageKind kind, std::uin
     memory[vendor + 2] = static_cast<std::uint8_t>(productId >> 8);
     memory[vendor + 3] = static_cast<std::uint8_t>(productId & 0xFF);
     const std::uint16_t extended = config::identityAddress(kind);
-    memory[extended + kStorageMarkerIndex] = kind == StorageKind::I2C ? kI2cStorageMarker : kFlashStorageMarker;
+    memory[extended + kStorageMarkerIndex] =
+        kind == StorageKind::I2C ? kI2cStorageMarker : kFlashStorageMarker;
     return memory;
 }
 

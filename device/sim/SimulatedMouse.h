@@ -27,7 +27,7 @@ public:
                                                  std::uint16_t productId);
 
     config::StorageKind storageKind() const { return m_kind; }
-    std::uint16_t vendorId() const;  // from the Vendor section, as USB enumeration reports it
+    std::uint16_t vendorId() const; // from the Vendor section, as USB enumeration reports it
     std::uint16_t productId() const;
 
     std::span<std::uint8_t> memory() { return m_memory; }

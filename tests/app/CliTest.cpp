@@ -45,9 +45,10 @@ TEST(Cli, EngineerCommandsPrintWhatTheMouseHolds)
     EXPECT_EQ(reg.out, "0000: 36 A7 06 10 FF FF FF FF FF FF FF FF FF FF FF FF\n0010: FF FF FF FF\n");
     const Outcome xdata = runCli({"--simulate=i2c", "xdata", "read", "0x1234"});
     EXPECT_EQ(xdata.out, "1234: 00\n");
-    for (const std::vector<std::string>& write :
-         {std::vector<std::string>{"reg", "write", "164", "0x0F"}, {"mem", "write", "0x600", "0A0B", "0c"},
-          {"xdata", "write", "0x7241", "1"}, {"reset"}}) {
+    for (const std::vector<std::string>& write : {std::vector<std::string>{"reg", "write", "164", "0x0F"},
+                                                  {"mem", "write", "0x600", "0A0B", "0c"},
+                                                  {"xdata", "write", "0x7241", "1"},
+                                                  {"reset"}}) {
         std::vector<std::string> arguments{"--simulate=i2c"};
         arguments.insert(arguments.end(), write.begin(), write.end());
         const Outcome outcome = runCli(arguments);
@@ -57,7 +58,8 @@ TEST(Cli, EngineerCommandsPrintWhatTheMouseHolds)
 
 TEST(Cli, TraceShowsTheExactReports)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("tarvikctl-trace-" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tarvikctl-trace-" + std::to_string(::getpid()));
     std::filesystem::remove(path);
     ::setenv("TARVIK_TRACE", path.c_str(), 1);
     const Outcome outcome = runCli({"--simulate=i2c", "reg", "write", "164", "15"});
@@ -129,13 +131,14 @@ TEST(Cli, ExplainsAMissingMouseAndAMissingPermission)
 
     err.str("");
     const auto locked = simulatedSystem([](device::SimulatedHidService& sim) {
-        sim.addMouse(config::StorageKind::I2C, device::SimulatedMouse::blankMemory(
-                                                   config::StorageKind::I2C, config::kDefaultVendorId,
-                                                   config::kDefaultProductId));
+        sim.addMouse(config::StorageKind::I2C,
+                     device::SimulatedMouse::blankMemory(config::StorageKind::I2C, config::kDefaultVendorId,
+                                                         config::kDefaultProductId));
         sim.denyPermission(device::SimulatedHidService::vendorInterfacePath(0));
     });
     EXPECT_EQ(run({"mem", "read", "0", "16"}, out, err, locked), kExitDeviceProblem);
-    EXPECT_NE(err.str().find(device::SimulatedHidService::vendorInterfacePath(0)), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(device::SimulatedHidService::vendorInterfacePath(0)), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find("udev rule"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
 }
@@ -144,8 +147,9 @@ TEST(Cli, HelpListsEveryCommand)
 {
     const Outcome help = runCli({"--help"});
     EXPECT_EQ(help.code, kExitOk);
-    for (const char* usage : {"info", "reg write ADDR", "reg read ADDR LEN", "mem read ADDR LEN", "mem write ADDR",
-                              "xdata read ADDR", "xdata write ADDR VALUE", "reset", "TARVIK_TRACE"})
+    for (const char* usage :
+         {"info", "reg write ADDR", "reg read ADDR LEN", "mem read ADDR LEN", "mem write ADDR",
+          "xdata read ADDR", "xdata write ADDR VALUE", "reset", "TARVIK_TRACE"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
 }
 

@@ -41,9 +41,16 @@ TEST(Hex, ParsesDecimalAndPrefixedHexNumbersWithinRange)
         std::optional<std::uint32_t> expected;
     };
     const Case cases[] = {
-        {"164", 255, 164u},   {"0xA4", 255, 164u}, {"0XFF", 255, 255u}, {"256", 255, std::nullopt},
-        {"0x100", 255, std::nullopt}, {"-1", 255, std::nullopt}, {"", 255, std::nullopt},
-        {"0x", 255, std::nullopt},    {"12a", 255, std::nullopt}, {"0", 0, 0u},
+        {"164", 255, 164u},
+        {"0xA4", 255, 164u},
+        {"0XFF", 255, 255u},
+        {"256", 255, std::nullopt},
+        {"0x100", 255, std::nullopt},
+        {"-1", 255, std::nullopt},
+        {"", 255, std::nullopt},
+        {"0x", 255, std::nullopt},
+        {"12a", 255, std::nullopt},
+        {"0", 0, 0u},
         {"99999999999999999999", 0xFFFF, std::nullopt},
     };
     for (const Case& c : cases)

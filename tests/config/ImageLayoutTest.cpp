@@ -17,12 +17,17 @@ TEST(ImageLayout, MapsDataBufOffsetsToMemoryForBothStorageKinds)
         std::optional<std::uint16_t> flash;
     };
     const Case cases[] = {
-        {0, 0x000, 0x0000},   {163, 163, 0x00A3},   // Vendor section, check byte last
-        {164, 164, 0x2000},   {166, 166, 0x2002},   // User section: profile, current CPI level
-        {191, 191, 0x201B},   {192, 192, 0x1018},   // User check byte, Profile 1
-        {241, 241, 0x1049},   {290, 290, 0x107A},   // Profiles 2 and 3
-        {339, 484, 0x6000},   {350, 495, 0x600B},   // Extended section: numbers, storage marker
-        {351, std::nullopt, std::nullopt},          // past the end of DataBuf
+        {0, 0x000, 0x0000},                // Vendor section
+        {163, 163, 0x00A3},                // its check byte
+        {164, 164, 0x2000},                // User section: current profile
+        {166, 166, 0x2002},                // current CPI level
+        {191, 191, 0x201B},                // User check byte
+        {192, 192, 0x1018},                // Profile 1
+        {241, 241, 0x1049},                // Profile 2
+        {290, 290, 0x107A},                // Profile 3
+        {339, 484, 0x6000},                // Extended section: vendor number
+        {350, 495, 0x600B},                // storage marker
+        {351, std::nullopt, std::nullopt}, // past the end of DataBuf
     };
     for (const Case& c : cases) {
         EXPECT_EQ(memoryAddressOf(c.offset, StorageKind::I2C), c.i2c) << c.offset;

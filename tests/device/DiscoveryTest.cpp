@@ -40,8 +40,8 @@ TEST(Discovery, ProbesWithDeviceQueryThenDataFetch)
     testing::MouseFixture f; // its discovery cleared the trace; run it again to look
     f.link.invalidateAll();
     EXPECT_TRUE(FindDevice(f.traced, f.link, kVid, kPid).found);
-    EXPECT_EQ(f.reports(), (std::vector<std::string>{"send 40 0D 00 00 00 00 00 00",
-                                                     "recv 41 12 3A C0 00 00 00 00"}));
+    EXPECT_EQ(f.reports(),
+              (std::vector<std::string>{"send 40 0D 00 00 00 00 00 00", "recv 41 12 3A C0 00 00 00 00"}));
 }
 
 TEST(Discovery, OtherIdsOrOtherReportLengthsAreNeverChosen)
@@ -54,7 +54,7 @@ TEST(Discovery, OtherIdsOrOtherReportLengthsAreNeverChosen)
     const HidHandle input = link.inputHandle();
 
     sim.unplug();
-    sim.addInterface(keyboard(8)); // 8-byte feature reports, other ids
+    sim.addInterface(keyboard(8));                          // 8-byte feature reports, other ids
     sim.addInterface({"sim:same-ids", kVid, kPid, 64, 65}); // our ids, other feature length
     EXPECT_FALSE(FindDevice(sim, link, kVid, kPid).found);
     EXPECT_EQ(link.setFeatureHandle(), set); // untouched: the caller decides when to drop them

@@ -21,10 +21,7 @@ std::vector<std::uint8_t> sequence(std::size_t length, std::uint8_t start = 1)
     return bytes;
 }
 
-std::string dataLine(std::span<const std::uint8_t> payload)
-{
-    return "send 41 " + hexBytes(payload);
-}
+std::string dataLine(std::span<const std::uint8_t> payload) { return "send 41 " + hexBytes(payload); }
 
 TEST(Protocol, RegisterWriteSendsOneReportAndLandsInMemory)
 {
@@ -45,7 +42,8 @@ TEST(Protocol, RegisterReadOfUserSectionFetchesFourReports)
     const auto reports = f.reports();
     ASSERT_EQ(reports.size(), 5u);
     EXPECT_EQ(reports[0], "send 40 06 00 A4 00 1C 00 00");
-    EXPECT_EQ(std::count_if(reports.begin(), reports.end(), [](auto& r) { return r.starts_with("recv 41"); }), 4);
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(), [](auto& r) { return r.starts_with("recv 41"); }),
+              4);
     EXPECT_EQ(read, user);
     EXPECT_EQ(f.pause.count, 4);
     EXPECT_EQ(f.pause.lastMicroseconds, 500u);
@@ -101,7 +99,8 @@ TEST(Protocol, DeviceQueryReportsStorageKind)
         const auto reports = f.reports();
         ASSERT_EQ(reports.size(), 2u);
         EXPECT_EQ(reports[0], "send 40 0D 00 00 00 00 00 00");
-        EXPECT_EQ(reports[1].substr(0, 16), kind == StorageKind::I2C ? "recv 41 12 3A C0" : "recv 41 12 3A 80");
+        EXPECT_EQ(reports[1].substr(0, 16),
+                  kind == StorageKind::I2C ? "recv 41 12 3A C0" : "recv 41 12 3A 80");
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.storageKind(), kind);
     }
@@ -147,7 +146,7 @@ TEST(Protocol, RegisterWriteRangeOverUserSection)
     const auto reports = f.reports();
     ASSERT_EQ(reports.size(), 10u);
     EXPECT_EQ(reports[0], "send 40 05 00 A4 40 41 42 03");
-    EXPECT_EQ(reports[9], "send 40 05 00 BF 5B 00 00 01"); // address 191, n = 1
+    EXPECT_EQ(reports[9], "send 40 05 00 BF 5B 00 00 01");         // address 191, n = 1
     EXPECT_FALSE(f.protocol.RegisterWriteRange(250, sequence(7))); // would pass register 255
 }
 

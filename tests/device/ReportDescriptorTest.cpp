@@ -243,10 +243,7 @@ struct MalformedCase
     const char* messagePart; // names the offending byte offset
 };
 
-Bytes pushes(std::size_t count)
-{
-    return Bytes(count, 0xA4);
-}
+Bytes pushes(std::size_t count) { return Bytes(count, 0xA4); }
 
 TEST(ReportDescriptorTest, MalformedDescriptorsGiveAnErrorNamingTheOffset)
 {

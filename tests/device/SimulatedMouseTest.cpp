@@ -19,10 +19,13 @@ TEST(SimulatedMouse, RegisterWritesLandAtTheFieldsPlaceForEachStorageKind)
         std::uint16_t address;
     };
     const Case cases[] = {
-        {StorageKind::I2C, 5, 5},         {StorageKind::Flash, 5, 5},          // Vendor section
-        {StorageKind::I2C, 166, 166},     {StorageKind::Flash, 166, 0x2002},   // current CPI level
-        {StorageKind::I2C, 192, 192},     {StorageKind::Flash, 192, 0x1018},   // profile 1, button 1
-        {StorageKind::Flash, 241, 0x1049},                                     // profile 2
+        {StorageKind::I2C, 5, 5},          // Vendor section
+        {StorageKind::Flash, 5, 5},        //
+        {StorageKind::I2C, 166, 166},      // current CPI level
+        {StorageKind::Flash, 166, 0x2002}, //
+        {StorageKind::I2C, 192, 192},      // profile 1, button 1
+        {StorageKind::Flash, 192, 0x1018}, //
+        {StorageKind::Flash, 241, 0x1049}, // profile 2
     };
     for (const Case& c : cases) {
         MouseFixture f(c.kind);
@@ -69,7 +72,8 @@ TEST(SimulatedMouse, RefusesUnknownCommandsAndTheChosenCommand)
     MouseFixture f;
     const HidHandle handle = f.link.setFeatureHandle();
     EXPECT_FALSE(f.traced.setFeature(handle, commandReport(static_cast<Command>(0x33))));
-    EXPECT_FALSE(f.traced.setFeature(handle, commandReport(Command::RegisterWrite, 0, 10, 1, 2, 3, 4))); // n = 4
+    EXPECT_FALSE(
+        f.traced.setFeature(handle, commandReport(Command::RegisterWrite, 0, 10, 1, 2, 3, 4))); // n = 4
     f.mouse().refuseCommand(2);
     EXPECT_TRUE(f.protocol.XDataWrite(1, 1));
     EXPECT_FALSE(f.protocol.XDataWrite(2, 2));
@@ -93,7 +97,7 @@ TEST(SimulatedMouse, ResetTakesTheInterfacesAwayForTheRestartDelay)
     const std::uint8_t pid[] = {0x33, 0x33};
     ASSERT_TRUE(protocol.BlockWrite(2, pid));
     EXPECT_TRUE(protocol.DeviceReset());
-    EXPECT_EQ(sim.enumerate().size(), 1u); // only the keyboard
+    EXPECT_EQ(sim.enumerate().size(), 1u);   // only the keyboard
     EXPECT_FALSE(protocol.DeviceQuery().ok); // the old handles are dead
 
     now += std::chrono::milliseconds(1999);
