@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=OFF
+BUILD_TARGET=tarvikctl scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec build/app/tarvikctl/tarvikctl --simulate=i2c info
