@@ -24,30 +24,20 @@ namespace {
 
 using namespace tarvik;
 
-// Counts the data reports fetched, to compute the floor from what really happened.
-class CountingService final : public device::HidService
+// The protocol pauses once after each fetched data report: counting the pauses counts the fetches
+// that really happened, for the floor.
+class CountingPause final : public device::Pause
 {
 public:
-    explicit CountingService(device::HidService& inner) : m_inner(inner) {}
-    std::vector<device::HidInterfaceInfo> enumerate() override { return m_inner.enumerate(); }
-    device::OpenResult open(const std::string& path) override { return m_inner.open(path); }
-    bool setFeature(device::HidHandle h, std::span<const std::uint8_t> r) override
+    void waitMicroseconds(unsigned microseconds) override
     {
-        return m_inner.setFeature(h, r);
+        ++count;
+        m_precise.waitMicroseconds(microseconds);
     }
-    bool getFeature(device::HidHandle h, std::span<std::uint8_t> r) override
-    {
-        const bool ok = m_inner.getFeature(h, r);
-        fetched += ok ? 1 : 0;
-        return ok;
-    }
-    int readInput(device::HidHandle h, std::span<std::uint8_t> r) override { return m_inner.readInput(h, r); }
-    void close(device::HidHandle h) override { m_inner.close(h); }
-
-    long fetched = 0;
+    long count = 0;
 
 private:
-    device::HidService& m_inner;
+    device::PrecisePause m_precise;
 };
 
 double cpuMilliseconds()
@@ -67,21 +57,18 @@ struct Measurement
 std::optional<Measurement> measure(const char* name, config::StorageKind kind)
 {
     device::SimulatedHidService simulation;
-    simulation.addMouse(
-        kind, device::SimulatedMouse::blankMemory(kind, config::kDefaultVendorId, config::kDefaultProductId));
-    CountingService service(simulation);
-    device::DeviceLink link(service);
-    if (!device::FindDevice(service, link, config::kDefaultVendorId, config::kDefaultProductId).found) {
+    simulation.addMouse(kind);
+    device::DeviceLink link(simulation);
+    if (!device::FindDevice(simulation, link, config::kDefaultVendorId, config::kDefaultProductId).found) {
         std::fprintf(stderr, "%s: the simulated mouse was not found\n", name);
         return std::nullopt;
     }
-    device::PrecisePause pause;
+    CountingPause pause;
     device::CommandProtocol protocol(link, pause);
     std::vector<std::uint8_t> image(config::memorySize(kind));
     const std::uint32_t blockSize =
         kind == config::StorageKind::I2C ? config::kI2cMemorySize : config::kFlashBlockSize;
 
-    service.fetched = 0;
     const double cpuStart = cpuMilliseconds();
     const auto wallStart = std::chrono::steady_clock::now();
     for (std::uint32_t address = 0; address < image.size(); address += blockSize) {
@@ -94,7 +81,7 @@ std::optional<Measurement> measure(const char* name, config::StorageKind kind)
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = cpuMilliseconds() - cpuStart;
-    return Measurement{wall, static_cast<double>(service.fetched) * 0.5, cpu};
+    return Measurement{wall, static_cast<double>(pause.count) * 0.5, cpu};
 }
 
 int runCase(const char* name, config::StorageKind kind)

@@ -7,7 +7,7 @@
 namespace tarvik {
 
 // Whose fault an error is: the device's answer, a file's content, the user's input, or a fault of ours.
-enum class Blame { Device, File, User, Program, System };
+enum class Blame { Device, File, User, Program };
 
 struct Error
 {
@@ -41,7 +41,5 @@ private:
 inline Error deviceError(std::string message) { return {Blame::Device, std::move(message)}; }
 inline Error fileError(std::string message) { return {Blame::File, std::move(message)}; }
 inline Error userError(std::string message) { return {Blame::User, std::move(message)}; }
-inline Error programError(std::string message) { return {Blame::Program, std::move(message)}; }
-inline Error systemError(std::string message) { return {Blame::System, std::move(message)}; }
 
 } // namespace tarvik

@@ -60,8 +60,7 @@ std::size_t SimulatedHidService::addMouse(config::StorageKind kind, std::vector<
     std::lock_guard lock(m_mutex);
     auto slot = std::make_unique<MouseSlot>();
     slot->mouse = std::make_unique<SimulatedMouse>(kind, std::move(memory));
-    slot->usbVendorId = slot->mouse->vendorId();
-    slot->usbProductId = slot->mouse->productId();
+    restartLocked(*slot);
     const std::size_t index = m_mice.size();
     m_mice.push_back(std::move(slot));
 
@@ -112,10 +111,7 @@ void SimulatedHidService::replug(std::size_t mouseIndex)
     if (slot.plugged)
         return;
     slot.plugged = true;
-    slot.backAt.reset();
-    slot.mouse->restart();
-    slot.usbVendorId = slot.mouse->vendorId();
-    slot.usbProductId = slot.mouse->productId();
+    restartLocked(slot);
 }
 
 void SimulatedHidService::vanishAfterReports(unsigned n, std::size_t mouseIndex)
@@ -159,14 +155,18 @@ void SimulatedHidService::refreshLocked()
 {
     const auto now = m_clock();
     for (auto& slot : m_mice) {
-        if (slot->backAt && now >= *slot->backAt) {
-            // The restart is over: the device enumerates again with the ids now in its memory.
-            slot->backAt.reset();
-            slot->mouse->restart();
-            slot->usbVendorId = slot->mouse->vendorId();
-            slot->usbProductId = slot->mouse->productId();
-        }
+        if (slot->backAt && now >= *slot->backAt)
+            restartLocked(*slot);
     }
+}
+
+void SimulatedHidService::restartLocked(MouseSlot& slot)
+{
+    // The device enumerates again, with the ids now in its memory.
+    slot.backAt.reset();
+    slot.mouse->restart();
+    slot.usbVendorId = slot.mouse->vendorId();
+    slot.usbProductId = slot.mouse->productId();
 }
 
 bool SimulatedHidService::interfacePresentLocked(const Interface& iface) const

@@ -33,6 +33,11 @@ public:
     // Plugs in a mouse; returns its index for the calls below. The USB ids the system reports are
     // the ones in the mouse's Vendor section when it is plugged in or restarted.
     std::size_t addMouse(config::StorageKind kind, std::vector<std::uint8_t> memory);
+    // A mouse booting from blank memory with the default USB ids.
+    std::size_t addMouse(config::StorageKind kind)
+    {
+        return addMouse(kind, SimulatedMouse::blankMemory(kind));
+    }
     // Plugs in a HID interface that belongs to no mouse and refuses all feature traffic.
     void addInterface(HidInterfaceInfo info);
 
@@ -73,6 +78,7 @@ private:
     struct OpenHandle;
 
     void refreshLocked();
+    void restartLocked(MouseSlot& slot);
     bool interfacePresentLocked(const Interface& iface) const;
     OpenHandle* liveHandleLocked(HidHandle handle);
     MouseSlot* featureTargetLocked(HidHandle handle); // the mouse behind a live vendor handle

@@ -1,5 +1,7 @@
 #include "app/tarvikctl/Cli.h"
 
+#include "device/sim/SimulatedHidService.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,9 +133,7 @@ TEST(Cli, ExplainsAMissingMouseAndAMissingPermission)
 
     err.str("");
     const auto locked = simulatedSystem([](device::SimulatedHidService& sim) {
-        sim.addMouse(config::StorageKind::I2C,
-                     device::SimulatedMouse::blankMemory(config::StorageKind::I2C, config::kDefaultVendorId,
-                                                         config::kDefaultProductId));
+        sim.addMouse(config::StorageKind::I2C);
         sim.denyPermission(device::SimulatedHidService::vendorInterfacePath(0));
     });
     EXPECT_EQ(run({"mem", "read", "0", "16"}, out, err, locked), kExitDeviceProblem);

@@ -10,11 +10,6 @@ using config::StorageKind;
 constexpr std::uint16_t kVid = config::kDefaultVendorId;
 constexpr std::uint16_t kPid = config::kDefaultProductId;
 
-std::vector<std::uint8_t> blank(StorageKind kind = StorageKind::I2C)
-{
-    return SimulatedMouse::blankMemory(kind, kVid, kPid);
-}
-
 HidInterfaceInfo keyboard(std::uint16_t featureLength = 8)
 {
     return {"sim:keyboard", 0x1234, 0x5678, featureLength, 9};
@@ -23,7 +18,7 @@ HidInterfaceInfo keyboard(std::uint16_t featureLength = 8)
 TEST(Discovery, ChoosesTheVendorInterfaceNotThePlainMouseInterface)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     DeviceLink link(sim);
     const FindResult result = FindDevice(sim, link, kVid, kPid);
     EXPECT_TRUE(result.found);
@@ -47,7 +42,7 @@ TEST(Discovery, ProbesWithDeviceQueryThenDataFetch)
 TEST(Discovery, OtherIdsOrOtherReportLengthsAreNeverChosen)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     DeviceLink link(sim);
     ASSERT_TRUE(FindDevice(sim, link, kVid, kPid).found);
     const HidHandle set = link.setFeatureHandle();
@@ -66,7 +61,7 @@ TEST(Discovery, OtherIdsOrOtherReportLengthsAreNeverChosen)
 TEST(Discovery, RefusedQueryProbeLeavesSetFeatureHandleInvalid)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     DeviceLink link(sim);
     ASSERT_TRUE(FindDevice(sim, link, kVid, kPid).found);
     link.invalidateAll(); // as a new search starts
@@ -80,7 +75,7 @@ TEST(Discovery, RefusedQueryProbeLeavesSetFeatureHandleInvalid)
 TEST(Discovery, InterfaceAnsweringNoProbeIsReleased)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     sim.mouse().refuseCommand(1);
     sim.mouse().failDataReports(true);
     DeviceLink link(sim);
@@ -92,8 +87,8 @@ TEST(Discovery, InterfaceAnsweringNoProbeIsReleased)
 TEST(Discovery, LastMatchingInterfaceWinsAndEarlierHandlesAreReleased)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
-    sim.addMouse(StorageKind::Flash, blank(StorageKind::Flash));
+    sim.addMouse(StorageKind::I2C);
+    sim.addMouse(StorageKind::Flash);
     DeviceLink link(sim);
     ASSERT_TRUE(FindDevice(sim, link, kVid, kPid).found);
     EXPECT_EQ(sim.openHandleCount(), 2u);
@@ -105,7 +100,7 @@ TEST(Discovery, LastMatchingInterfaceWinsAndEarlierHandlesAreReleased)
 TEST(Discovery, RepeatedSearchesKeepOneSetOfHandles)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     DeviceLink link(sim);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(FindDevice(sim, link, kVid, kPid).found);
@@ -118,7 +113,7 @@ TEST(Discovery, OpenIsRetriedOnce)
 {
     for (unsigned failures : {1u, 2u}) {
         SimulatedHidService sim;
-        sim.addMouse(StorageKind::I2C, blank());
+        sim.addMouse(StorageKind::I2C);
         sim.failOpens(SimulatedHidService::vendorInterfacePath(0), failures);
         DeviceLink link(sim);
         EXPECT_EQ(FindDevice(sim, link, kVid, kPid).found, failures == 1) << failures;
@@ -128,7 +123,7 @@ TEST(Discovery, OpenIsRetriedOnce)
 TEST(Discovery, PermissionDeniedIsReportedByPath)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     sim.denyPermission(SimulatedHidService::vendorInterfacePath(0));
     DeviceLink link(sim);
     const FindResult result = FindDevice(sim, link, kVid, kPid);
@@ -143,7 +138,7 @@ TEST(Discovery, CountsEveryOpenableInterfaceAndClosesThem)
     EXPECT_EQ(CountHidInterfaces(sim), 0);
     sim.addInterface(keyboard());
     EXPECT_EQ(CountHidInterfaces(sim), 1);
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     EXPECT_EQ(CountHidInterfaces(sim), 3); // keyboard, plain mouse, vendor interface
     sim.denyPermission("sim:keyboard");
     EXPECT_EQ(CountHidInterfaces(sim), 2);
@@ -155,7 +150,7 @@ TEST(Discovery, CountsEveryOpenableInterfaceAndClosesThem)
 TEST(DeviceLink, SharedHandleIsReleasedOnceWhenLastFieldLetsGo)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     DeviceLink link(sim);
     ASSERT_TRUE(FindDevice(sim, link, kVid, kPid).found);
     const HidHandle shared = link.setFeatureHandle();
@@ -171,7 +166,7 @@ TEST(DeviceLink, SharedHandleIsReleasedOnceWhenLastFieldLetsGo)
 TEST(DeviceLink, BlockedInputReadReturnsWhenHandlesAreDropped)
 {
     SimulatedHidService sim;
-    sim.addMouse(StorageKind::I2C, blank());
+    sim.addMouse(StorageKind::I2C);
     DeviceLink link(sim);
     ASSERT_TRUE(FindDevice(sim, link, kVid, kPid).found);
 

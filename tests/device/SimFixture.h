@@ -41,8 +41,7 @@ struct MouseFixture
 {
     explicit MouseFixture(config::StorageKind kind = config::StorageKind::I2C)
     {
-        simulation.addMouse(
-            kind, SimulatedMouse::blankMemory(kind, config::kDefaultVendorId, config::kDefaultProductId));
+        simulation.addMouse(kind);
         found = FindDevice(traced, link, config::kDefaultVendorId, config::kDefaultProductId).found;
         trace.lines.clear();
     }

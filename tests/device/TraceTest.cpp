@@ -16,9 +16,7 @@ TEST(Trace, FileSinkAppendsOneLinePerReport)
     {
         std::ofstream(path) << "earlier line\n";
         SimulatedHidService sim;
-        sim.addMouse(config::StorageKind::I2C,
-                     SimulatedMouse::blankMemory(config::StorageKind::I2C, config::kDefaultVendorId,
-                                                 config::kDefaultProductId));
+        sim.addMouse(config::StorageKind::I2C);
         auto sink = appendingFileSink(path.string());
         ASSERT_TRUE(sink);
         TracingHidService traced(sim, std::move(*sink));
