@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config   # toolchain
   libhidapi-dev libudev-dev          # HID service (hidraw)
+  libpng-dev                         # skin pictures
+  qt6-base-dev qt6-base-dev-tools    # the window, the skin generator and contact sheet
+  fonts-dejavu-core                  # a font for Qt's offscreen rendering
   libgtest-dev                       # tests
 )
 
