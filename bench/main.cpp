@@ -8,7 +8,7 @@
 // machine a single run now and then loses tens of milliseconds to the host, which says nothing
 // about the code.
 
-#include "config/ImageLayout.h"
+#include "config/FactoryImages.h"
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
 #include "device/sim/SimulatedHidService.h"
@@ -59,7 +59,9 @@ std::optional<Measurement> measure(const char* name, config::StorageKind kind)
     device::SimulatedHidService simulation;
     simulation.addMouse(kind);
     device::DeviceLink link(simulation);
-    if (!device::FindDevice(simulation, link, config::kDefaultVendorId, config::kDefaultProductId).found) {
+    if (!device::FindDevice(simulation, link, config::startupDefaults().ids.vendorId,
+                            config::startupDefaults().ids.productId)
+             .found) {
         std::fprintf(stderr, "%s: the simulated mouse was not found\n", name);
         return std::nullopt;
     }

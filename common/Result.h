@@ -38,8 +38,15 @@ private:
     std::variant<T, Error> m_data;
 };
 
+// The value of a `Result` that carries nothing but success.
+struct Done
+{
+};
+using Status = Result<Done>;
+
 inline Error deviceError(std::string message) { return {Blame::Device, std::move(message)}; }
 inline Error fileError(std::string message) { return {Blame::File, std::move(message)}; }
 inline Error userError(std::string message) { return {Blame::User, std::move(message)}; }
+inline Error programError(std::string message) { return {Blame::Program, std::move(message)}; }
 
 } // namespace tarvik

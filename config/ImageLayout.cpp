@@ -1,5 +1,7 @@
 #include "config/ImageLayout.h"
 
+#include <iterator>
+
 namespace tarvik::config {
 
 std::string_view storageKindName(StorageKind kind) { return kind == StorageKind::I2C ? "I2C" : "Flash"; }
@@ -33,6 +35,41 @@ std::optional<std::uint16_t> memoryAddressOf(std::uint16_t offset, StorageKind k
         return std::nullopt;
     const std::uint16_t base = kind == StorageKind::I2C ? layout->i2cAddress : layout->flashAddress;
     return static_cast<std::uint16_t>(base + (offset - layout->offset));
+}
+
+namespace {
+
+struct PieceRow
+{
+    Piece piece;
+    std::optional<PieceLocation> i2c;
+    std::optional<PieceLocation> flash;
+};
+
+constexpr PieceRow kPieces[] = {
+    {Piece::ReservedBlock, PieceLocation{339, kReservedBlockSize}, PieceLocation{0x10AB, kReservedBlockSize}},
+    {Piece::FlashPatchHeader, std::nullopt, PieceLocation{0x1000, kFlashPatchHeaderSize}},
+    {Piece::I2cPatchHeader, PieceLocation{1008, kI2cPatchHeaderSize}, std::nullopt},
+    {Piece::PatchCode, PieceLocation{1024, 512}, PieceLocation{0xC000, 1024}},
+    {Piece::MacroArea, PieceLocation{496, 512}, std::nullopt},
+    {Piece::FlashMacroNames, std::nullopt, PieceLocation{0x3000, 512}},
+    {Piece::FlashMacroSlots, std::nullopt, PieceLocation{0x4000, 8192}},
+    {Piece::FireMacroArea, PieceLocation{1536, kFireMacroAreaSize},
+     PieceLocation{0x7000, kFireMacroAreaSize}},
+};
+static_assert(std::size(kPieces) == kPieceCount);
+
+} // namespace
+
+std::optional<PieceLocation> pieceLocation(Piece piece, StorageKind kind)
+{
+    const PieceRow& row = kPieces[static_cast<std::size_t>(piece)];
+    return kind == StorageKind::I2C ? row.i2c : row.flash;
+}
+
+std::uint8_t storageMarker(StorageKind kind)
+{
+    return kind == StorageKind::I2C ? kI2cStorageMarker : kFlashStorageMarker;
 }
 
 std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> section)

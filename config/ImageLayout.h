@@ -19,10 +19,6 @@ constexpr std::uint32_t kFlashMemorySize = 65536; // controller flash, handled a
 constexpr std::uint32_t kFlashBlockSize = 2048;
 std::uint32_t memorySize(StorageKind kind);
 
-// USB ids of the mouse model that discovery looks for by default.
-constexpr std::uint16_t kDefaultVendorId = 0x36A7;
-constexpr std::uint16_t kDefaultProductId = 0x0610;
-
 // The sections of `DataBuf`, the 351-byte working copy of the configuration, with their place in
 // the mouse's memory for each storage kind.
 enum class Section { Vendor, User, Profile1, Profile2, Profile3, Extended };
@@ -38,6 +34,9 @@ struct SectionLayout
 };
 
 constexpr std::uint16_t kDataBufSize = 351;
+
+// The 351-byte working copy of the configuration sections.
+using DataBuf = std::array<std::uint8_t, kDataBufSize>;
 
 constexpr std::array<SectionLayout, 6> kSections{{
     {Section::Vendor, 0, 164, true, 0x000, 0x0000},
@@ -67,6 +66,40 @@ const SectionLayout* sectionAt(std::uint16_t offset);
 // Memory address of `DataBuf` byte `offset` for the storage kind; nothing past the end of `DataBuf`.
 // A register address is the `DataBuf` offset of a field, so this is where a register write lands.
 std::optional<std::uint16_t> memoryAddressOf(std::uint16_t offset, StorageKind kind);
+
+// Pieces of the memory kept beside `DataBuf` and written back as they were unless their own
+// feature changes them.
+enum class Piece {
+    ReservedBlock,    // never interpreted
+    FlashPatchHeader, // "Flash" only
+    I2cPatchHeader,   // "I2C" only
+    PatchCode,
+    MacroArea,       // "I2C": the packed macro area
+    FlashMacroNames, // "Flash": 32 names of 16 bytes
+    FlashMacroSlots, // "Flash": 32 slots of 256 bytes
+    FireMacroArea,
+};
+constexpr std::size_t kPieceCount = 8;
+
+struct PieceLocation
+{
+    std::uint32_t address;
+    std::uint32_t size;
+};
+
+// Where a piece lies for the storage kind; nothing for a piece the kind does not have.
+std::optional<PieceLocation> pieceLocation(Piece piece, StorageKind kind);
+
+constexpr std::uint32_t kReservedBlockSize = 41;
+constexpr std::uint32_t kFlashPatchHeaderSize = 24;
+constexpr std::uint32_t kI2cPatchHeaderSize = 16;
+constexpr std::uint32_t kFireMacroAreaSize = 512;
+
+// The storage marker, last byte of the Extended section: which kind of image it belongs to.
+constexpr std::uint8_t kI2cStorageMarker = 0xE0;
+constexpr std::uint8_t kFlashStorageMarker = 0xF0;
+std::uint8_t storageMarker(StorageKind kind);
+constexpr std::uint16_t kStorageMarkerIndex = 11; // within the Extended section
 
 // Where the identity check reads the Extended section (vendor and product numbers first).
 inline std::uint16_t identityAddress(StorageKind kind) { return sectionAddress(Section::Extended, kind); }

@@ -3,17 +3,60 @@
 #include "device/hidapi/HidapiService.h"
 #include "device/sim/SimulatedHidService.h"
 
+#include "common/Files.h"
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace tarvik::device {
+
+HidBackend::~HidBackend()
+{
+    m_tracing.reset();
+    if (m_onClose)
+        m_onClose(*m_base);
+}
+
+namespace {
+
+// A simulated mouse of `kind`: fresh from the factory, or the memory kept in `imageFile`.
+Result<std::unique_ptr<HidBackend>> simulatedBackend(config::StorageKind kind,
+                                                     const std::optional<std::filesystem::path>& imageFile)
+{
+    auto simulation = std::make_unique<SimulatedHidService>();
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(kind).bytes;
+    std::error_code ignored;
+    if (imageFile && std::filesystem::exists(*imageFile, ignored)) {
+        auto kept = readWholeFile(*imageFile, config::kFlashMemorySize);
+        if (!kept)
+            return kept.error();
+        if (kept->size() != config::memorySize(kind))
+            return fileError("The simulated mouse's image \"" + imageFile->string() + "\" is " +
+                             std::to_string(kept->size()) + " bytes long; an \"" +
+                             std::string(config::storageKindName(kind)) + "\" mouse has " +
+                             std::to_string(config::memorySize(kind)) + ".");
+        memory = std::move(*kept);
+    }
+    simulation->addMouse(kind, std::move(memory));
+    if (!imageFile)
+        return std::make_unique<HidBackend>(std::move(simulation));
+    return std::make_unique<HidBackend>(std::move(simulation), [path = *imageFile](HidService& service) {
+        const auto kept = static_cast<SimulatedHidService&>(service).mouse().memory();
+        if (Status saved = writeFileAtomically(path, kept); !saved)
+            std::fprintf(stderr, "%s\n", saved.error().message.c_str());
+    });
+}
+
+} // namespace
 
 Result<std::unique_ptr<HidBackend>> openHidBackend(const BackendOptions& options)
 {
     std::unique_ptr<HidBackend> backend;
     if (options.simulate) {
-        auto simulation = std::make_unique<SimulatedHidService>();
-        simulation->addMouse(*options.simulate);
-        backend = std::make_unique<HidBackend>(std::move(simulation));
+        auto simulated = simulatedBackend(*options.simulate, options.simImage);
+        if (!simulated)
+            return simulated.error();
+        backend = std::move(simulated).value();
     } else {
         backend = std::make_unique<HidBackend>(std::make_unique<HidapiService>());
     }

@@ -5,6 +5,8 @@
 #include "device/HidService.h"
 #include "device/Trace.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,9 @@ struct BackendOptions
 {
     // Run against a simulated mouse of this storage kind instead of the system's HID devices.
     std::optional<config::StorageKind> simulate;
+    // The simulated mouse starts from this memory image when the file exists, and its memory is
+    // saved back to it when the backend closes, so that several runs see one mouse.
+    std::optional<std::filesystem::path> simImage;
 };
 
 // The HID service the program talks through: the system's, or a simulated one with one mouse
@@ -22,6 +27,14 @@ class HidBackend
 {
 public:
     explicit HidBackend(std::unique_ptr<HidService> base) : m_base(std::move(base)) {}
+    // Runs `onClose` last, when the backend closes.
+    HidBackend(std::unique_ptr<HidService> base, std::function<void(HidService&)> onClose)
+        : m_base(std::move(base)), m_onClose(std::move(onClose))
+    {
+    }
+    ~HidBackend();
+    HidBackend(const HidBackend&) = delete;
+    HidBackend& operator=(const HidBackend&) = delete;
 
     // From now on every report is also written to `sink`.
     void trace(TraceSink sink) { m_tracing = std::make_unique<TracingHidService>(*m_base, std::move(sink)); }
@@ -31,6 +44,7 @@ public:
 private:
     std::unique_ptr<HidService> m_base;
     std::unique_ptr<TracingHidService> m_tracing;
+    std::function<void(HidService&)> m_onClose;
 };
 
 // With TARVIK_TRACE=FILE in the environment every report is appended to FILE; a trace file that

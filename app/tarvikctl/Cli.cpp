@@ -1,8 +1,12 @@
 #include "app/tarvikctl/Cli.h"
 
+#include "app/session/ImageOperations.h"
+#include "common/Files.h"
 #include "common/Hex.h"
 #include "common/Result.h"
-#include "config/ImageLayout.h"
+#include "config/FactoryImages.h"
+#include "config/ImageReport.h"
+#include "config/ProfileFile.h"
 #include "device/Backends.h"
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
@@ -21,15 +25,23 @@ namespace {
 
 using config::StorageKind;
 
-// What a command needs once the mouse has been found.
+// What a command works with: the mouse once it has been found (commands that need none run
+// without it), the output streams and the output format.
 struct Session
 {
-    device::CommandProtocol& protocol;
+    device::CommandProtocol* mouse;
     std::ostream& out;
     std::ostream& err;
+    bool json = false;
+
+    device::CommandProtocol& protocol() { return *mouse; }
 };
 
-using Action = std::function<int(Session&)>;
+struct Action
+{
+    std::function<int(Session&)> run;
+    bool needsMouse = true;
+};
 using Arguments = std::span<const std::string>;
 
 struct CommandSpec
@@ -89,8 +101,8 @@ Result<Action> parseInfo(Arguments arguments)
 {
     if (!arguments.empty())
         return wrongArgumentCount("info");
-    return Action([](Session& session) {
-        const device::DeviceQueryResult answer = session.protocol.DeviceQuery();
+    return Action{[](Session& session) {
+        const device::DeviceQueryResult answer = session.protocol().DeviceQuery();
         if (!answer.ok)
             return refused(session, "device query");
         const std::optional<StorageKind> kind = answer.storageKind();
@@ -101,13 +113,13 @@ Result<Action> parseInfo(Arguments arguments)
             return kExitDeviceProblem;
         }
         std::uint8_t identity[config::kIdentityLength];
-        if (!session.protocol.BlockRead(config::identityAddress(*kind), identity))
+        if (!session.protocol().BlockRead(config::identityAddress(*kind), identity))
             return refused(session, "identity read");
         session.out << "Storage kind: " << config::storageKindName(*kind) << '\n'
                     << "Vendor number: " << int(identity[0]) << '\n'
                     << "Product number: " << int(identity[1]) << '\n';
         return kExitOk;
-    });
+    }};
 }
 
 constexpr std::string_view kRegWriteUsage = "reg write ADDR B0 [B1 [B2]]";
@@ -126,12 +138,12 @@ Result<Action> parseRegWrite(Arguments arguments)
             return value.error();
         bytes.push_back(static_cast<std::uint8_t>(*value));
     }
-    return Action([address = static_cast<std::uint8_t>(*address), bytes](Session& session) {
-        if (!session.protocol.RegisterWrite(address, bytes))
+    return Action{[address = static_cast<std::uint8_t>(*address), bytes](Session& session) {
+        if (!session.protocol().RegisterWrite(address, bytes))
             return refused(session, "register write");
         session.out << "Wrote " << bytes.size() << " byte(s) at register " << int(address) << ".\n";
         return kExitOk;
-    });
+    }};
 }
 
 constexpr std::string_view kRegReadUsage = "reg read ADDR LEN";
@@ -146,13 +158,13 @@ Result<Action> parseRegRead(Arguments arguments)
     const auto length = number(arguments[1], "length", 1, device::kMaxRegisterReadLength);
     if (!length)
         return length.error();
-    return Action([address = static_cast<std::uint8_t>(*address), length = *length](Session& session) {
+    return Action{[address = static_cast<std::uint8_t>(*address), length = *length](Session& session) {
         std::vector<std::uint8_t> bytes(length);
-        if (!session.protocol.RegisterRead(address, bytes))
+        if (!session.protocol().RegisterRead(address, bytes))
             return refused(session, "register read");
         printDump(session.out, address, bytes);
         return kExitOk;
-    });
+    }};
 }
 
 // A memory range must lie inside the 16-bit address space.
@@ -174,13 +186,13 @@ Result<Action> parseMemRead(Arguments arguments)
     const auto length = memoryLength(arguments[1], *address);
     if (!length)
         return length.error();
-    return Action([address = static_cast<std::uint16_t>(*address), length = *length](Session& session) {
+    return Action{[address = static_cast<std::uint16_t>(*address), length = *length](Session& session) {
         std::vector<std::uint8_t> bytes(length);
-        if (!session.protocol.BlockRead(address, bytes))
+        if (!session.protocol().BlockRead(address, bytes))
             return refused(session, "block read");
         printDump(session.out, address, bytes);
         return kExitOk;
-    });
+    }};
 }
 
 constexpr std::string_view kMemWriteUsage = "mem write ADDR HEX...";
@@ -202,12 +214,12 @@ Result<Action> parseMemWrite(Arguments arguments)
     }
     if (bytes.empty() || bytes.size() > 0x10000 - *address)
         return userError("The bytes must fit between ADDR and the end of memory at 0xFFFF.");
-    return Action([address = static_cast<std::uint16_t>(*address), bytes](Session& session) {
-        if (!session.protocol.BlockWrite(address, bytes))
+    return Action{[address = static_cast<std::uint16_t>(*address), bytes](Session& session) {
+        if (!session.protocol().BlockWrite(address, bytes))
             return refused(session, "block write");
         session.out << "Wrote " << bytes.size() << " byte(s) at 0x" << hex4(address) << ".\n";
         return kExitOk;
-    });
+    }};
 }
 
 Result<Action> parseXDataRead(Arguments arguments)
@@ -217,14 +229,14 @@ Result<Action> parseXDataRead(Arguments arguments)
     const auto address = number(arguments[0], "data address", 0, 0xFFFF);
     if (!address)
         return address.error();
-    return Action([address = static_cast<std::uint16_t>(*address)](Session& session) {
-        const device::XDataReadResult result = session.protocol.XDataRead(address);
+    return Action{[address = static_cast<std::uint16_t>(*address)](Session& session) {
+        const device::XDataReadResult result = session.protocol().XDataRead(address);
         if (!result.ok)
             return refused(session, "data read");
         const std::uint8_t value[] = {result.value};
         session.out << hex4(address) << ": " << hexBytes(value) << '\n';
         return kExitOk;
-    });
+    }};
 }
 
 Result<Action> parseXDataWrite(Arguments arguments)
@@ -237,25 +249,202 @@ Result<Action> parseXDataWrite(Arguments arguments)
     const auto value = number(arguments[1], "value", 0, 0xFF);
     if (!value)
         return value.error();
-    return Action([address = static_cast<std::uint16_t>(*address),
+    return Action{[address = static_cast<std::uint16_t>(*address),
                    value = static_cast<std::uint8_t>(*value)](Session& session) {
-        if (!session.protocol.XDataWrite(address, value))
+        if (!session.protocol().XDataWrite(address, value))
             return refused(session, "data write");
         session.out << "Wrote " << int(value) << " at data address 0x" << hex4(address) << ".\n";
         return kExitOk;
-    });
+    }};
 }
 
 Result<Action> parseReset(Arguments arguments)
 {
     if (!arguments.empty())
         return wrongArgumentCount("reset");
-    return Action([](Session& session) {
-        if (!session.protocol.DeviceReset())
+    return Action{[](Session& session) {
+        if (!session.protocol().DeviceReset())
             return refused(session, "reset");
         session.out << "The mouse restarts; it is back within a few seconds.\n";
         return kExitOk;
-    });
+    }};
+}
+
+// --- Whole images --------------------------------------------------------------------------------
+
+// The storage kind the mouse reports; explains on `err` when its answer is not valid.
+std::optional<StorageKind> queryStorageKind(Session& session)
+{
+    const device::DeviceQueryResult answer = session.protocol().DeviceQuery();
+    if (!answer.ok) {
+        refused(session, "device query");
+        return std::nullopt;
+    }
+    if (!answer.storageKind()) {
+        const std::uint8_t bytes[] = {answer.d0, answer.d1, answer.d2};
+        session.err << "The mouse's answer to the device query is not valid: " << hexBytes(bytes) << ".\n";
+    }
+    return answer.storageKind();
+}
+
+int failed(Session& session, const Error& error)
+{
+    session.err << error.message << '\n';
+    return error.blame == Blame::Device ? kExitDeviceProblem : kExitFileProblem;
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+void printReport(Session& session, const std::vector<config::ReportGroup>& groups)
+{
+    if (!session.json) {
+        for (const config::ReportGroup& group : groups) {
+            session.out << group.title << ":\n";
+            for (const config::ReportItem& item : group.items)
+                session.out << "  " << item.name << ": " << item.value << '\n';
+        }
+        return;
+    }
+    session.out << "{\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        session.out << "  " << jsonString(groups[g].title) << ": {\n";
+        const auto& items = groups[g].items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            session.out << "    " << jsonString(items[i].name) << ": " << jsonString(items[i].value)
+                        << (i + 1 < items.size() ? ",\n" : "\n");
+        session.out << "  }" << (g + 1 < groups.size() ? ",\n" : "\n");
+    }
+    session.out << "}\n";
+}
+
+// The mouse's whole memory, of the kind it reports; explains on `err` when it cannot be read.
+std::optional<config::DeviceImage> readMouseImage(Session& session)
+{
+    const auto kind = queryStorageKind(session);
+    if (!kind)
+        return std::nullopt;
+    auto image = config::ReadWholeImage(session.protocol(), *kind);
+    if (!image) {
+        failed(session, image.error());
+        return std::nullopt;
+    }
+    return std::move(image).value();
+}
+
+Result<Action> parseDump(Arguments arguments)
+{
+    if (arguments.size() > 1)
+        return wrongArgumentCount("dump [FILE]");
+    if (arguments.size() == 1) {
+        return Action{[path = arguments[0]](Session& session) {
+                          auto bytes = readWholeFile(path, config::kFlashMemorySize);
+                          if (!bytes)
+                              return failed(session, bytes.error());
+                          std::optional<StorageKind> kind;
+                          for (StorageKind candidate : {StorageKind::I2C, StorageKind::Flash})
+                              if (bytes->size() == config::memorySize(candidate))
+                                  kind = candidate;
+                          if (!kind)
+                              return failed(session,
+                                            fileError("\"" + path + "\" is " + std::to_string(bytes->size()) +
+                                                      " bytes long; a profile file is 2048 (I2C) or 65536 "
+                                                      "(Flash) bytes."));
+                          printReport(session, config::describeImage({*kind, std::move(bytes).value()}));
+                          return kExitOk;
+                      },
+                      false};
+    }
+    return Action{[](Session& session) {
+        const auto image = readMouseImage(session);
+        if (!image)
+            return kExitDeviceProblem;
+        printReport(session, config::describeImage(*image));
+        return kExitOk;
+    }};
+}
+
+Result<Action> parseSave(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount("save FILE");
+    return Action{[path = config::profileFileName(arguments[0])](Session& session) {
+        const auto image = readMouseImage(session);
+        if (!image)
+            return kExitDeviceProblem;
+        if (Status written = config::writeProfileFile(path, *image); !written)
+            return failed(session, written.error());
+        session.out << "Saved the " << config::storageKindName(image->kind) << " profile ("
+                    << image->bytes.size() << " bytes) to " << path.string() << ".\n";
+        return kExitOk;
+    }};
+}
+
+// Backs up the mouse's memory, writes `image`, reads it back and restarts the mouse.
+int writeWholeImage(Session& session, const config::DeviceImage& image)
+{
+    const auto current = readMouseImage(session);
+    if (!current)
+        return kExitDeviceProblem;
+    auto backup = session::writeBackup(*current, session::backupFolder(), std::chrono::system_clock::now());
+    if (!backup)
+        return failed(session, backup.error());
+    session.out << "Backed up the mouse's memory to " << backup->string() << ".\n";
+    if (Status written = session::writeImageVerified(session.protocol(), image); !written)
+        return failed(session, written.error());
+    session.out << "Wrote " << image.bytes.size() << " bytes and read them back unchanged.\n";
+    if (!session.protocol().DeviceReset())
+        return refused(session, "reset");
+    session.out << "The mouse restarts; it is back within a few seconds.\n";
+    return kExitOk;
+}
+
+Result<Action> parseLoad(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount("load FILE");
+    return Action{[path = arguments[0]](Session& session) {
+        const auto kind = queryStorageKind(session);
+        if (!kind)
+            return kExitDeviceProblem;
+        // The file is tested before anything is read from or written to the mouse.
+        auto image = config::readProfileFile(path, *kind);
+        if (!image)
+            return failed(session, image.error());
+        return writeWholeImage(session, *image);
+    }};
+}
+
+Result<Action> parseRestore(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount("restore 1|2|3");
+    const auto n = number(arguments[0], "factory image", 1, config::kFactoryImageCount);
+    if (!n)
+        return n.error();
+    return Action{[n = *n](Session& session) {
+        const auto kind = queryStorageKind(session);
+        if (!kind)
+            return kExitDeviceProblem;
+        const config::DeviceImage image = config::LoadDefaultImages(*kind)[n - 1];
+        session.out << "Restoring factory image " << n << " (TarvikData_Cfg" << n << ").\n";
+        return writeWholeImage(session, image);
+    }};
 }
 
 const std::vector<CommandSpec>& commands()
@@ -272,19 +461,39 @@ const std::vector<CommandSpec>& commands()
          "write one byte of controller data memory",
          parseXDataWrite},
         {{"reset"}, "reset", "restart the mouse", parseReset},
+        {{"dump"},
+         "dump [FILE] [--json]",
+         "the mouse's (or a profile file's) configuration in plain words",
+         parseDump},
+        {{"save"}, "save FILE", "save the mouse's whole memory as a profile file", parseSave},
+        {{"load"},
+         "load FILE",
+         "write a profile file into the mouse (backup first, read back after)",
+         parseLoad},
+        {{"restore"},
+         "restore 1|2|3",
+         "write factory image 1, 2 or 3 into the mouse (backup first)",
+         parseRestore},
     };
     return table;
 }
 
 void printUsage(std::ostream& out)
 {
-    out << "Usage: tarvikctl [--simulate=i2c|flash] COMMAND [ARGUMENTS]\n\n"
+    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE]] COMMAND [ARGUMENTS]\n\n"
            "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
            "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";
     for (const CommandSpec& command : commands())
         out << "  " << std::left << std::setw(30) << command.usage << command.summary << '\n';
     out << "\nOptions:\n"
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
+           "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"
+           "                                saves its memory there at the end\n"
+           "  --json                        dump: print JSON\n"
+           "Files:\n"
+           "  backups of the mouse's memory before every whole write: "
+        << session::backupFolder().string()
+        << "\n"
            "Environment:\n"
            "  TARVIK_TRACE=FILE             append every HID report sent or received to FILE\n";
 }
@@ -292,8 +501,8 @@ void printUsage(std::ostream& out)
 // Finds the mouse's vendor interface and fills `link`; explains on `err` why not when it fails.
 bool findMouse(device::HidService& service, device::DeviceLink& link, std::ostream& err)
 {
-    const std::uint16_t vendorId = config::kDefaultVendorId;
-    const std::uint16_t productId = config::kDefaultProductId;
+    const std::uint16_t vendorId = config::startupDefaults().ids.vendorId;
+    const std::uint16_t productId = config::startupDefaults().ids.productId;
     const device::FindResult found = device::FindDevice(service, link, vendorId, productId);
     if (!found.found) {
         for (const std::string& path : found.permissionDenied)
@@ -321,6 +530,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         const BackendOpener& openBackend)
 {
     device::BackendOptions options;
+    bool json = false;
     std::vector<std::string> words;
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
@@ -338,6 +548,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 err << "Invalid --simulate value \"" << kind << "\": expected i2c or flash.\n";
                 return kExitUsage;
             }
+        } else if (argument.starts_with("--sim-image=")) {
+            options.simImage = argument.substr(std::string_view("--sim-image=").size());
+        } else if (argument == "--json") {
+            json = true;
         } else if (argument.starts_with("--")) {
             err << "Unknown option " << argument << ". See tarvikctl --help.\n";
             return kExitUsage;
@@ -366,6 +580,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return kExitUsage;
     }
 
+    if (options.simImage && !options.simulate) {
+        err << "--sim-image needs --simulate=i2c or --simulate=flash.\n";
+        return kExitUsage;
+    }
+    if (!action->needsMouse) {
+        Session session{nullptr, out, err, json};
+        return action->run(session);
+    }
+
     Result<std::unique_ptr<device::HidBackend>> backend = openBackend(options);
     if (!backend) {
         err << backend.error().message << '\n';
@@ -377,8 +600,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return kExitDeviceProblem;
     device::PrecisePause pause;
     device::CommandProtocol protocol(link, pause);
-    Session session{protocol, out, err};
-    return action.value()(session);
+    Session session{&protocol, out, err, json};
+    return action->run(session);
 }
 
 } // namespace tarvik::cli

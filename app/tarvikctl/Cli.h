@@ -15,6 +15,7 @@ namespace tarvik::cli {
 constexpr int kExitOk = 0;
 constexpr int kExitDeviceProblem = 1; // no mouse, no access, refused command, invalid answer
 constexpr int kExitUsage = 2;         // the command line is wrong
+constexpr int kExitFileProblem = 3;   // a file cannot be read or written, or is not what it should be
 
 // Runs one tarvikctl command line (without the program name). Results go to `out`, messages for
 // the user to `err`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/FactoryImages.h"
 #include "device/HidService.h"
 #include "device/sim/SimulatedMouse.h"
 
@@ -33,10 +34,10 @@ public:
     // Plugs in a mouse; returns its index for the calls below. The USB ids the system reports are
     // the ones in the mouse's Vendor section when it is plugged in or restarted.
     std::size_t addMouse(config::StorageKind kind, std::vector<std::uint8_t> memory);
-    // A mouse booting from blank memory with the default USB ids.
+    // A mouse fresh from the factory: the memory of factory image 1 laid out for its kind.
     std::size_t addMouse(config::StorageKind kind)
     {
-        return addMouse(kind, SimulatedMouse::blankMemory(kind));
+        return addMouse(kind, config::factoryFreshImage(kind).bytes);
     }
     // Plugs in a HID interface that belongs to no mouse and refuses all feature traffic.
     void addInterface(HidInterfaceInfo info);

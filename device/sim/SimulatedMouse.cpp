@@ -11,9 +11,6 @@ using config::Section;
 using config::StorageKind;
 
 constexpr std::size_t kXDataSize = 0x10000;
-constexpr std::uint8_t kI2cStorageMarker = 0xE0;
-constexpr std::uint8_t kFlashStorageMarker = 0xF0;
-constexpr std::size_t kStorageMarkerIndex = 11; // last byte of the Extended section
 
 std::uint16_t be16(std::uint8_t high, std::uint8_t low)
 {
@@ -38,8 +35,7 @@ std::vector<std::uint8_t> SimulatedMouse::blankMemory(StorageKind kind, std::uin
     memory[vendor + 2] = static_cast<std::uint8_t>(productId >> 8);
     memory[vendor + 3] = static_cast<std::uint8_t>(productId & 0xFF);
     const std::uint16_t extended = config::identityAddress(kind);
-    memory[extended + kStorageMarkerIndex] =
-        kind == StorageKind::I2C ? kI2cStorageMarker : kFlashStorageMarker;
+    memory[extended + config::kStorageMarkerIndex] = config::storageMarker(kind);
     return memory;
 }
 

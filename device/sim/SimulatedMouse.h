@@ -23,9 +23,8 @@ public:
 
     // Erased memory (0xFF) carrying only the USB ids in the Vendor section and an identity in the
     // Extended section (generic vendor and product numbers 255, the storage marker).
-    static std::vector<std::uint8_t> blankMemory(config::StorageKind kind,
-                                                 std::uint16_t vendorId = config::kDefaultVendorId,
-                                                 std::uint16_t productId = config::kDefaultProductId);
+    static std::vector<std::uint8_t> blankMemory(config::StorageKind kind, std::uint16_t vendorId,
+                                                 std::uint16_t productId);
 
     config::StorageKind storageKind() const { return m_kind; }
     std::uint16_t vendorId() const; // from the Vendor section, as USB enumeration reports it

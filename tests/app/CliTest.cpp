@@ -1,5 +1,6 @@
 #include "app/tarvikctl/Cli.h"
 
+#include "config/FactoryImages.h"
 #include "device/sim/SimulatedHidService.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +40,12 @@ TEST(Cli, InfoOnSimulatedMice)
 
 TEST(Cli, EngineerCommandsPrintWhatTheMouseHolds)
 {
-    // Each run starts a fresh simulated mouse, so reads show its boot memory.
+    // Each run starts a simulated mouse fresh from the factory, so reads show factory image 1.
     const Outcome mem = runCli({"--simulate=i2c", "mem", "read", "0x1E4", "12"});
     EXPECT_EQ(mem.code, kExitOk) << mem.err;
-    EXPECT_EQ(mem.out, "01E4: FF FF FF FF FF FF FF FF FF FF FF E0\n");
+    EXPECT_EQ(mem.out, "01E4: FF FF 02 00 3C 04 00 3C 07 00 3C E0\n");
     const Outcome reg = runCli({"--simulate=flash", "reg", "read", "0", "20"});
-    EXPECT_EQ(reg.out, "0000: 36 A7 06 10 FF FF FF FF FF FF FF FF FF FF FF FF\n0010: FF FF FF FF\n");
+    EXPECT_EQ(reg.out, "0000: 36 A7 06 C7 FF FF 7F 7F AF 20 35 29 10 30 1A 00\n0010: 00 45 02 EF\n");
     const Outcome xdata = runCli({"--simulate=i2c", "xdata", "read", "0x1234"});
     EXPECT_EQ(xdata.out, "1234: 00\n");
     for (const std::vector<std::string>& write : {std::vector<std::string>{"reg", "write", "164", "0x0F"},
@@ -101,6 +102,11 @@ TEST(Cli, BadCommandLinesAreUsageErrorsThatTouchNoDevice)
         {"xdata", "write", "0", "256"},
         {"xdata", "read"},
         {"reset", "now"},
+        {"restore", "4"},
+        {"restore"},
+        {"save"},
+        {"load", "a", "b"},
+        {"dump", "a", "b"},
     };
     for (std::vector<std::string> arguments : cases) {
         arguments.push_back("--simulate=i2c");
@@ -149,8 +155,141 @@ TEST(Cli, HelpListsEveryCommand)
     EXPECT_EQ(help.code, kExitOk);
     for (const char* usage :
          {"info", "reg write ADDR", "reg read ADDR LEN", "mem read ADDR LEN", "mem write ADDR",
-          "xdata read ADDR", "xdata write ADDR VALUE", "reset", "TARVIK_TRACE"})
+          "xdata read ADDR", "xdata write ADDR VALUE", "reset", "dump [FILE]", "save FILE", "load FILE",
+          "restore 1|2|3", "--sim-image=FILE", "TARVIK_TRACE"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+}
+
+// Whole-image commands on a simulated mouse kept in a file between runs, with the backups in a
+// data folder of their own.
+class CliImages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarvikctl-images-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(folder);
+    }
+
+    Outcome onMouse(const std::string& kind, std::vector<std::string> arguments)
+    {
+        arguments.push_back("--simulate=" + kind);
+        arguments.push_back("--sim-image=" + (folder / ("mouse-" + kind + ".bin")).string());
+        return runCli(arguments);
+    }
+    std::vector<std::uint8_t> mouseMemory(const std::string& kind)
+    {
+        return bytesOf(folder / ("mouse-" + kind + ".bin"));
+    }
+    static std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t backupCount() const
+    {
+        const auto backups = folder / "tarvik-mouse" / "backups";
+        if (!std::filesystem::exists(backups))
+            return 0;
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(backups), {}));
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(CliImages, RestoreSaveAndLoadKeepOneMouseAcrossRuns)
+{
+    const Outcome restore = onMouse("i2c", {"restore", "2"});
+    ASSERT_EQ(restore.code, kExitOk) << restore.err;
+    EXPECT_NE(
+        restore.out.find("Backed up the mouse's memory to " + (folder / "tarvik-mouse" / "backups").string()),
+        std::string::npos)
+        << restore.out;
+    EXPECT_NE(restore.out.find("read them back unchanged"), std::string::npos);
+    const auto image2 = config::LoadDefaultImages(config::StorageKind::I2C)[1].bytes;
+    EXPECT_EQ(mouseMemory("i2c"), image2);
+    EXPECT_EQ(backupCount(), 1u);
+
+    const Outcome save = onMouse("i2c", {"save", (folder / "profile").string()});
+    ASSERT_EQ(save.code, kExitOk) << save.err;
+    EXPECT_EQ(bytesOf(folder / "profile.bin"), image2);
+
+    ASSERT_EQ(onMouse("i2c", {"restore", "1"}).code, kExitOk);
+    EXPECT_NE(mouseMemory("i2c"), image2);
+    const Outcome load = onMouse("i2c", {"load", (folder / "profile.bin").string()});
+    ASSERT_EQ(load.code, kExitOk) << load.err;
+    EXPECT_EQ(mouseMemory("i2c"), image2);
+    EXPECT_EQ(backupCount(), 3u);
+
+    const Outcome dump = onMouse("i2c", {"dump"});
+    ASSERT_EQ(dump.code, kExitOk) << dump.err;
+    EXPECT_NE(dump.out.find("  Current profile: Game Mode\n"), std::string::npos) << dump.out;
+}
+
+TEST_F(CliImages, RefusedFilesChangeNothing)
+{
+    ASSERT_EQ(onMouse("i2c", {"info"}).code, kExitOk);
+    const auto before = mouseMemory("i2c");
+
+    auto marked = before;
+    marked[495] = 0xF0;
+    const auto wrongMarker = folder / "marker.bin";
+    std::ofstream(wrongMarker, std::ios::binary).write(reinterpret_cast<const char*>(marked.data()), 2048);
+    const Outcome refused = onMouse("i2c", {"load", wrongMarker.string()});
+    EXPECT_EQ(refused.code, kExitFileProblem);
+    EXPECT_NE(refused.err.find("Loading .bin is error!"), std::string::npos) << refused.err;
+
+    const auto shortFile = folder / "short.bin";
+    std::ofstream(shortFile, std::ios::binary).write(reinterpret_cast<const char*>(before.data()), 1000);
+    const Outcome tooShort = onMouse("flash", {"load", shortFile.string()});
+    EXPECT_EQ(tooShort.code, kExitFileProblem);
+    EXPECT_NE(tooShort.err.find("65536"), std::string::npos) << tooShort.err;
+
+    EXPECT_EQ(onMouse("i2c", {"load", (folder / "missing.bin").string()}).code, kExitFileProblem);
+    EXPECT_EQ(mouseMemory("i2c"), before);
+    EXPECT_EQ(backupCount(), 0u);
+}
+
+TEST_F(CliImages, DumpOfAFileShowsDamagedSectionsAndJson)
+{
+    auto bytes = config::LoadDefaultImages(config::StorageKind::I2C)[0].bytes;
+    bytes[250] ^= 0x01; // inside Profile 2
+    const auto path = folder / "damaged.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 2048);
+
+    const Outcome text = runCli({"dump", path.string()});
+    ASSERT_EQ(text.code, kExitOk) << text.err;
+    EXPECT_NE(text.out.find("  Profile 2 section at 00F1: damaged"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  Profile 1 section at 00C0: valid (check byte 19)"), std::string::npos);
+    EXPECT_NE(text.out.find("  USB product string: \"GameMouse\""), std::string::npos);
+    EXPECT_NE(text.out.find("  CPI level 2: 1600 CPI (index 6)"), std::string::npos);
+
+    const Outcome json = runCli({"dump", path.string(), "--json"});
+    ASSERT_EQ(json.code, kExitOk);
+    EXPECT_TRUE(json.out.starts_with("{\n  \"Sections\": {\n    \"Storage kind\": \"I2C\",\n")) << json.out;
+    EXPECT_NE(json.out.find("\"USB product string\": \"\\\"GameMouse\\\"\""), std::string::npos) << json.out;
+
+    std::ofstream(folder / "odd.bin", std::ios::binary).write("x", 1);
+    EXPECT_EQ(runCli({"dump", (folder / "odd.bin").string()}).code, kExitFileProblem);
+}
+
+TEST_F(CliImages, FlashMouseSavesItsWholeMemory)
+{
+    const Outcome save = onMouse("flash", {"save", (folder / "flash.bin").string()});
+    ASSERT_EQ(save.code, kExitOk) << save.err;
+    const auto saved = bytesOf(folder / "flash.bin");
+    ASSERT_EQ(saved.size(), 65536u);
+    EXPECT_EQ(saved[0x600B], 0xF0);
+    EXPECT_EQ(saved, config::factoryFreshImage(config::StorageKind::Flash).bytes);
 }
 
 } // namespace

@@ -7,8 +7,8 @@ namespace {
 
 using config::StorageKind;
 
-constexpr std::uint16_t kVid = config::kDefaultVendorId;
-constexpr std::uint16_t kPid = config::kDefaultProductId;
+const std::uint16_t kVid = config::startupDefaults().ids.vendorId;
+const std::uint16_t kPid = config::startupDefaults().ids.productId;
 
 HidInterfaceInfo keyboard(std::uint16_t featureLength = 8)
 {

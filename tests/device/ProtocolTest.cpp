@@ -109,6 +109,7 @@ TEST(Protocol, DeviceQueryReportsStorageKind)
 TEST(Protocol, ShortLastChunkOfBlockWriteRepeatsPreviousStagingBytes)
 {
     MouseFixture f;
+    const std::uint8_t after = f.mouse().memory()[0x10C];
     const auto twelve = sequence(12, 0x10); // 10 .. 1B
     EXPECT_TRUE(f.protocol.BlockWrite(0x100, twelve));
     const auto reports = f.reports();
@@ -116,7 +117,7 @@ TEST(Protocol, ShortLastChunkOfBlockWriteRepeatsPreviousStagingBytes)
     EXPECT_EQ(reports[1], "send 41 10 11 12 13 14 15 16");
     EXPECT_EQ(reports[2], "send 41 17 18 19 1A 1B 15 16"); // d5, d6 repeat bytes 5 and 6
     EXPECT_TRUE(std::equal(twelve.begin(), twelve.end(), f.mouse().memory().begin() + 0x100));
-    EXPECT_EQ(f.mouse().memory()[0x10C], 0xFF); // the repeated bytes are not stored
+    EXPECT_EQ(f.mouse().memory()[0x10C], after); // the repeated bytes are not stored
 
     f.trace.lines.clear();
     const auto five = sequence(5, 0x20);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ImageLayout.h"
+#include "config/FactoryImages.h"
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
 #include "device/Trace.h"
@@ -42,7 +42,9 @@ struct MouseFixture
     explicit MouseFixture(config::StorageKind kind = config::StorageKind::I2C)
     {
         simulation.addMouse(kind);
-        found = FindDevice(traced, link, config::kDefaultVendorId, config::kDefaultProductId).found;
+        found = FindDevice(traced, link, config::startupDefaults().ids.vendorId,
+                           config::startupDefaults().ids.productId)
+                    .found;
         trace.lines.clear();
     }
 

@@ -57,6 +57,7 @@ TEST(SimulatedMouse, RegisterWriteKeepsTheSectionCheckByteValid)
 TEST(SimulatedMouse, BlockWriteStoresOnlyTheAnnouncedLength)
 {
     MouseFixture f;
+    const std::uint8_t before = f.mouse().memory()[0x703];
     std::uint8_t three[] = {1, 2, 3};
     EXPECT_TRUE(f.protocol.BlockWrite(0x700, three));
     // A stray data report after the transfer changes nothing.
@@ -64,7 +65,7 @@ TEST(SimulatedMouse, BlockWriteStoresOnlyTheAnnouncedLength)
     EXPECT_TRUE(f.traced.setFeature(f.link.getFeatureHandle(), dataReport(stray)));
     EXPECT_EQ(f.mouse().memory()[0x700], 1);
     EXPECT_EQ(f.mouse().memory()[0x702], 3);
-    EXPECT_EQ(f.mouse().memory()[0x703], 0xFF);
+    EXPECT_EQ(f.mouse().memory()[0x703], before);
 }
 
 TEST(SimulatedMouse, RefusesUnknownCommandsAndTheChosenCommand)

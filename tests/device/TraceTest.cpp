@@ -21,7 +21,9 @@ TEST(Trace, FileSinkAppendsOneLinePerReport)
         ASSERT_TRUE(sink);
         TracingHidService traced(sim, std::move(*sink));
         DeviceLink link(traced);
-        ASSERT_TRUE(FindDevice(traced, link, config::kDefaultVendorId, config::kDefaultProductId).found);
+        ASSERT_TRUE(FindDevice(traced, link, config::startupDefaults().ids.vendorId,
+                               config::startupDefaults().ids.productId)
+                        .found);
         testing::CountingPause pause;
         CommandProtocol protocol(link, pause);
         protocol.RegisterWrite(164, 0x0F);

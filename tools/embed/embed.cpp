@@ -11,22 +11,27 @@
 
 namespace {
 
-struct Input {
+struct Input
+{
     std::string name;
     std::string path;
 };
 
-bool readFile(const std::string& path, std::vector<unsigned char>& bytes) {
+bool readFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
-std::string quoted(const std::string& text) {
+std::string quoted(const std::string& text)
+{
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out + '"';
@@ -34,7 +39,8 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s OUTPUT.cpp NAMESPACE FUNCTION NAME=PATH...\n", argv[0]);
         return 2;
@@ -63,21 +69,24 @@ int main(int argc, char** argv) {
             return 1;
         }
         // One extra zero byte keeps an empty file a valid array; the span leaves it out.
-        out += "const unsigned char file" + std::to_string(i) + "[] = {";
+        out += "constexpr std::uint8_t file" + std::to_string(i) + "[] = {";
         for (std::size_t b = 0; b < bytes.size(); ++b) {
-            if (b % 24 == 0) out += "\n";
+            if (b % 24 == 0)
+                out += "\n";
             std::snprintf(buf, sizeof buf, "%u,", static_cast<unsigned>(bytes[b]));
             out += buf;
         }
-        out += "0};\nconstexpr std::size_t size" + std::to_string(i) + " = " + std::to_string(bytes.size()) + ";\n";
+        out += "0};\nconstexpr std::size_t size" + std::to_string(i) + " = " + std::to_string(bytes.size()) +
+               ";\n";
     }
-    out += "const tarvik::EmbeddedFile files[] = {\n";
+    // Constant-initialised, so that the files can be used during static initialisation elsewhere.
+    out += "constexpr tarvik::EmbeddedFile files[] = {\n";
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const auto n = std::to_string(i);
-        out += "    {" + quoted(inputs[i].name) + ", {reinterpret_cast<const std::uint8_t*>(file" + n + "), size" + n +
-               "}},\n";
+        out += "    {" + quoted(inputs[i].name) + ", {file" + n + ", size" + n + "}},\n";
     }
-    if (inputs.empty()) out += "    {\"\", {}},\n";
+    if (inputs.empty())
+        out += "    {\"\", {}},\n";
     out += "};\n} // namespace\n\n";
     out += "std::span<const tarvik::EmbeddedFile> " + function + "() { return {files, " +
            std::to_string(inputs.size()) + "}; }\n";

@@ -1,0 +1,80 @@
+#include "app/session/ImageOperations.h"
+
+#include "common/Files.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace tarvik::session {
+
+namespace fs = std::filesystem;
+
+fs::path backupFolder() { return userDataFolder() / "backups"; }
+
+std::string backupFileName(config::StorageKind kind, std::chrono::system_clock::time_point when)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return "tarvik-" + std::string(config::storageKindName(kind)) + "-" + stamp + ".bin";
+}
+
+Result<fs::path> writeBackup(const config::DeviceImage& image, const fs::path& folder,
+                             std::chrono::system_clock::time_point when)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return fileError("Cannot create the backup folder \"" + folder.string() + "\": " + error.message() +
+                         ".");
+    const std::string stem = fs::path(backupFileName(image.kind, when)).stem().string();
+    fs::path path = folder / (stem + ".bin");
+    // Two backups within one second keep apart.
+    for (int n = 2; fs::exists(path, error); ++n)
+        path = folder / (stem + "-" + std::to_string(n) + ".bin");
+    if (Status written = writeFileAtomically(path, image.bytes); !written)
+        return written.error();
+    return path;
+}
+
+std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
+                                             const config::DeviceImage& actual)
+{
+    std::optional<ImageDifference> difference;
+    const std::size_t length = std::max(expected.bytes.size(), actual.bytes.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool same =
+            i < expected.bytes.size() && i < actual.bytes.size() && expected.bytes[i] == actual.bytes[i];
+        if (same)
+            continue;
+        if (!difference)
+            difference = ImageDifference{static_cast<std::uint32_t>(i), 0};
+        ++difference->count;
+    }
+    return difference;
+}
+
+Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image)
+{
+    if (Status written = config::WriteWholeImage(protocol, image); !written)
+        return written;
+    auto readBack = config::ReadWholeImage(protocol, image.kind);
+    if (!readBack)
+        return readBack.error();
+    if (const auto difference = compareImages(image, *readBack)) {
+        char address[8];
+        std::snprintf(address, sizeof address, "%04X", difference->firstAddress);
+        return deviceError(
+            "The mouse's memory does not match what was written: " + std::to_string(difference->count) +
+            " byte(s) differ, the first at address 0x" + address + ".");
+    }
+    return Done{};
+}
+
+} // namespace tarvik::session

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-image operations on a connected mouse, shared by the window and the command line: save a
+// profile, write an image with a backup first and a read-back after, restore a factory image.
+
+#include "common/Result.h"
+#include "config/ConfigTransfer.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace tarvik::session {
+
+// Where backups of the mouse's memory go: the "backups" folder of the user's data folder.
+std::filesystem::path backupFolder();
+
+// Backup file name for an image taken at `when`, e.g. "tarvik-I2C-20261212-140502.bin".
+std::string backupFileName(config::StorageKind kind, std::chrono::system_clock::time_point when);
+
+// Writes `image` as a backup into `folder` (created when missing); the path of the file.
+[[nodiscard]] Result<std::filesystem::path> writeBackup(const config::DeviceImage& image,
+                                                        const std::filesystem::path& folder,
+                                                        std::chrono::system_clock::time_point when);
+
+// The first address where two images differ and how many bytes do.
+struct ImageDifference
+{
+    std::uint32_t firstAddress = 0;
+    std::size_t count = 0;
+};
+std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
+                                             const config::DeviceImage& actual);
+
+// Writes the whole image and reads it back; a refused transfer or any byte that reads back
+// differently is an error that says where.
+[[nodiscard]] Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image);
+
+} // namespace tarvik::session

@@ -1,0 +1,33 @@
+#pragma once
+// Moving the configuration between the program and the mouse: whole images, the Profile sections,
+// the Vendor and User sections.
+
+#include "common/Result.h"
+#include "config/ConfigImage.h"
+#include "device/CommandProtocol.h"
+
+#include <array>
+
+namespace tarvik::config {
+
+using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
+
+// The whole memory: "I2C" one block of 2048 bytes, "Flash" 32 blocks of 2048 in address order.
+// Bytes whose fetch failed read 0xFF; a refused command is an error.
+[[nodiscard]] Result<DeviceImage> ReadWholeImage(device::CommandProtocol& protocol, StorageKind kind);
+[[nodiscard]] Status WriteWholeImage(device::CommandProtocol& protocol, const DeviceImage& image);
+
+// Seals the three Profile sections and writes them (with the Extended section when asked, through
+// the staged Extended buffer), re-reads the User section and pokes the current profile so that
+// the mouse applies the new buttons.
+[[nodiscard]] Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
+                                   StagedExtended& stagedExtended, bool withExtended);
+
+// Seal the section and send it with register writes of 3 bytes.
+[[nodiscard]] Status WriteVendorSection(device::CommandProtocol& protocol, DataBuf& dataBuf);
+[[nodiscard]] Status WriteUserSection(device::CommandProtocol& protocol, DataBuf& dataBuf);
+
+// Reads the User section back from the mouse into `DataBuf`.
+[[nodiscard]] Status RefreshProfileParameter(device::CommandProtocol& protocol, DataBuf& dataBuf);
+
+} // namespace tarvik::config

@@ -1,0 +1,66 @@
+#include "app/session/ImageOperations.h"
+
+#include "config/FactoryImages.h"
+
+#include "../device/SimFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tarvik::session {
+namespace {
+
+namespace fs = std::filesystem;
+using config::DeviceImage;
+using config::StorageKind;
+using device::testing::MouseFixture;
+
+TEST(Backup, NamedByKindAndTimeAndNeverOverwritten)
+{
+    const fs::path folder = fs::temp_directory_path() / "tarvik-backup-test" / "backups";
+    fs::remove_all(folder.parent_path());
+    const DeviceImage image = config::factoryFreshImage(StorageKind::I2C);
+    const auto when = std::chrono::system_clock::now();
+
+    const auto first = writeBackup(image, folder, when);
+    const auto second = writeBackup(image, folder, when);
+    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(second) << second.error().message;
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(first->filename().string().starts_with("tarvik-I2C-"));
+    EXPECT_EQ(first->extension(), ".bin");
+    EXPECT_EQ(fs::file_size(*second), 2048u);
+    fs::remove_all(folder.parent_path());
+}
+
+TEST(CompareImages, CountsDifferencesFromTheFirst)
+{
+    DeviceImage a = DeviceImage::filled(StorageKind::I2C, 0);
+    DeviceImage b = a;
+    EXPECT_FALSE(compareImages(a, b));
+    b.bytes[0x1E4] = 1;
+    b.bytes[0x7FF] = 1;
+    const auto difference = compareImages(a, b);
+    ASSERT_TRUE(difference);
+    EXPECT_EQ(difference->firstAddress, 0x1E4u);
+    EXPECT_EQ(difference->count, 2u);
+}
+
+TEST(WriteImageVerified, ReportsWhatDidNotArrive)
+{
+    MouseFixture fixture(StorageKind::I2C);
+    const DeviceImage image = config::LoadDefaultImages(StorageKind::I2C)[2];
+    ASSERT_TRUE(writeImageVerified(fixture.protocol, image));
+
+    // Lost data reports are not reported by the transfer itself; the read-back catches them.
+    MouseFixture lossy(StorageKind::I2C);
+    lossy.mouse().failDataReports(true);
+    const Status status = writeImageVerified(lossy.protocol, image);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().blame, Blame::Device);
+    EXPECT_NE(status.error().message.find("address 0x"), std::string::npos) << status.error().message;
+}
+
+} // namespace
+} // namespace tarvik::session

@@ -1,0 +1,93 @@
+#include "config/ProfileFile.h"
+#include "config/FactoryImages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvik::config {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("tarvik-profile-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<std::uint8_t> contentOf(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder;
+};
+
+TEST(ProfileFileName, AddsBinOnlyWhenMissing)
+{
+    EXPECT_EQ(profileFileName("dir/abc"), fs::path("dir/abc.bin"));
+    EXPECT_EQ(profileFileName("abc.bin"), fs::path("abc.bin"));
+    EXPECT_EQ(profileFileName("abc.txt"), fs::path("abc.txt.bin"));
+}
+
+TEST(ProfileImage, TestsLengthAndMarker)
+{
+    const DeviceImage i2c = factoryFreshImage(StorageKind::I2C);
+    const DeviceImage flash = factoryFreshImage(StorageKind::Flash);
+    EXPECT_TRUE(profileImage(i2c.bytes, StorageKind::I2C));
+    EXPECT_TRUE(profileImage(flash.bytes, StorageKind::Flash));
+
+    const auto wrongLength = profileImage(i2c.bytes, StorageKind::Flash);
+    ASSERT_FALSE(wrongLength);
+    EXPECT_NE(wrongLength.error().message.find("65536"), std::string::npos);
+    EXPECT_FALSE(profileImage(std::span(i2c.bytes).first(2047), StorageKind::I2C));
+
+    std::vector<std::uint8_t> marked = i2c.bytes;
+    marked[495] = kFlashStorageMarker;
+    const auto wrongMarker = profileImage(marked, StorageKind::I2C);
+    ASSERT_FALSE(wrongMarker);
+    EXPECT_EQ(wrongMarker.error().message, kWrongProfileMessage);
+    marked = flash.bytes;
+    marked[0x600B] = kI2cStorageMarker;
+    EXPECT_FALSE(profileImage(marked, StorageKind::Flash));
+}
+
+TEST_F(ProfileFileTest, RoundTripsBothKinds)
+{
+    for (StorageKind kind : {StorageKind::I2C, StorageKind::Flash}) {
+        const DeviceImage image = factoryFreshImage(kind);
+        const fs::path path = folder / std::string(storageKindName(kind));
+        ASSERT_TRUE(writeProfileFile(path, image));
+        EXPECT_EQ(fs::file_size(path), memorySize(kind));
+        const auto read = readProfileFile(path, kind);
+        ASSERT_TRUE(read) << read.error().message;
+        EXPECT_EQ(*read, image);
+    }
+    EXPECT_FALSE(readProfileFile(folder / "missing.bin", StorageKind::I2C));
+}
+
+TEST_F(ProfileFileTest, AFailedWriteLeavesTheOldFile)
+{
+    const fs::path path = folder / "kept.bin";
+    const DeviceImage image = factoryFreshImage(StorageKind::I2C);
+    ASSERT_TRUE(writeProfileFile(path, image));
+    // A directory where the temporary file must go makes the write fail before the rename.
+    fs::create_directory(folder / "kept.bin.tmp");
+    DeviceImage other = image;
+    other.bytes[0] ^= 0xFF;
+    EXPECT_FALSE(writeProfileFile(path, other));
+    EXPECT_EQ(contentOf(path), image.bytes);
+}
+
+} // namespace
+} // namespace tarvik::config
