@@ -1,6 +1,7 @@
 #include "app/session/ImageOperations.h"
 
 #include "common/Files.h"
+#include "common/Hex.h"
 
 #include <cstdio>
 #include <ctime>
@@ -8,6 +9,32 @@
 namespace tarvik::session {
 
 namespace fs = std::filesystem;
+
+Result<config::StorageKind> queryStorageKind(device::CommandProtocol& protocol)
+{
+    const device::DeviceQueryResult answer = protocol.DeviceQuery();
+    if (!answer.ok)
+        return deviceError("The mouse did not accept the device query.");
+    if (!answer.storageKind()) {
+        const std::uint8_t bytes[] = {answer.d0, answer.d1, answer.d2};
+        return deviceError("The mouse's answer to the device query is not valid: " + hexBytes(bytes) + ".");
+    }
+    return *answer.storageKind();
+}
+
+Result<config::DeviceImage> readMouseImage(device::CommandProtocol& protocol)
+{
+    const auto kind = queryStorageKind(protocol);
+    if (!kind)
+        return kind.error();
+    auto image = config::ReadWholeImage(protocol, *kind);
+    if (!image)
+        return image.error();
+    if (!queryStorageKind(protocol))
+        return deviceError(
+            "The mouse stopped answering while its memory was read; nothing was kept of the read.");
+    return image;
+}
 
 fs::path backupFolder() { return userDataFolder() / "backups"; }
 

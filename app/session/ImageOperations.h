@@ -10,6 +10,13 @@
 
 namespace tarvik::session {
 
+// The storage kind the mouse reports in answer to the device query.
+[[nodiscard]] Result<config::StorageKind> queryStorageKind(device::CommandProtocol& protocol);
+
+// The mouse's whole memory, of the kind it reports. The mouse is asked again after the read, so
+// that a mouse that went away halfway (its image then reads 0xFF) is an error, not an image.
+[[nodiscard]] Result<config::DeviceImage> readMouseImage(device::CommandProtocol& protocol);
+
 // Where backups of the mouse's memory go: the "backups" folder of the user's data folder.
 std::filesystem::path backupFolder();
 

@@ -95,6 +95,12 @@ int refused(Session& session, std::string_view what)
     return kExitDeviceProblem;
 }
 
+int failed(Session& session, const Error& error)
+{
+    session.err << error.message << '\n';
+    return error.blame == Blame::Device ? kExitDeviceProblem : kExitFileProblem;
+}
+
 // --- Commands ---------------------------------------------------------------------------------
 
 Result<Action> parseInfo(Arguments arguments)
@@ -102,16 +108,9 @@ Result<Action> parseInfo(Arguments arguments)
     if (!arguments.empty())
         return wrongArgumentCount("info");
     return Action{[](Session& session) {
-        const device::DeviceQueryResult answer = session.protocol().DeviceQuery();
-        if (!answer.ok)
-            return refused(session, "device query");
-        const std::optional<StorageKind> kind = answer.storageKind();
-        if (!kind) {
-            const std::uint8_t bytes[] = {answer.d0, answer.d1, answer.d2};
-            session.err << "The mouse's answer to the device query is not valid: " << hexBytes(bytes)
-                        << ".\n";
-            return kExitDeviceProblem;
-        }
+        const auto kind = session::queryStorageKind(session.protocol());
+        if (!kind)
+            return failed(session, kind.error());
         std::uint8_t identity[config::kIdentityLength];
         if (!session.protocol().BlockRead(config::identityAddress(*kind), identity))
             return refused(session, "identity read");
@@ -272,27 +271,6 @@ Result<Action> parseReset(Arguments arguments)
 
 // --- Whole images --------------------------------------------------------------------------------
 
-// The storage kind the mouse reports; explains on `err` when its answer is not valid.
-std::optional<StorageKind> queryStorageKind(Session& session)
-{
-    const device::DeviceQueryResult answer = session.protocol().DeviceQuery();
-    if (!answer.ok) {
-        refused(session, "device query");
-        return std::nullopt;
-    }
-    if (!answer.storageKind()) {
-        const std::uint8_t bytes[] = {answer.d0, answer.d1, answer.d2};
-        session.err << "The mouse's answer to the device query is not valid: " << hexBytes(bytes) << ".\n";
-    }
-    return answer.storageKind();
-}
-
-int failed(Session& session, const Error& error)
-{
-    session.err << error.message << '\n';
-    return error.blame == Blame::Device ? kExitDeviceProblem : kExitFileProblem;
-}
-
 std::string jsonString(std::string_view text)
 {
     std::string out = "\"";
@@ -333,13 +311,10 @@ void printReport(Session& session, const std::vector<config::ReportGroup>& group
     session.out << "}\n";
 }
 
-// The mouse's whole memory, of the kind it reports; explains on `err` when it cannot be read.
+// The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session)
 {
-    const auto kind = queryStorageKind(session);
-    if (!kind)
-        return std::nullopt;
-    auto image = config::ReadWholeImage(session.protocol(), *kind);
+    auto image = session::readMouseImage(session.protocol());
     if (!image) {
         failed(session, image.error());
         return std::nullopt;
@@ -419,9 +394,9 @@ Result<Action> parseLoad(Arguments arguments)
     if (arguments.size() != 1)
         return wrongArgumentCount("load FILE");
     return Action{[path = arguments[0]](Session& session) {
-        const auto kind = queryStorageKind(session);
+        const auto kind = session::queryStorageKind(session.protocol());
         if (!kind)
-            return kExitDeviceProblem;
+            return failed(session, kind.error());
         // The file is tested before anything is read from or written to the mouse.
         auto image = config::readProfileFile(path, *kind);
         if (!image)
@@ -438,9 +413,9 @@ Result<Action> parseRestore(Arguments arguments)
     if (!n)
         return n.error();
     return Action{[n = *n](Session& session) {
-        const auto kind = queryStorageKind(session);
+        const auto kind = session::queryStorageKind(session.protocol());
         if (!kind)
-            return kExitDeviceProblem;
+            return failed(session, kind.error());
         const config::DeviceImage image = config::LoadDefaultImages(*kind)[n - 1];
         session.out << "Restoring factory image " << n << " (TarvikData_Cfg" << n << ").\n";
         return writeWholeImage(session, image);

@@ -62,5 +62,20 @@ TEST(WriteImageVerified, ReportsWhatDidNotArrive)
     EXPECT_NE(status.error().message.find("address 0x"), std::string::npos) << status.error().message;
 }
 
+TEST(ReadMouseImage, AMouseThatGoesAwayHalfwayGivesNoImage)
+{
+    MouseFixture fixture(StorageKind::Flash);
+    const auto image = readMouseImage(fixture.protocol);
+    ASSERT_TRUE(image) << image.error().message;
+    EXPECT_EQ(image->kind, StorageKind::Flash);
+
+    MouseFixture unplugged(StorageKind::I2C);
+    unplugged.simulation.vanishAfterReports(30); // inside the one 2048-byte block read
+    const auto partial = readMouseImage(unplugged.protocol);
+    ASSERT_FALSE(partial);
+    EXPECT_NE(partial.error().message.find("stopped answering"), std::string::npos)
+        << partial.error().message;
+}
+
 } // namespace
 } // namespace tarvik::session
