@@ -1,24 +1,11 @@
 #include "skin/language/EngineerTermTable.h"
 
+#include "common/Text.h"
+
 #include <cstdlib>
 #include <vector>
 
 namespace tarvik::skin {
-namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 EngineerColumn engineerColumnForLocale(std::string_view localeName)
 {

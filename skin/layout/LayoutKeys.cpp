@@ -1,5 +1,7 @@
 #include "skin/layout/LayoutConfig.h"
 
+#include "common/Text.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -104,8 +106,6 @@ constexpr std::array<std::string_view, kLayoutKeyCount> kLayoutKeys{
     "Size_L", "Color_L_R", "Color_L_G", "Color_L_B", "Color_L_MN_R", "Color_L_MN_G", "Color_L_MN_B", "MNT_X",
     "MNT_Y", "MNC_X", "MNC_Y", "MNC_W", "MN_Cfm_X", "MN_Cfm_Y", "MN_Clear_X", "MN_Clear_Y", "MN_Close_X",
     "MN_Close_Y"};
-
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr bool lessIgnoringCase(std::string_view a, std::string_view b)
 {

@@ -1,13 +1,13 @@
 #include "skin/layout/LayoutText.h"
 
+#include "common/Text.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace tarvik::skin {
 
 namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Space, tab, CR and the other control characters; bytes of 0x80 and above are text.
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -33,11 +33,6 @@ Error missingKey(std::string_view resourceName, std::string_view key)
 }
 
 } // namespace
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
 
 Result<LayoutSection> LayoutSection::parse(std::string_view resourceName, std::string_view text)
 {

@@ -49,7 +49,4 @@ private:
     std::vector<LayoutEntry> m_entries;
 };
 
-// Compares two 8-bit texts without regard to the letter case of A..Z.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace tarvik::skin
