@@ -16,9 +16,9 @@ QImage insertBase(InsertKind kind);
 
 // Pages.cpp: the page pictures.
 QImage keyPicture(const Design& design);
-QImage advancedPicture();
-QImage breathingPicture();
-QImage macroPicture();
-QImage gunPicture();
+QImage advancedPicture(const Design& design);
+QImage breathingPicture(const Design& design);
+QImage macroPicture(const Design& design);
+QImage gunPicture(const Design& design);
 
 } // namespace tarvik::skingen

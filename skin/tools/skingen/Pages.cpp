@@ -1,6 +1,6 @@
 // The page pictures: the mouse of the key page, the advanced, breathing and macro page panels and
-// the gun page. Captions drawn here are the page's own section names and units; every text of the
-// language tables lies on top as a label.
+// the gun page. Captions drawn here are the page's own section names and units, in the language of
+// the layout; every text of the language tables lies on top as a label.
 #include "Geometry.h"
 #include "PageParts.h"
 #include "Paint.h"
@@ -20,6 +20,88 @@ namespace {
 using namespace palette;
 
 constexpr qreal kPi = 3.14159265358979;
+
+// ---- Captions ---------------------------------------------------------------------------------
+
+enum class Caption {
+    CpiLevels,
+    ReportRate,
+    Hertz,
+    RapidFire,
+    Shots,
+    Interval,
+    Hold,
+    Milliseconds,
+    Pointer,
+    Precision,
+    PageScroll,
+    LightMode,
+    Off,
+    Mode,
+    BreathingSpeed,
+    ColourTable,
+    PcMacros,
+    InTheMouse,
+    Steps,
+    Recorder,
+    GunPresets,
+    Offset,
+    HoldLeftButton,
+    SprayPattern,
+    Count, // not a caption: the number of them
+};
+
+struct CaptionText
+{
+    Caption id;
+    const char* english;
+    const char* chinese; // Traditional Chinese, UTF-8
+};
+
+// Every caption baked into the page pictures, in the order of `Caption`. Units and numbers read
+// the same in both languages.
+constexpr CaptionText kCaptions[] = {
+    {Caption::CpiLevels, "CPI LEVELS", "CPI 等級"},
+    {Caption::ReportRate, "REPORT RATE", "回報率"},
+    {Caption::Hertz, "Hz", "Hz"},
+    {Caption::RapidFire, "RAPID FIRE", "連發"},
+    {Caption::Shots, "SHOTS", "次數"},
+    {Caption::Interval, "INTERVAL", "間隔"},
+    {Caption::Hold, "HOLD", "持續"},
+    {Caption::Milliseconds, "ms", "ms"},
+    {Caption::Pointer, "POINTER", "指標"},
+    {Caption::Precision, "PRECISION", "提高精確度"},
+    {Caption::PageScroll, "PAGE SCROLL", "一次捲動一頁"},
+    {Caption::LightMode, "LIGHT MODE", "燈光模式"},
+    {Caption::Off, "OFF", "關閉"},
+    {Caption::Mode, "MODE %1", "模式 %1"},
+    {Caption::BreathingSpeed, "BREATHING SPEED", "呼吸速度"},
+    {Caption::ColourTable, "COLOUR TABLE", "顏色表"},
+    {Caption::PcMacros, "PC MACROS", "電腦巨集"},
+    {Caption::InTheMouse, "IN THE MOUSE", "滑鼠巨集"},
+    {Caption::Steps, "STEPS", "步驟"},
+    {Caption::Recorder, "RECORDER", "錄製"},
+    {Caption::GunPresets, "GUN PRESETS", "槍械預設"},
+    {Caption::Offset, "OFFSET", "偏移"},
+    {Caption::HoldLeftButton, "HOLD LEFT BUTTON", "按住左鍵"},
+    {Caption::SprayPattern, "SPRAY PATTERN", "彈道軌跡"},
+};
+
+constexpr bool captionsInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kCaptions); ++i)
+        if (static_cast<std::size_t>(kCaptions[i].id) != i)
+            return false;
+    return std::size(kCaptions) == static_cast<std::size_t>(Caption::Count);
+}
+static_assert(captionsInOrder(), "kCaptions must list every Caption once, in order");
+
+// The caption in the language of layout `d`: Traditional Chinese for layout 2, English otherwise.
+QString say(const Design& d, Caption id)
+{
+    const CaptionText& c = kCaptions[static_cast<std::size_t>(id)];
+    return QString::fromUtf8(d.language == 2 ? c.chinese : c.english);
+}
 
 // ---- Key page: the mouse ----------------------------------------------------------------------
 
@@ -302,7 +384,7 @@ void breathingWave(QPainter& p, const QRectF& area)
 
 // A scope panel: the spray of an uncontrolled burst climbing away from the aim point, and the
 // tight group of a compensated one on it.
-void recoilPlot(QPainter& p, const QRectF& area)
+void recoilPlot(QPainter& p, const Design& d, const QRectF& area)
 {
     track(p, area, 10);
     p.save();
@@ -313,8 +395,8 @@ void recoilPlot(QPainter& p, const QRectF& area)
     for (qreal y = area.top() + 20; y < area.bottom(); y += 20)
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     p.restore();
-    caption(p, QRectF(area.left() + 14, area.top() + 8, 200, 14), "SPRAY PATTERN", kTextFaint.color(),
-            Qt::AlignLeft | Qt::AlignVCenter, 9);
+    caption(p, QRectF(area.left() + 14, area.top() + 8, 200, 14), say(d, Caption::SprayPattern),
+            kTextFaint.color(), Qt::AlignLeft | Qt::AlignVCenter, 9);
 
     const QPointF aim(area.center().x() + 30, area.bottom() - 44);
     fadedLine(p, QPointF(area.left() + 20, aim.y()), QPointF(area.right() - 20, aim.y()),
@@ -367,7 +449,7 @@ QImage keyPicture(const Design& d)
     return image;
 }
 
-QImage advancedPicture()
+QImage advancedPicture(const Design& d)
 {
     using namespace advanced;
     QImage image = canvas(kPagePictureSize);
@@ -376,7 +458,7 @@ QImage advancedPicture()
 
     // CPI levels and the AIM step, one column each.
     card(p, kCpiCard);
-    heading(p, QPointF(kCpiCard.left() + 14, kCpiCard.top() + 8), "CPI LEVELS");
+    heading(p, QPointF(kCpiCard.left() + 14, kCpiCard.top() + 8), say(d, Caption::CpiLevels));
     const qreal barTop = kFirstStepY - 11 * (kNarrowBarSize.height() + kStepGap);
     const qreal barBottom = kFirstStepY + kNarrowBarSize.height();
     for (int level = 1; level <= 8; ++level)
@@ -393,7 +475,7 @@ QImage advancedPicture()
 
     // Report rate.
     card(p, kRateCard);
-    heading(p, QPointF(kRateCard.left() + 14, kRateCard.top() + 8), "REPORT RATE");
+    heading(p, QPointF(kRateCard.left() + 14, kRateCard.top() + 8), say(d, Caption::ReportRate));
     const char* const rates[] = {"125", "250", "500", "1000"};
     for (int i = 0; i < 4; ++i) {
         const qreal x = kFirstRateX + i * kRatePitch;
@@ -403,17 +485,19 @@ QImage advancedPicture()
         const QRectF number(x + 21, kRateY - 1, 40, 17);
         p.drawText(number, Qt::AlignLeft | Qt::AlignVCenter, rates[i]);
         const qreal w = p.fontMetrics().horizontalAdvance(rates[i]);
-        caption(p, QRectF(x + 24 + w, kRateY, 30, 16), "Hz", kTextDim.color(),
+        caption(p, QRectF(x + 24 + w, kRateY, 30, 16), say(d, Caption::Hertz), kTextDim.color(),
                 Qt::AlignLeft | Qt::AlignVCenter, 10);
     }
 
     // Rapid fire: one row per fire key.
     card(p, kFireCard);
-    heading(p, QPointF(kFireCard.left() + 14, kFireCard.top() + 8), "RAPID FIRE");
-    caption(p, QRectF(kFireCountX - 10, kFireHeaderY, 72, 14), "SHOTS", kTextDim.color(), Qt::AlignCenter, 9);
-    caption(p, QRectF(kFireIntervalX - 6, kFireHeaderY, 72, 14), "INTERVAL", kTextDim.color(),
+    heading(p, QPointF(kFireCard.left() + 14, kFireCard.top() + 8), say(d, Caption::RapidFire));
+    caption(p, QRectF(kFireCountX - 10, kFireHeaderY, 72, 14), say(d, Caption::Shots), kTextDim.color(),
             Qt::AlignCenter, 9);
-    caption(p, QRectF(kFireHoldX - 20, kFireHeaderY, 56, 14), "HOLD", kTextDim.color(), Qt::AlignCenter, 9);
+    caption(p, QRectF(kFireIntervalX - 6, kFireHeaderY, 72, 14), say(d, Caption::Interval), kTextDim.color(),
+            Qt::AlignCenter, 9);
+    caption(p, QRectF(kFireHoldX - 20, kFireHeaderY, 56, 14), say(d, Caption::Hold), kTextDim.color(),
+            Qt::AlignCenter, 9);
     for (int k = 1; k <= 3; ++k) {
         const qreal y = kFirstFireRowY + (k - 1) * kFireRowPitch;
         fadedLine(p, QPointF(kFireCard.left() + 10, y + 22), QPointF(kFireCard.right() - 10, y + 22),
@@ -427,17 +511,17 @@ QImage advancedPicture()
         p.setFont(font(Face::Bold, 10));
         p.setPen(kAccentBright.color());
         p.drawText(QRectF(kFireCard.left() + 17, y + 1, 18, 18), Qt::AlignCenter, QString::number(k));
-        caption(p, QRectF(kFireIntervalX + 64, y, 24, 20), "ms", kTextDim.color(),
+        caption(p, QRectF(kFireIntervalX + 64, y, 24, 20), say(d, Caption::Milliseconds), kTextDim.color(),
                 Qt::AlignLeft | Qt::AlignVCenter, 9);
     }
 
     // Pointer settings of the PC.
     card(p, kPointerCard);
-    heading(p, QPointF(kPointerCard.left() + 14, kPointerCard.top() + 8), "POINTER");
-    caption(p, QRectF(kPrecisionSwitch.x() + 21, kPrecisionSwitch.y(), 80, 16), "PRECISION", kTextDim.color(),
-            Qt::AlignLeft | Qt::AlignVCenter, 9);
-    caption(p, QRectF(kPageScrollSwitch.x() + 21, kPageScrollSwitch.y(), 100, 16), "PAGE SCROLL",
+    heading(p, QPointF(kPointerCard.left() + 14, kPointerCard.top() + 8), say(d, Caption::Pointer));
+    caption(p, QRectF(kPrecisionSwitch.x() + 21, kPrecisionSwitch.y(), 80, 16), say(d, Caption::Precision),
             kTextDim.color(), Qt::AlignLeft | Qt::AlignVCenter, 9);
+    caption(p, QRectF(kPageScrollSwitch.x() + 21, kPageScrollSwitch.y(), 100, 16),
+            say(d, Caption::PageScroll), kTextDim.color(), Qt::AlignLeft | Qt::AlignVCenter, 9);
     for (int row = 0; row < 3; ++row) {
         const qreal y = kFirstPointerRowY + row * kPointerRowPitch;
         track(p, QRectF(kPointerBarsX - 3, y - 3, 11 * kWideBarSize.width() + 6, kWideBarSize.height() + 6),
@@ -453,7 +537,7 @@ QImage advancedPicture()
     return image;
 }
 
-QImage breathingPicture()
+QImage breathingPicture(const Design& d)
 {
     using namespace breathing;
     QImage image = canvas(kPagePictureSize);
@@ -461,13 +545,13 @@ QImage breathingPicture()
     prepare(p);
 
     card(p, kModeCard);
-    heading(p, QPointF(kModeCard.left() + 14, kModeCard.top() + 8), "LIGHT MODE");
+    heading(p, QPointF(kModeCard.left() + 14, kModeCard.top() + 8), say(d, Caption::LightMode));
     for (int mode = 1; mode <= 6; ++mode) {
         const QPoint radio = modeRadio(mode);
         const QRectF tile(radio.x() - 12, radio.y() - 13, kModeTileSize.width(), kModeTileSize.height());
         track(p, tile, 8);
         caption(p, QRectF(tile.left() + 34, tile.top(), 70, tile.height()),
-                mode == 1 ? QString("OFF") : QString("MODE %1").arg(mode - 1), kTextSoft.color(),
+                mode == 1 ? say(d, Caption::Off) : say(d, Caption::Mode).arg(mode - 1), kTextSoft.color(),
                 Qt::AlignLeft | Qt::AlignVCenter, 11);
         // A lamp per tile: dark for off, lit for the lighting modes.
         const QPointF lamp(tile.right() - 16, tile.center().y());
@@ -484,13 +568,13 @@ QImage breathingPicture()
     }
 
     card(p, kSpeedCard);
-    heading(p, QPointF(kSpeedCard.left() + 14, kSpeedCard.top() + 8), "BREATHING SPEED");
+    heading(p, QPointF(kSpeedCard.left() + 14, kSpeedCard.top() + 8), say(d, Caption::BreathingSpeed));
     const qreal stepsWidth = 10 * kWideBarSize.width() + 9 * kStepGap;
     breathingWave(p, QRectF(kStepX, kSpeedCard.top() + 38, stepsWidth, 70));
     track(p, QRectF(kStepX - 6, kStepY - 6, stepsWidth + 12, kWideBarSize.height() + 12), 7);
 
     card(p, kColourCard);
-    heading(p, QPointF(kColourCard.left() + 14, kColourCard.top() + 8), "COLOUR TABLE");
+    heading(p, QPointF(kColourCard.left() + 14, kColourCard.top() + 8), say(d, Caption::ColourTable));
     const qreal rowWidth = 9 * kColourPitch + kColourFrameSize.width();
     track(p, QRectF(kFirstColourX - 14, kColourY - 12, rowWidth + 28, kColourFrameSize.height() + 44), 10);
     for (int k = 1; k <= 10; ++k) {
@@ -503,7 +587,7 @@ QImage breathingPicture()
     return image;
 }
 
-QImage macroPicture()
+QImage macroPicture(const Design& d)
 {
     using namespace macro;
     QImage image = canvas(kPagePictureSize);
@@ -511,17 +595,17 @@ QImage macroPicture()
     prepare(p);
 
     card(p, kPcCard);
-    heading(p, QPointF(kPcCard.left() + 12, kPcCard.top() + 8), "PC MACROS");
+    heading(p, QPointF(kPcCard.left() + 12, kPcCard.top() + 8), say(d, Caption::PcMacros));
     well(p, kPcList);
     card(p, kMouseCard);
-    heading(p, QPointF(kMouseCard.left() + 12, kMouseCard.top() + 8), "IN THE MOUSE");
+    heading(p, QPointF(kMouseCard.left() + 12, kMouseCard.top() + 8), say(d, Caption::InTheMouse));
     well(p, kMouseList);
     card(p, kStepsCard);
-    heading(p, QPointF(kStepsCard.left() + 12, kStepsCard.top() + 8), "STEPS");
+    heading(p, QPointF(kStepsCard.left() + 12, kStepsCard.top() + 8), say(d, Caption::Steps));
     well(p, kStepsList);
 
     card(p, kRecorderCard);
-    heading(p, QPointF(kRecorderCard.left() + 12, kRecorderCard.top() + 8), "RECORDER");
+    heading(p, QPointF(kRecorderCard.left() + 12, kRecorderCard.top() + 8), say(d, Caption::Recorder));
     // The recording light beside the start button.
     QPainterPath light;
     light.addEllipse(QPointF(kRecorderCard.left() + 28, kStartButton.y() + 13.5), 6, 6);
@@ -561,7 +645,7 @@ QImage macroPicture()
     return image;
 }
 
-QImage gunPicture()
+QImage gunPicture(const Design& d)
 {
     using namespace gun;
     QImage image = canvas(kGunPictureSize);
@@ -570,7 +654,7 @@ QImage gunPicture()
     const QRectF page(6, 4, kGunPictureSize.width() - 12, kGunPictureSize.height() - 12);
     card(p, page, 12);
     crosshair(p, QPointF(page.left() + 24, page.top() + 24), 8, kAccent.color());
-    heading(p, QPointF(page.left() + 42, page.top() + 16), "GUN PRESETS");
+    heading(p, QPointF(page.left() + 42, page.top() + 16), say(d, Caption::GunPresets));
     fadedLine(p, QPointF(page.left() + 10, 48.5), QPointF(page.right() - 10, 48.5), kEdgeLight.color(160));
 
     // Gun column.
@@ -591,11 +675,11 @@ QImage gunPicture()
         p.setPen(QPen(kTextFaint.color(), 1.2));
         p.drawLine(QPointF(kTable.left() + 18, y - 14), QPointF(kTable.left() + 18, y + 11));
         p.drawLine(QPointF(kTable.left() + 18, y + 11), QPointF(kTable.left() + 26, y + 11));
-        caption(p, QRectF(kTable.left() + 30, y, 110, 22), "OFFSET", kTextDim.color(),
+        caption(p, QRectF(kTable.left() + 30, y, 110, 22), say(d, Caption::Offset), kTextDim.color(),
                 Qt::AlignLeft | Qt::AlignVCenter, 10);
     }
-    caption(p, QRectF(kKeepLeft.x() + 22, kKeepLeft.y(), 200, 16), "HOLD LEFT BUTTON", kTextDim.color(),
-            Qt::AlignLeft | Qt::AlignVCenter, 10);
+    caption(p, QRectF(kKeepLeft.x() + 22, kKeepLeft.y(), 200, 16), say(d, Caption::HoldLeftButton),
+            kTextDim.color(), Qt::AlignLeft | Qt::AlignVCenter, 10);
     track(
         p,
         QRectF(kConfirm.x() - 8, kConfirm.y() - 6, kCancel.x() + kButtonSize.width() - kConfirm.x() + 16, 39),
@@ -603,7 +687,7 @@ QImage gunPicture()
     fadedLine(p, QPointF(page.left() + 10, kConfirm.y() + 48.5),
               QPointF(page.right() - 10, kConfirm.y() + 48.5), kEdgeLight.color(120));
 
-    recoilPlot(p,
+    recoilPlot(p, d,
                QRectF(kTable.left(), kConfirm.y() + 62, kTable.width(), page.bottom() - kConfirm.y() - 74));
     return image;
 }
@@ -615,10 +699,10 @@ void addPagePictures(std::vector<Picture>& out)
         const QString prefix = QString("L%1_").arg(language);
         out.push_back({prefix + "BackGround", background(d)});
         out.push_back({prefix + "Back1", keyPicture(d)});
-        out.push_back({prefix + "Back2", advancedPicture()});
-        out.push_back({prefix + "Back3", breathingPicture()});
-        out.push_back({prefix + "Back4", macroPicture()});
-        out.push_back({prefix + "Back5", gunPicture()});
+        out.push_back({prefix + "Back2", advancedPicture(d)});
+        out.push_back({prefix + "Back3", breathingPicture(d)});
+        out.push_back({prefix + "Back4", macroPicture(d)});
+        out.push_back({prefix + "Back5", gunPicture(d)});
     }
     out.push_back({"Update", updatePicture()});
     out.push_back({"Msg", messageFrame()});

@@ -14,9 +14,32 @@ namespace tarvik::skingen {
 namespace {
 
 const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+const char* const kChineseFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const char* const kChineseFamily = "WenQuanYi Micro Hei";
 
 // The families of the four registered faces, by `Face`.
 QString registeredFamilies[4];
+
+// Whether `text` holds CJK ideographs: such captions are drawn in the Chinese face.
+bool hasIdeographs(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+// The face of the Chinese captions. Its line metrics match DejaVu's, so text centred in a caption's
+// box sits on the centre line of the English capitals. The face has no bold of its own; Qt
+// emboldens it for the headings.
+QFont chineseFont(int pixelSize, bool bold, qreal letterSpacing)
+{
+    QFont f(kChineseFamily);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
+}
 
 // One pass of a box blur of `radius` along the rows (`horizontal`) or the columns, over all four
 // channels; pixels beyond the edges repeat the edge pixel.
@@ -146,6 +169,12 @@ bool loadFonts()
         registeredFamilies[i] = families.first();
     }
     return true;
+}
+
+bool loadChineseFont()
+{
+    const int id = QFontDatabase::addApplicationFont(kChineseFontFile);
+    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kChineseFamily);
 }
 
 QFont font(Face face, int pixelSize, qreal letterSpacing)
@@ -308,7 +337,8 @@ void heading(QPainter& painter, QPointF at, const QString& text)
     const QRectF tick(at.x(), at.y() + 2, 3, 11);
     glow(painter, rounded(tick, 1.5), 3, palette::kAccent.color(200));
     painter.fillPath(rounded(tick, 1.5), palette::kAccent.color());
-    painter.setFont(font(Face::CondensedBold, 12, 1.6));
+    // Ideographs as tall as the tick, bold and slightly spaced like the Latin heading.
+    painter.setFont(hasIdeographs(text) ? chineseFont(13, true, 1.0) : font(Face::CondensedBold, 12, 1.6));
     painter.setPen(palette::kTextSoft.color());
     painter.drawText(QRectF(at.x() + 10, at.y(), 400, 15), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
@@ -316,7 +346,9 @@ void heading(QPainter& painter, QPointF at, const QString& text)
 void caption(QPainter& painter, const QRectF& rect, const QString& text, QColor colour, Qt::Alignment align,
              int pixelSize)
 {
-    painter.setFont(font(Face::CondensedBold, pixelSize, 1.0));
+    // Ideographs need a size up and a regular weight to stay legible; below 12 pixels they blur.
+    painter.setFont(hasIdeographs(text) ? chineseFont(std::max(12, pixelSize + 2), false, 0.5)
+                                        : font(Face::CondensedBold, pixelSize, 1.0));
     painter.setPen(colour);
     painter.drawText(rect, align, text);
 }

@@ -15,6 +15,8 @@ namespace tarvik::skingen {
 
 // Registers the DejaVu fonts the captions are drawn with; false when they are not installed.
 bool loadFonts();
+// Registers WenQuanYi Micro Hei, the face of the Chinese captions; false when it is not installed.
+bool loadChineseFont();
 
 enum class Face { Regular, Bold, Condensed, CondensedBold };
 QFont font(Face face, int pixelSize, qreal letterSpacing = 0);
@@ -45,7 +47,8 @@ void well(QPainter& painter, const QRectF& rect, qreal radius = 5);
 void fadedLine(QPainter& painter, QPointF from, QPointF to, QColor colour, qreal width = 1);
 // A faint recessed track behind a row or column of controls.
 void track(QPainter& painter, const QRectF& rect, qreal radius = 5);
-// A card heading: accent tick and spaced capitals.
+// A card heading: accent tick and spaced capitals. Here and in `caption`, text with ideographs is
+// drawn in the Chinese face instead.
 void heading(QPainter& painter, QPointF at, const QString& text);
 // A small caption in spaced capitals.
 void caption(QPainter& painter, const QRectF& rect, const QString& text, QColor colour,

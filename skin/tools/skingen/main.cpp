@@ -1,3 +1,4 @@
+// Drawing the pictures needs fonts-dejavu-core and, for the Chinese captions, fonts-wqy-microhei.
 // Draws the skin's pictures and writes the shipped layout texts. Both come from the same geometry,
 // so the panels of the pictures and the controls the layouts place on them line up.
 //
@@ -78,6 +79,11 @@ int writePictures(int argc, char** argv, const fs::path& folder)
     QGuiApplication app(argc, argv);
     if (!loadFonts()) {
         std::fprintf(stderr, "tarvik-skingen: the DejaVu fonts (package fonts-dejavu-core) are missing\n");
+        return 1;
+    }
+    if (!loadChineseFont()) {
+        std::fprintf(stderr, "tarvik-skingen: the WenQuanYi Micro Hei font of the Chinese captions (package "
+                             "fonts-wqy-microhei) is missing\n");
         return 1;
     }
     for (const Picture& picture : allPictures()) {
