@@ -5,4 +5,5 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 BUILD_TARGET=tarvikctl scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec build/app/tarvikctl/tarvikctl --simulate=i2c info
+build/app/tarvikctl/tarvikctl --simulate=i2c info
+exec build/app/tarvikctl/tarvikctl --simulate=i2c dump
