@@ -19,6 +19,15 @@ int hexDigitValue(char c)
 
 } // namespace
 
+std::string hexNumber(std::uint32_t value, int digits)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (; value != 0 || digits > 0; value >>= 4, --digits)
+        text.insert(text.begin(), kDigits[value & 0x0F]);
+    return text;
+}
+
 std::string hexBytes(std::span<const std::uint8_t> bytes)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -1,9 +1,9 @@
 #include "config/ConfigFields.h"
 
+#include "common/Hex.h"
 #include "config/ConfigImage.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tarvik::config {
 
@@ -206,9 +206,7 @@ Status setProductString(DataBuf& dataBuf, std::string_view text)
 
 std::string buttonCodeText(const ButtonCode& code)
 {
-    char text[9];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", code[0], code[1], code[2], code[3]);
-    return text;
+    return hexNumber(static_cast<std::uint32_t>(code[0] << 24 | code[1] << 16 | code[2] << 8 | code[3]), 8);
 }
 
 std::uint16_t buttonOffset(int profile, int button)

@@ -97,22 +97,16 @@ DeviceImage flashImageFrom(const DeviceImage& i2cImage, const BuilderInputs& inp
     std::ranges::fill(code, 0xFF);
     std::ranges::copy(i2c.pieces[Piece::PatchCode], code.begin());
     const auto names = flash.pieces[Piece::FlashMacroNames];
-    for (int slot = 0; slot < 32; ++slot) {
-        const std::string name = "Macro" + std::to_string(slot + 1);
-        for (std::size_t c = 0; c < name.size(); ++c)
-            names[static_cast<std::size_t>(slot) * 16 + c * 2 + 1] = static_cast<std::uint8_t>(name[c]);
-    }
+    for (std::size_t slot = 0; slot < 32; ++slot)
+        storeMacroName(names.subspan(slot * 16).first<16>(), "Macro" + std::to_string(slot + 1));
     // Patch header: present (0x80), code at 0xC000, 1024 bytes, the constant 0x001A, checksum.
     const auto header = flash.pieces[Piece::FlashPatchHeader];
     std::ranges::fill(header, 0xFF);
     std::ranges::fill(header.first(8), 0x00);
     header[0] = 0x80;
-    unsigned sum = 0;
-    for (std::uint8_t b : code)
-        sum = (sum + b) & 0xFFFF;
     const std::uint8_t fields[] = {0xC0, 0x00, 0x04, 0x00, 0x00, 0x1A};
     std::ranges::copy(fields, header.begin() + 8);
-    writeBe16(header, 14, static_cast<std::uint16_t>(sum ^ 0x015A));
+    writeBe16(header, 14, patchCodeChecksum(code));
 
     DeviceImage image = DeviceImage::filled(StorageKind::Flash, 0xFF);
     JoinImage(flash, image);

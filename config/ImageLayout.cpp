@@ -1,5 +1,6 @@
 #include "config/ImageLayout.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace tarvik::config {
@@ -70,6 +71,21 @@ std::optional<PieceLocation> pieceLocation(Piece piece, StorageKind kind)
 std::uint8_t storageMarker(StorageKind kind)
 {
     return kind == StorageKind::I2C ? kI2cStorageMarker : kFlashStorageMarker;
+}
+
+std::uint16_t patchCodeChecksum(std::span<const std::uint8_t> code)
+{
+    std::uint16_t sum = 0;
+    for (std::uint8_t b : code)
+        sum = static_cast<std::uint16_t>(sum + b);
+    return static_cast<std::uint16_t>(sum ^ 0x015A);
+}
+
+void storeMacroName(std::span<std::uint8_t, 16> field, std::string_view name)
+{
+    std::ranges::fill(field, 0);
+    for (std::size_t c = 0; c < name.size() && c < 8; ++c)
+        field[c * 2 + 1] = static_cast<std::uint8_t>(name[c]);
 }
 
 std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> section)

@@ -105,6 +105,13 @@ constexpr std::uint16_t kStorageMarkerIndex = 11; // within the Extended section
 inline std::uint16_t identityAddress(StorageKind kind) { return sectionAddress(Section::Extended, kind); }
 constexpr std::uint16_t kIdentityLength = 12;
 
+// Checksum of a patch code area, as its patch header carries it: the 16-bit sum of all its bytes,
+// XOR 0x015A.
+std::uint16_t patchCodeChecksum(std::span<const std::uint8_t> code);
+
+// Stores an ASCII name in a 16-byte macro name field: UTF-16 high byte first, zero-filled.
+void storeMacroName(std::span<std::uint8_t, 16> field, std::string_view name);
+
 // Check byte of a checksummed section: (sum of all bytes but the last, modulo 256) XOR 0x5A.
 std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> section);
 

@@ -1,20 +1,13 @@
 #include "config/ImageReport.h"
 
+#include "common/Hex.h"
 #include "config/ConfigFields.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tarvik::config {
 
 namespace {
-
-std::string hex(unsigned value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
 
 std::string rgbText(Rgb colour)
 {
@@ -34,13 +27,13 @@ ReportGroup sectionStatus(const DeviceImage& image, const DataBuf& dataBuf)
         if (layout.checked) {
             const auto bytes = sectionBytes(dataBuf, layout.section);
             status = sectionValid(dataBuf, layout.section)
-                         ? "valid (check byte " + hex(bytes.back(), 2) + ")"
-                         : "damaged (check byte " + hex(bytes.back(), 2) + ", expected " +
-                               hex(ComputeCheckByte(bytes), 2) +
+                         ? "valid (check byte " + hexNumber(bytes.back(), 2) + ")"
+                         : "damaged (check byte " + hexNumber(bytes.back(), 2) + ", expected " +
+                               hexNumber(ComputeCheckByte(bytes), 2) +
                                "); the program rebuilds it from its defaults";
         }
         group.items.push_back({std::string(kSectionNames[static_cast<std::size_t>(layout.section)]) +
-                                   " section at " + hex(sectionAddress(layout.section, image.kind), 4),
+                                   " section at " + hexNumber(sectionAddress(layout.section, image.kind), 4),
                                status});
     }
     return group;
@@ -61,15 +54,15 @@ ReportGroup vendorSection(const DataBuf& dataBuf)
         group.items.push_back({std::move(name), std::move(value)});
     };
     const UsbIds ids = usbIds(dataBuf);
-    add("USB vendor id", hex(ids.vendorId, 4));
-    add("USB product id", hex(ids.productId, 4));
+    add("USB vendor id", hexNumber(ids.vendorId, 4));
+    add("USB product id", hexNumber(ids.productId, 4));
     for (const ChoiceField& field : optionFields())
         add(std::string(field.caption), std::string(field.valueTexts[readChoice(dataBuf, field)]));
     const auto registers = sensorRegisterControls();
     for (std::size_t i = 0; i < registers.size(); ++i)
-        add("Sensor register " + std::string(registers[i]), hex(dataBuf[kSensorRegisterOffset + i], 2));
-    add("LED Init0", hex(dataBuf[40], 2));
-    add("LED Init1", hex(dataBuf[41], 2));
+        add("Sensor register " + std::string(registers[i]), hexNumber(dataBuf[kSensorRegisterOffset + i], 2));
+    add("LED Init0", hexNumber(dataBuf[40], 2));
+    add("LED Init1", hexNumber(dataBuf[41], 2));
     std::string modes;
     for (int k = 0; k < 6; ++k)
         if (dataBuf[42] & (1 << k))
@@ -117,7 +110,7 @@ ReportGroup userSection(const DataBuf& dataBuf)
     add("Current CPI level", std::to_string(dataBuf[kCurrentCpiLevelOffset] + 1));
     std::string word;
     for (int i = 0; i < 4; ++i)
-        word += hex(dataBuf[kGameModeWordOffset + i], 2);
+        word += hexNumber(dataBuf[kGameModeWordOffset + i], 2);
     add("Game-mode word", word);
     for (int s = 1; s <= kGunOffsetCount; ++s)
         add("Gun " + std::to_string(s) + " offset X, Y", std::to_string(dataBuf[gunXOffsetOffset(s)]) + ", " +
@@ -151,9 +144,9 @@ ReportGroup extendedSection(const DataBuf& dataBuf)
     }
     const std::uint8_t marker = storageMarkerOf(dataBuf);
     group.items.push_back(
-        {"Storage marker", hex(marker, 2) + (marker == kI2cStorageMarker     ? " (I2C)"
-                                             : marker == kFlashStorageMarker ? " (Flash)"
-                                                                             : " (unknown)")});
+        {"Storage marker", hexNumber(marker, 2) + (marker == kI2cStorageMarker     ? " (I2C)"
+                                                   : marker == kFlashStorageMarker ? " (Flash)"
+                                                                                   : " (unknown)")});
     return group;
 }
 

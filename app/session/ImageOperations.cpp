@@ -3,7 +3,6 @@
 #include "common/Files.h"
 #include "common/Hex.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace tarvik::session {
@@ -95,11 +94,9 @@ Status writeImageVerified(device::CommandProtocol& protocol, const config::Devic
     if (!readBack)
         return readBack.error();
     if (const auto difference = compareImages(image, *readBack)) {
-        char address[8];
-        std::snprintf(address, sizeof address, "%04X", difference->firstAddress);
         return deviceError(
             "The mouse's memory does not match what was written: " + std::to_string(difference->count) +
-            " byte(s) differ, the first at address 0x" + address + ".");
+            " byte(s) differ, the first at address 0x" + hexNumber(difference->firstAddress, 4) + ".");
     }
     return Done{};
 }

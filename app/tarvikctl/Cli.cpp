@@ -72,20 +72,13 @@ Error wrongArgumentCount(std::string_view usage)
     return userError("Usage: tarvikctl " + std::string(usage));
 }
 
-std::string hex4(std::uint32_t value)
-{
-    std::ostringstream text;
-    text << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << value;
-    return text.str();
-}
-
 // "01E4: FF FF 02 00 ..." sixteen bytes a line, each line led by the address of its first byte.
 void printDump(std::ostream& out, std::uint32_t address, std::span<const std::uint8_t> bytes)
 {
     for (std::size_t i = 0; i < bytes.size(); i += 16) {
         const std::size_t count = std::min<std::size_t>(16, bytes.size() - i);
-        out << hex4(address + static_cast<std::uint32_t>(i)) << ": " << hexBytes(bytes.subspan(i, count))
-            << '\n';
+        out << hexNumber(address + static_cast<std::uint32_t>(i), 4) << ": "
+            << hexBytes(bytes.subspan(i, count)) << '\n';
     }
 }
 
@@ -216,7 +209,7 @@ Result<Action> parseMemWrite(Arguments arguments)
     return Action{[address = static_cast<std::uint16_t>(*address), bytes](Session& session) {
         if (!session.protocol().BlockWrite(address, bytes))
             return refused(session, "block write");
-        session.out << "Wrote " << bytes.size() << " byte(s) at 0x" << hex4(address) << ".\n";
+        session.out << "Wrote " << bytes.size() << " byte(s) at 0x" << hexNumber(address, 4) << ".\n";
         return kExitOk;
     }};
 }
@@ -233,7 +226,7 @@ Result<Action> parseXDataRead(Arguments arguments)
         if (!result.ok)
             return refused(session, "data read");
         const std::uint8_t value[] = {result.value};
-        session.out << hex4(address) << ": " << hexBytes(value) << '\n';
+        session.out << hexNumber(address, 4) << ": " << hexBytes(value) << '\n';
         return kExitOk;
     }};
 }
@@ -252,7 +245,7 @@ Result<Action> parseXDataWrite(Arguments arguments)
                    value = static_cast<std::uint8_t>(*value)](Session& session) {
         if (!session.protocol().XDataWrite(address, value))
             return refused(session, "data write");
-        session.out << "Wrote " << int(value) << " at data address 0x" << hex4(address) << ".\n";
+        session.out << "Wrote " << int(value) << " at data address 0x" << hexNumber(address, 4) << ".\n";
         return kExitOk;
     }};
 }
@@ -483,8 +476,8 @@ bool findMouse(device::HidService& service, device::DeviceLink& link, std::ostre
         for (const std::string& path : found.permissionDenied)
             err << device::permissionHint(path, vendorId, productId) << '\n';
         if (found.permissionDenied.empty())
-            err << "No mouse found: no HID interface with vendor id " << hex4(vendorId) << ", product id "
-                << hex4(productId) << " and 8-byte feature reports is present.\n";
+            err << "No mouse found: no HID interface with vendor id " << hexNumber(vendorId, 4)
+                << ", product id " << hexNumber(productId, 4) << " and 8-byte feature reports is present.\n";
         return false;
     }
     if (!link.usable()) {

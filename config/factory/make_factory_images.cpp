@@ -2,12 +2,13 @@
 // images) from the tables below, so that every byte of the shipped files can be traced to its
 // source. Run: tarvik-make-factory-images OUTDIR; the build compares its output with the committed
 // files.
+#include "common/Files.h"
 #include "config/ImageLayout.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using tarvik::config::ComputeCheckByte;
+using tarvik::config::patchCodeChecksum;
+using tarvik::config::storeMacroName;
 
 // USB ids of the mouse model (vendor 0x36A7, product 0x06C7), big-endian. Chosen so that the
 // Vendor section of image 1 carries the check byte 0x9B with the rest of its documented content.
@@ -135,15 +138,6 @@ void put(Bytes& image, std::size_t at, std::span<const std::uint8_t> bytes)
     std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-// Sums to 16 bits, the patch-code checksum before its XOR.
-unsigned sum16(std::span<const std::uint8_t> bytes)
-{
-    unsigned sum = 0;
-    for (std::uint8_t b : bytes)
-        sum = (sum + b) & 0xFFFF;
-    return sum;
-}
-
 // 370 bytes of patch code whose 512-byte area (the rest 0xFF) has the checksum the header states.
 // A fixed pseudo-random sequence, nudged byte by byte until the sum matches.
 Bytes patchCode()
@@ -154,12 +148,14 @@ Bytes patchCode()
         state = state * 1103515245u + 12345u;
         code[i] = static_cast<std::uint8_t>(state >> 16);
     }
-    const unsigned wanted = (static_cast<unsigned>(kPatchHeader[6]) << 8 | kPatchHeader[7]) ^ 0x015A;
-    // The sum of the whole area stays far below 65536, so plain arithmetic reaches `wanted`.
-    for (std::size_t i = 0; sum16(code) != wanted; i = (i + 1) % kPatchCodeLength) {
-        if (sum16(code) > wanted && code[i] > 0)
+    // The plain 16-bit sum the header's checksum stands for; the area's sum stays far below 65536,
+    // so nudging one byte moves it by one.
+    const unsigned target = (static_cast<unsigned>(kPatchHeader[6]) << 8 | kPatchHeader[7]) ^ 0x015A;
+    auto sum = [&code] { return patchCodeChecksum(code) ^ 0x015Au; };
+    for (std::size_t i = 0; sum() != target; i = (i + 1) % kPatchCodeLength) {
+        if (sum() > target && code[i] > 0)
             --code[i];
-        else if (sum16(code) < wanted && code[i] < 0xFF)
+        else if (sum() < target && code[i] < 0xFF)
             ++code[i];
     }
     return code;
@@ -170,9 +166,8 @@ Bytes fireMacroArea(const Variant& variant)
 {
     Bytes area(512, 0x00);
     for (int s = 0; s < 10; ++s) {
-        const std::string name = "Macro" + std::to_string(s + 1);
-        for (std::size_t c = 0; c < name.size(); ++c)
-            area[static_cast<std::size_t>(s) * 16 + c * 2 + 1] = static_cast<std::uint8_t>(name[c]);
+        storeMacroName(std::span(area).subspan(static_cast<std::size_t>(s) * 16).first<16>(),
+                       "Macro" + std::to_string(s + 1));
         const auto& [count, x, y, interval] = variant.fireMacros[static_cast<std::size_t>(s)];
         const std::uint8_t record[] = {0xA1, 0xFE, 0x00,     0x28, 0xFD, count, 0x04, x,    y,
                                        0xFE, 0x00, interval, 0xFC, 0x21, 0xFE,  0x00, 0x28, 0x00};
@@ -229,18 +224,6 @@ bool checkBytesAsDocumented(const Bytes& image, const Variant& variant)
     return true;
 }
 
-bool writeAtomically(const std::string& path, const Bytes& bytes)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,9 +239,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "image %d: check bytes differ from the documented values\n", n);
             return 1;
         }
-        const std::string path = std::string(argv[1]) + "/TarvikData_Cfg" + std::to_string(n) + ".bin";
-        if (!writeAtomically(path, image)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        const auto path = std::filesystem::path(argv[1]) / ("TarvikData_Cfg" + std::to_string(n) + ".bin");
+        if (const tarvik::Status written = tarvik::writeFileAtomically(path, image); !written) {
+            std::fprintf(stderr, "%s\n", written.error().message.c_str());
             return 1;
         }
     }

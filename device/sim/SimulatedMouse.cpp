@@ -1,5 +1,7 @@
 #include "device/sim/SimulatedMouse.h"
 
+#include "config/ConfigImage.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,11 +13,6 @@ using config::Section;
 using config::StorageKind;
 
 constexpr std::size_t kXDataSize = 0x10000;
-
-std::uint16_t be16(std::uint8_t high, std::uint8_t low)
-{
-    return static_cast<std::uint16_t>(high << 8 | low);
-}
 
 } // namespace
 
@@ -42,13 +39,13 @@ std::vector<std::uint8_t> SimulatedMouse::blankMemory(StorageKind kind, std::uin
 std::uint16_t SimulatedMouse::vendorId() const
 {
     const std::uint16_t vendor = config::sectionAddress(Section::Vendor, m_kind);
-    return be16(m_memory[vendor], m_memory[vendor + 1]);
+    return config::readBe16(m_memory, vendor);
 }
 
 std::uint16_t SimulatedMouse::productId() const
 {
     const std::uint16_t vendor = config::sectionAddress(Section::Vendor, m_kind);
-    return be16(m_memory[vendor + 2], m_memory[vendor + 3]);
+    return config::readBe16(m_memory, vendor + 2u);
 }
 
 void SimulatedMouse::refuseCommand(unsigned n) { m_refuseCountdown = n; }
@@ -115,8 +112,8 @@ bool SimulatedMouse::handleCommand(std::span<const std::uint8_t, kReportLength> 
     m_readPosition = 0;
     m_writeRemaining = 0;
 
-    const std::uint16_t address16 = be16(r[2], r[3]);
-    const std::uint16_t length16 = be16(r[4], r[5]);
+    const std::uint16_t address16 = config::readBe16(r, 2);
+    const std::uint16_t length16 = config::readBe16(r, 4);
     switch (static_cast<Command>(r[1])) {
     case Command::XDataWrite:
         m_xdata[address16] = r[4];

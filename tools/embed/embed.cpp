@@ -3,9 +3,10 @@
 //
 // Usage: tarvik-embed OUTPUT.cpp NAMESPACE FUNCTION NAME=PATH...
 // The output defines `std::span<const tarvik::EmbeddedFile> NAMESPACE::FUNCTION()`, in the order given.
+#include "common/Files.h"
+
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,10 @@ struct Input
     std::string path;
 };
 
-bool readFile(const std::string& path, std::vector<unsigned char>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// Larger than any resource the program should carry.
+constexpr std::size_t kMaxResourceBytes = 64u << 20;
 
-std::string quoted(const std::string& text)
+std::string cppStringLiteral(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -63,11 +58,12 @@ int main(int argc, char** argv)
     out += "namespace " + nameSpace + " {\nnamespace {\n";
     char buf[8];
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::vector<unsigned char> bytes;
-        if (!readFile(inputs[i].path, bytes)) {
-            std::fprintf(stderr, "embed: cannot read '%s'\n", inputs[i].path.c_str());
+        const auto read = tarvik::readWholeFile(inputs[i].path, kMaxResourceBytes);
+        if (!read) {
+            std::fprintf(stderr, "embed: %s\n", read.error().message.c_str());
             return 1;
         }
+        const std::vector<std::uint8_t>& bytes = *read;
         // One extra zero byte keeps an empty file a valid array; the span leaves it out.
         out += "constexpr std::uint8_t file" + std::to_string(i) + "[] = {";
         for (std::size_t b = 0; b < bytes.size(); ++b) {
@@ -83,7 +79,7 @@ int main(int argc, char** argv)
     out += "constexpr tarvik::EmbeddedFile files[] = {\n";
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const auto n = std::to_string(i);
-        out += "    {" + quoted(inputs[i].name) + ", {file" + n + ", size" + n + "}},\n";
+        out += "    {" + cppStringLiteral(inputs[i].name) + ", {file" + n + ", size" + n + "}},\n";
     }
     if (inputs.empty())
         out += "    {\"\", {}},\n";
@@ -92,14 +88,9 @@ int main(int argc, char** argv)
            std::to_string(inputs.size()) + "}; }\n";
     out += "} // namespace " + nameSpace + "\n";
 
-    const std::string temp = outputPath + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << out;
-        if (!file.flush()) {
-            std::fprintf(stderr, "embed: cannot write '%s'\n", temp.c_str());
-            return 1;
-        }
-    }
-    return std::rename(temp.c_str(), outputPath.c_str()) == 0 ? 0 : 1;
+    const tarvik::Status written = tarvik::writeFileAtomically(
+        outputPath, {reinterpret_cast<const std::uint8_t*>(out.data()), out.size()});
+    if (!written)
+        std::fprintf(stderr, "embed: %s\n", written.error().message.c_str());
+    return written ? 0 : 1;
 }
