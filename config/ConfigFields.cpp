@@ -125,13 +125,13 @@ void setUsbIds(DataBuf& dataBuf, UsbIds ids)
     writeBe16(dataBuf, 2, ids.productId);
 }
 
-int cpiLevelsInUse(const DataBuf& dataBuf) { return (dataBuf[43] & 0x07) + 1; }
+int cpiLevelsInUse(const DataBuf& dataBuf) { return (dataBuf[kCpiLevelCountOffset] & 0x07) + 1; }
 
 Status setCpiLevelsInUse(DataBuf& dataBuf, int levels)
 {
     if (levels < 1 || levels > kCpiLevelCount)
         return userError(outOfRange("Number of CPI levels", levels, 1, kCpiLevelCount));
-    dataBuf[43] = static_cast<std::uint8_t>(levels - 1);
+    dataBuf[kCpiLevelCountOffset] = static_cast<std::uint8_t>(levels - 1);
     return Done{};
 }
 

@@ -50,6 +50,7 @@ constexpr std::uint8_t kCpiValueCount = 12;
 constexpr std::array<std::uint16_t, kCpiValueCount> kCpiValueTable = {200,  400,  600,  800,  1000, 1200,
                                                                       1600, 2000, 2400, 3200, 4800, 6400};
 // Number of CPI levels in use, 1 to 8 (byte 43 holds it minus 1).
+constexpr std::uint8_t kCpiLevelCountOffset = 43;
 int cpiLevelsInUse(const DataBuf& dataBuf);
 [[nodiscard]] Status setCpiLevelsInUse(DataBuf& dataBuf, int levels);
 // The value index of CPI level 1 to 8; nothing for a level without a value (nibble 0xF or any

@@ -38,13 +38,19 @@ Result<std::unique_ptr<HidBackend>> simulatedBackend(config::StorageKind kind,
         memory = std::move(*kept);
     }
     simulation->addMouse(kind, std::move(memory));
-    if (!imageFile)
-        return std::make_unique<HidBackend>(std::move(simulation));
-    return std::make_unique<HidBackend>(std::move(simulation), [path = *imageFile](HidService& service) {
-        const auto kept = static_cast<SimulatedHidService&>(service).mouse().memory();
-        if (Status saved = writeFileAtomically(path, kept); !saved)
-            std::fprintf(stderr, "%s\n", saved.error().message.c_str());
-    });
+    SimulatedHidService* service = simulation.get();
+    std::unique_ptr<HidBackend> backend;
+    if (!imageFile) {
+        backend = std::make_unique<HidBackend>(std::move(simulation));
+    } else {
+        backend = std::make_unique<HidBackend>(std::move(simulation), [path = *imageFile](HidService& base) {
+            const auto kept = static_cast<SimulatedHidService&>(base).mouse().memory();
+            if (Status saved = writeFileAtomically(path, kept); !saved)
+                std::fprintf(stderr, "%s\n", saved.error().message.c_str());
+        });
+    }
+    backend->setSimulation(service);
+    return backend;
 }
 
 } // namespace

@@ -23,6 +23,8 @@ struct BackendOptions
 
 // The HID service the program talks through: the system's, or a simulated one with one mouse
 // plugged in, wrapped in a trace when asked.
+class SimulatedHidService;
+
 class HidBackend
 {
 public:
@@ -40,11 +42,15 @@ public:
     void trace(TraceSink sink) { m_tracing = std::make_unique<TracingHidService>(*m_base, std::move(sink)); }
 
     HidService& service() { return m_tracing ? static_cast<HidService&>(*m_tracing) : *m_base; }
+    // The simulation behind the service, when the backend is simulated (for the simulator panel).
+    SimulatedHidService* simulation() const { return m_simulation; }
+    void setSimulation(SimulatedHidService* simulation) { m_simulation = simulation; }
 
 private:
     std::unique_ptr<HidService> m_base;
     std::unique_ptr<TracingHidService> m_tracing;
     std::function<void(HidService&)> m_onClose;
+    SimulatedHidService* m_simulation = nullptr;
 };
 
 // With TARVIK_TRACE=FILE in the environment every report is appended to FILE; a trace file that

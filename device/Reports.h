@@ -21,6 +21,11 @@ using Payload = std::array<std::uint8_t, kPayloadLength>;
 constexpr std::uint8_t kCommandReportId = 0x40;
 constexpr std::uint8_t kDataReportId = 0x41;
 constexpr std::uint8_t kInputReportId = 0x42; // button events sent by the mouse on its own
+// Event codes in byte 3 of an input report: a key that changed the CPI level (1, 2 or 4) or the
+// profile (8) was pressed; 0 when it is released.
+constexpr std::uint8_t kCpiKeyEvent = 1;
+constexpr std::uint8_t kProfileKeyEvent = 8;
+constexpr std::uint8_t kKeyReleasedEvent = 0;
 
 enum class Command : std::uint8_t {
     XDataWrite = 0x01,

@@ -151,6 +151,18 @@ void SimulatedHidService::sendInputEvent(std::uint8_t event, std::size_t mouseIn
     m_inputArrived.notify_all();
 }
 
+void SimulatedHidService::pressMouseKey(MouseKey key, std::size_t mouseIndex)
+{
+    std::uint8_t event = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        SimulatedMouse& pressed = *m_mice.at(mouseIndex)->mouse;
+        event = key == MouseKey::Cpi ? pressed.pressCpiKey() : pressed.pressProfileKey();
+    }
+    sendInputEvent(event, mouseIndex);
+    sendInputEvent(kKeyReleasedEvent, mouseIndex);
+}
+
 void SimulatedHidService::refreshLocked()
 {
     const auto now = m_clock();

@@ -63,6 +63,11 @@ public:
     // handle open on that interface receives it.
     void sendInputEvent(std::uint8_t event, std::size_t mouseIndex = 0);
 
+    // A person presses and releases the mouse's own CPI or profile key: the mouse switches and
+    // announces the press and the release on its vendor interface.
+    enum class MouseKey { Cpi, Profile };
+    void pressMouseKey(MouseKey key, std::size_t mouseIndex = 0);
+
     std::vector<HidInterfaceInfo> enumerate() override;
     OpenResult open(const std::string& path) override;
     bool setFeature(HidHandle handle, std::span<const std::uint8_t> report) override;

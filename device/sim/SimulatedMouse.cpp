@@ -1,5 +1,6 @@
 #include "device/sim/SimulatedMouse.h"
 
+#include "config/ConfigFields.h"
 #include "config/ConfigImage.h"
 
 #include <algorithm>
@@ -189,6 +190,23 @@ void SimulatedMouse::registerWrite(std::uint8_t address, std::span<const std::ui
         const std::span<std::uint8_t> bytesInMemory(m_memory.data() + base, section->size);
         bytesInMemory.back() = config::ComputeCheckByte(bytesInMemory);
     }
+}
+
+std::uint8_t SimulatedMouse::pressCpiKey()
+{
+    const int levels = std::clamp((registerByte(config::kCpiLevelCountOffset) & 0x07) + 1, 1, 8);
+    const auto next = static_cast<std::uint8_t>((registerByte(config::kCurrentCpiLevelOffset) + 1) % levels);
+    registerWrite(config::kCurrentCpiLevelOffset, std::span<const std::uint8_t>(&next, 1));
+    return kCpiKeyEvent;
+}
+
+std::uint8_t SimulatedMouse::pressProfileKey()
+{
+    const std::uint8_t current = registerByte(config::kProfileAndColourOffset);
+    const auto next =
+        static_cast<std::uint8_t>((current & 0xF0) | (((current & 0x0F) + 1) % config::kProfileCount));
+    registerWrite(config::kProfileAndColourOffset, std::span<const std::uint8_t>(&next, 1));
+    return kProfileKeyEvent;
 }
 
 } // namespace tarvik::device

@@ -38,6 +38,11 @@ public:
     bool setFeature(std::span<const std::uint8_t> report);
     bool getFeature(std::span<std::uint8_t> report);
 
+    // The mouse's own keys: the CPI key steps the current level through the levels in use, the
+    // profile key steps the current profile through 1 to 3. Returns the input event it announces.
+    std::uint8_t pressCpiKey();
+    std::uint8_t pressProfileKey();
+
     // True once after an accepted device reset command; the service then restarts the device.
     bool takeResetRequest();
     // What a restart forgets: transfers in progress.

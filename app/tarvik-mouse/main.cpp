@@ -1,0 +1,104 @@
+// tarvik-mouse: the configuration window.
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SimulatorPanel.h"
+#include "app/ui/SingleInstance.h"
+#include "device/Backends.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QTimer>
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE]] [--quit-after-read]\n"
+    "  --simulate=KIND    run against a simulated mouse with I2C or Flash memory (F9 opens its panel)\n"
+    "  --sim-image=FILE   the simulated mouse keeps its memory in FILE between runs\n"
+    "  --quit-after-read  end as soon as the first whole read of the mouse is on the screen\n"
+    "Environment: TARVIK_TRACE=FILE appends every report sent or received to FILE.\n";
+
+struct Arguments
+{
+    tarvik::device::BackendOptions backend;
+    bool quitAfterRead = false;
+};
+
+std::optional<Arguments> parseArguments(const QStringList& words)
+{
+    Arguments arguments;
+    for (const QString& word : words.mid(1)) {
+        if (word == QLatin1String("--simulate=i2c"))
+            arguments.backend.simulate = tarvik::config::StorageKind::I2C;
+        else if (word == QLatin1String("--simulate=flash"))
+            arguments.backend.simulate = tarvik::config::StorageKind::Flash;
+        else if (word.startsWith(QLatin1String("--sim-image=")) && word.size() > 12)
+            arguments.backend.simImage = word.mid(12).toStdString();
+        else if (word == QLatin1String("--quit-after-read"))
+            arguments.quitAfterRead = true;
+        else
+            return std::nullopt;
+    }
+    if (arguments.backend.simImage && !arguments.backend.simulate)
+        return std::nullopt;
+    return arguments;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
+        QMessageBox::critical(nullptr, QStringLiteral("Tarvik Mouse"), message);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvik-mouse"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
+
+    const auto arguments = parseArguments(QApplication::arguments());
+    if (!arguments) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    tarvik::ui::SingleInstance instance(tarvik::ui::SingleInstance::defaultKey());
+    if (!instance.becomeFirst())
+        return 0;
+
+    auto backend = tarvik::device::openHidBackend(arguments->backend);
+    if (!backend)
+        return fail(QString::fromStdString(backend.error().message));
+
+    tarvik::ui::MainWindow window((*backend)->service(), tarvik::ui::Timings{});
+    if (tarvik::Status created = window.FormCreate(); !created)
+        return fail(QString::fromStdString(created.error().message));
+    instance.onActivate([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+
+    std::unique_ptr<tarvik::ui::SimulatorPanel> panel;
+    if (auto* simulation = (*backend)->simulation()) {
+        panel = std::make_unique<tarvik::ui::SimulatorPanel>(*simulation, &window);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), &window);
+        QObject::connect(shortcut, &QShortcut::activated, &window,
+                         [&panel] { panel->setVisible(!panel->isVisible()); });
+    }
+    if (arguments->quitAfterRead)
+        QObject::connect(
+            &window, &tarvik::ui::MainWindow::imageShown, &app, [] { QApplication::exit(0); },
+            Qt::QueuedConnection);
+
+    window.show();
+    return QApplication::exec();
+}

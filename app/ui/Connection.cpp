@@ -1,0 +1,215 @@
+// The connection cycle: polling the HID interfaces, checking and reading the mouse, the no-device
+// state and the device restart; and the refresh of the screen from DataBuf.
+#include "app/ui/MainWindow.h"
+
+#include "app/session/ImageOperations.h"
+#include "app/shell/ShellRules.h"
+#include "config/ConfigTransfer.h"
+#include "config/FactoryImages.h"
+#include "device/Discovery.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace tarvik::ui {
+
+void MainWindow::DevTimerTimer()
+{
+    if (m_state.pollBusy)
+        return;
+    m_state.pollBusy = true;
+    std::array<shell::CountPass, shell::kCountPasses> passes{};
+    for (shell::CountPass& pass : passes)
+        pass = {device::CountHidInterfaces(m_service), device::CountHidInterfaces(m_service)};
+    const shell::PollVerdict verdict = shell::judgeInterfaceCounts(passes, m_state.lastDeviceCount);
+    if (verdict.change == shell::CountChange::Dropped) {
+        DeviceLost();
+        m_link.invalidateAll();
+    } else if (verdict.change == shell::CountChange::Grew) {
+        // A device that has just arrived gets time to settle; those present at start-up have had it.
+        if (!m_startupPoll)
+            waitProcessingEvents(m_timings.arrivalPauses);
+        for (const shell::TargetId& target : m_state.targetIds) {
+            if (m_closing)
+                break;
+            if (target.empty())
+                continue;
+            if (device::FindDevice(m_service, m_link, target.vendorId, target.productId).found &&
+                m_link.usable()) {
+                ReadDevInfo();
+                break;
+            }
+            DeviceLost();
+        }
+    }
+    if (verdict.change != shell::CountChange::None)
+        m_state.lastDeviceCount = verdict.count;
+    m_startupPoll = false;
+    m_state.pollBusy = false;
+}
+
+void MainWindow::ReFindDev()
+{
+    m_link.invalidateAll();
+    for (const shell::TargetId& target : m_state.targetIds) {
+        if (m_closing)
+            return;
+        if (!target.empty() &&
+            device::FindDevice(m_service, m_link, target.vendorId, target.productId).found &&
+            m_link.usable()) {
+            ReadDevInfo();
+            return;
+        }
+        DeviceLost();
+    }
+}
+
+void MainWindow::ReadDevInfo()
+{
+    const device::DeviceQueryResult answer = m_protocol.DeviceQuery();
+    const shell::Identity kind = shell::checkStorageKind(answer, m_state.storageKind);
+    if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid)
+        return;
+    m_state.deviceStorageKind = answer.storageKind();
+    if (kind == shell::Identity::KindMismatch) {
+        showMessage(text("Str102"));
+        RefreshErrorAP();
+        return;
+    }
+    std::array<std::uint8_t, 12> extended{};
+    extended.fill(0xFF);
+    m_protocol.BlockRead(config::identityAddress(*m_state.deviceStorageKind), extended);
+    m_state.stagedExtended = extended;
+    if (auto* vendor = control<QLineEdit>(QStringLiteral("edt_VendorID_Rd")))
+        vendor->setText(QString::number(extended[0]));
+    if (auto* product = control<QLineEdit>(QStringLiteral("edt_ProductID_Rd")))
+        product->setText(QString::number(extended[1]));
+    if (shell::identityAccepted(extended, m_state)) {
+        Btn_Read();
+        return;
+    }
+    // Edits must not reach a "Flash" mouse that is not ours: the refresh flag stays set.
+    if (*m_state.deviceStorageKind == config::StorageKind::Flash)
+        m_state.refreshing = true;
+    m_devTimer.stop();
+    systemMessage(this, text("Str107"));
+    if (!m_closing)
+        m_devTimer.start();
+}
+
+void MainWindow::Btn_Read()
+{
+    m_state.refreshing = true;
+    m_devTimer.stop();
+    CoverPages();
+    m_busy->showBusy();
+    for (auto& module : m_modules)
+        module->beforeWholeRead(*this);
+    auto image = session::readMouseImage(m_protocol);
+    if (!image) {
+        // The mouse went away during the read: back to the no-device state.
+        m_busy->hideBusy();
+        m_state.refreshing = false;
+        m_devTimer.start();
+        m_link.invalidateAll();
+        DeviceLost();
+        return;
+    }
+    m_state.deviceImage = std::move(image).value();
+    m_state.deviceStorageKind = m_state.deviceImage.kind;
+    config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
+    DataBufToUI();
+    RestorePage();
+    m_busy->hideBusy();
+    m_devTimer.start();
+    UncoverPages();
+    m_state.refreshing = false;
+    emit imageShown();
+}
+
+void MainWindow::RestorePage()
+{
+    showOnlyPage(shell::Page::Keys);
+    m_state.errorPageShown = false;
+    QApplication::processEvents();
+}
+
+void MainWindow::ResetAndReconnect()
+{
+    m_devTimer.stop();
+    waitProcessingEvents(std::max(1, m_timings.beforeResetMs / m_timings.pauseMs));
+    m_protocol.DeviceReset();
+    DeviceLost();
+    QApplication::processEvents();
+    waitProcessingEvents(m_timings.restartPauses);
+    if (!m_closing)
+        ReFindDev();
+}
+
+void MainWindow::DeviceLost()
+{
+    HideAllMenu();
+    m_state.errorPageShown = false;
+    stopCaptionScroll();
+    QApplication::processEvents();
+    RefreshErrorAP();
+    for (auto& module : m_modules)
+        module->deviceLost(*this);
+    m_state.deviceStorageKind.reset();
+    m_state.ledTypeText.clear();
+    CoverPages();
+    showMessage(text("Str100") + QLatin1Char('\r') + text("Str101"));
+}
+
+void MainWindow::InitNoDevice()
+{
+    m_state.refreshing = true;
+    const config::StorageKind kind = m_state.storageKind.value_or(config::StorageKind::I2C);
+    m_state.deviceImage = config::LoadDefaultImages(kind)[0];
+    config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
+    DataBufToUI();
+    m_state.refreshing = false;
+}
+
+void MainWindow::RefreshErrorAP()
+{
+    InitNoDevice();
+    m_state.errorPageShown = true;
+    m_state.marker = shell::Marker::Profile1;
+    showOnlyPage(shell::Page::Keys);
+    for (auto& module : m_modules)
+        module->refresh(*this, RefreshStep::CurrentProfile);
+    setFamilyPicture(QStringLiteral("Main"), QStringLiteral("SetS_03"));
+    for (const char* family : {"Switch", "Fixed", "Adv", "Breath", "Macro", "Update", "Engineer"})
+        setFamilyPicture(QLatin1String(family), QStringLiteral("SetS_01"));
+}
+
+void MainWindow::DataBufToUI()
+{
+    const shell::CodeTexts codes = shell::codeTextsOf(m_state.config.dataBuf);
+    m_buttonCodes = codes.buttons;
+    m_comboCodes = codes.comboKeys;
+    RefreshUI();
+}
+
+void MainWindow::RefreshUI()
+{
+    // The current profile's marker comes from the User section before the modules fill their
+    // views in order.
+    const int profile = config::currentProfileNibble(m_state.config.dataBuf);
+    if (profile >= 0 && profile < config::kProfileCount &&
+        shell::pageOfMarker(m_state.marker) == shell::Page::Keys)
+        m_state.marker = static_cast<shell::Marker>(profile + 1);
+    for (int step = 0; step <= static_cast<int>(RefreshStep::FireFunction); ++step)
+        for (auto& module : m_modules)
+            module->refresh(*this, static_cast<RefreshStep>(step));
+    if (shell::pageOfMarker(m_state.marker) == shell::Page::Keys) {
+        SetPicture(control<QLabel>(QStringLiteral("Img_P1")),
+                   QStringLiteral("L%1_Back1").arg(m_state.languageIndex));
+        for (const char* family : {"Main", "Switch", "Fixed"})
+            setFamilyPicture(QLatin1String(family), QStringLiteral("SetS_01"));
+        reselectBarPictures();
+    }
+}
+
+} // namespace tarvik::ui

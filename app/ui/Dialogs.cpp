@@ -1,0 +1,184 @@
+#include "app/ui/Dialogs.h"
+
+#include "app/ui/SkinWidgets.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tarvik::ui {
+
+namespace {
+
+MessageHook& messageHook()
+{
+    static MessageHook hook;
+    return hook;
+}
+
+PasswordHook& passwordHook()
+{
+    static PasswordHook hook;
+    return hook;
+}
+
+constexpr int kBusyWidth = 206;
+constexpr int kBusyHeight = 196;
+constexpr int kBusyBelowCentre = 40;
+constexpr int kAnimationStepMs = 60;
+constexpr int kSpokes = 12;
+
+} // namespace
+
+void setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
+void setPasswordHook(PasswordHook hook) { passwordHook() = std::move(hook); }
+
+BusyWindow::BusyWindow(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("FormLoadingUI"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(kBusyWidth, kBusyHeight);
+}
+
+void BusyWindow::placeOverMainWindow()
+{
+    const QRect main = m_mainWindow->frameGeometry();
+    move(main.left() + (main.width() - width()) / 2,
+         main.top() + (main.height() - height()) / 2 + kBusyBelowCentre);
+}
+
+void BusyWindow::showBusy()
+{
+    placeOverMainWindow();
+    if (!m_timer)
+        m_timer = startTimer(kAnimationStepMs);
+    show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BusyWindow::hideBusy()
+{
+    if (m_timer) {
+        killTimer(m_timer);
+        m_timer = 0;
+    }
+    hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BusyWindow::timerEvent(QTimerEvent*)
+{
+    m_phase = (m_phase + 1) % kSpokes;
+    update();
+}
+
+// A ring of spokes in the skin's accent colour; the brightest spoke runs round.
+void BusyWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(12, 18, 24, 210));
+    painter.drawEllipse(centre, 70, 70);
+    for (int i = 0; i < kSpokes; ++i) {
+        const int age = (m_phase - i + kSpokes) % kSpokes;
+        QColor colour(32, 208, 240);
+        colour.setAlpha(255 - age * 18);
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(i * 360.0 / kSpokes);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(-4, -58, 8, 24), 4, 4);
+        painter.restore();
+    }
+}
+
+void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString& fontName)
+{
+    if (messageHook()) {
+        messageHook()(text);
+        return;
+    }
+    QDialog dialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.setObjectName(QStringLiteral("FormMessage"));
+    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    dialog.setAttribute(Qt::WA_TranslucentBackground);
+    const QPixmap background = skinPixmap(QStringLiteral("Msg"));
+    dialog.setFixedSize(background.size());
+    auto* picture = new QLabel(&dialog);
+    picture->setPixmap(background);
+    picture->setGeometry(0, 0, background.width(), background.height());
+
+    auto* message = new QLabel(text, &dialog);
+    message->setObjectName(QStringLiteral("lbl_Message"));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setStyleSheet(QStringLiteral("color: rgb(226, 232, 238); font-size: 11pt;"));
+    if (!fontName.isEmpty())
+        message->setFont(QFont(fontName, message->font().pointSize()));
+    message->setGeometry(30, 30, background.width() - 60, background.height() - 90);
+
+    auto* ok = new HoverLabel(&dialog);
+    auto* okImage = new QLabel(&dialog);
+    SetPicture(okImage, QStringLiteral("BtnS_01"));
+    okImage->move((background.width() - okImage->width()) / 2, background.height() - 50);
+    ok->setObjectName(QStringLiteral("Btn_MessageOK"));
+    ok->setText(QStringLiteral("OK"));
+    ok->setStyleSheet(QStringLiteral("color: rgb(226, 232, 238);"));
+    ok->setGeometry(okImage->geometry());
+    ok->raise();
+    QObject::connect(ok, &HoverLabel::entered, okImage,
+                     [okImage] { SetPicture(okImage, QStringLiteral("BtnS_02")); });
+    QObject::connect(ok, &HoverLabel::left, okImage,
+                     [okImage] { SetPicture(okImage, QStringLiteral("BtnS_01")); });
+    QObject::connect(ok, &HoverLabel::clicked, &dialog, &QDialog::accept);
+    if (parent) {
+        const QRect area = parent->frameGeometry();
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+    dialog.exec();
+}
+
+void systemMessage(QWidget* parent, const QString& text)
+{
+    if (messageHook()) {
+        messageHook()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> askPassword(QWidget* parent)
+{
+    if (passwordHook())
+        return passwordHook()();
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dlgPass"));
+    dialog.setWindowTitle(QStringLiteral("Password"));
+    dialog.setLabelText(QStringLiteral("PASSWORD:"));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    dialog.setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // "*"
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+} // namespace tarvik::ui

@@ -1,0 +1,51 @@
+#pragma once
+// The busy window, the message window and the password dialog.
+#include "device/CommandProtocol.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarvik::ui {
+
+// A small always-on-top window with a running animation, shown while the mouse is busy. It sits
+// over the main window, 40 pixels below its centre.
+class BusyWindow final : public QWidget, public device::BusyIndicator
+{
+public:
+    explicit BusyWindow(QWidget* mainWindow);
+
+    void showBusy() override;
+    void hideBusy() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void placeOverMainWindow();
+
+    QWidget* m_mainWindow;
+    int m_phase = 0;
+    int m_timer = 0;
+};
+
+// Tests answer the modal windows through these hooks instead of a person: while set, a message is
+// handed to the hook instead of being shown, and the password dialog returns the hook's answer
+// (nothing for "Cancel").
+using MessageHook = std::function<void(const QString& text)>;
+using PasswordHook = std::function<std::optional<QString>()>;
+void setMessageHook(MessageHook hook);
+void setPasswordHook(PasswordHook hook);
+
+// The program's message window: the text, one OK button, the application title as caption and the
+// current language's font. Returns when OK is pressed.
+void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString& fontName);
+// The system's plain message box with an empty caption (used for the identity message).
+void systemMessage(QWidget* parent, const QString& text);
+// The password dialog "dlgPass": the entered text on "OK", nothing on "Cancel".
+std::optional<QString> askPassword(QWidget* parent);
+
+} // namespace tarvik::ui

@@ -1,0 +1,266 @@
+// Construction and start-up of the main window, its pages and its skinned controls.
+#include "app/ui/MainWindow.h"
+
+#include "app/ui/SkinNames.h"
+#include "config/FactoryImages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace tarvik::ui {
+
+Timings Timings::scaled(double factor) const
+{
+    auto scale = [factor](int ms) { return std::max(1, static_cast<int>(ms * factor)); };
+    Timings t = *this;
+    t.pollIntervalMs = scale(pollIntervalMs);
+    t.pauseMs = scale(pauseMs);
+    t.beforeResetMs = scale(beforeResetMs);
+    t.captionTickMs = scale(captionTickMs);
+    return t;
+}
+
+MainWindow::MainWindow(device::HidService& service, Timings timings)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window), m_service(service), m_timings(timings),
+      m_link(service), m_protocol(m_link, m_pause),
+      m_engineerTerms(skin::EngineerTermTable::fromSystemLocale())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setAttribute(Qt::WA_TranslucentBackground); // the background picture alone gives the shape
+    m_busy = std::make_unique<BusyWindow>(this);
+    m_protocol.setBusyIndicator(m_busy.get());
+
+    m_devTimer.setObjectName(QStringLiteral("DevTimer"));
+    m_devTimer.setInterval(m_timings.pollIntervalMs);
+    connect(&m_devTimer, &QTimer::timeout, this, &MainWindow::DevTimerTimer);
+    m_labelRun.setObjectName(QStringLiteral("LabelRun"));
+    m_labelRun.setInterval(m_timings.captionTickMs);
+    connect(&m_labelRun, &QTimer::timeout, this, &MainWindow::captionTick);
+}
+
+MainWindow::~MainWindow()
+{
+    m_devTimer.stop();
+    m_link.invalidateAll();
+}
+
+void MainWindow::addModule(std::unique_ptr<PageModule> module) { m_modules.push_back(std::move(module)); }
+
+QString MainWindow::text(const char* id) const
+{
+    return m_language ? QString::fromStdString(m_language->Text(id)) : QString();
+}
+
+void MainWindow::showMessage(const QString& message)
+{
+    RefreshFormMessagDialog(this, message,
+                            m_language ? QString::fromStdString(m_language->fontName()) : QString());
+}
+
+Status MainWindow::FormCreate()
+{
+    // Initial state: nothing known about a mouse yet.
+    m_state = shell::ShellState{};
+    buildPages();
+    for (auto& module : m_modules)
+        module->build(*this);
+    for (int n = 1; n <= shell::kBarPageCount; ++n) {
+        // Covers lie over the page's controls; the bar stays above them so that its buttons can
+        // still answer while no mouse is there.
+        control<QLabel>(QStringLiteral("Disable_All_%1").arg(n))->raise();
+        for (QWidget* child :
+             page(static_cast<shell::Page>(n))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->property("bar").toBool())
+                child->raise();
+    }
+
+    m_link.invalidateAll();
+    FitPagesToSkin();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    CoverPages();
+    LoadSkinImages();
+
+    auto options = skin::LoadOptions();
+    if (!options)
+        return options.error();
+    m_options = *options;
+    m_state.reserveVendorNo = m_options.revManuId;
+    m_state.reserveProductNo = m_options.revProId;
+
+    m_state.languageIndex = 1;
+    ApplyLayout(1);
+    if (!m_language)
+        return programError("The layout of language 1 cannot be read.");
+
+    const config::StartupDefaults& defaults = config::startupDefaults();
+    m_state.storageKind = defaults.expectedKind;
+    m_state.expectedVendorNo = defaults.vendorNumber;
+    m_state.expectedProductNo = defaults.productNumber;
+    m_state.stagedExtended = defaults.stagedExtended;
+    m_state.targetIds[0] = {defaults.ids.vendorId, defaults.ids.productId};
+    m_state.targetIds[1] = {};
+
+    RefreshErrorAP();
+    QApplication::setApplicationDisplayName(QString::fromStdString(m_language->title()));
+    showOnlyPage(shell::Page::Keys);
+    SwitchLanguage(m_state.languageIndex);
+    connectButtons();
+    m_devTimer.start();
+    // The first look for the mouse runs as soon as the event loop does, not a polling interval later.
+    m_startupPoll = true;
+    QTimer::singleShot(0, this, &MainWindow::DevTimerTimer);
+    update();
+    return Done{};
+}
+
+void MainWindow::buildPages()
+{
+    const QPixmap background = skinPixmap(QStringLiteral("L1_BackGround"));
+    for (int p = 1; p <= shell::kPageCount; ++p) {
+        auto* page = new QWidget(this);
+        page->setObjectName(QStringLiteral("gbPage%1").arg(p));
+        page->setAttribute(Qt::WA_TranslucentBackground);
+        m_pages[static_cast<std::size_t>(p - 1)] = page;
+        if (p <= shell::kPageCount - 1) {
+            auto* base = new QLabel(page);
+            base->setObjectName(QStringLiteral("Img_Base_%1").arg(p));
+            base->installEventFilter(this);
+        }
+    }
+    // The page pictures.
+    for (int p = 1; p <= 6; ++p) {
+        auto* picture = new QLabel(page(static_cast<shell::Page>(p)));
+        picture->setObjectName(QStringLiteral("Img_P%1").arg(p));
+        picture->installEventFilter(this);
+    }
+    // The key page's button labels with their pictures.
+    for (int k = 1; k <= 12; ++k) {
+        PictureButton key = makePictureButton(page(shell::Page::Keys), QStringLiteral("Key%1").arg(k),
+                                              QStringLiteral("KeyS_01"));
+        connectHover(key, QStringLiteral("Key"));
+    }
+    for (int n = 1; n <= shell::kBarPageCount; ++n) {
+        auto* cover = new QLabel(page(static_cast<shell::Page>(n)));
+        cover->setObjectName(QStringLiteral("Disable_All_%1").arg(n));
+        cover->setAttribute(Qt::WA_TranslucentBackground);
+        cover->resize(background.size());
+        cover->installEventFilter(this);
+        buildBar(page(static_cast<shell::Page>(n)), n);
+    }
+    buildEngineerBar();
+}
+
+shell::Page MainWindow::currentPage() const
+{
+    for (int p = 1; p <= shell::kPageCount; ++p)
+        if (!m_pages[static_cast<std::size_t>(p - 1)]->isHidden())
+            return static_cast<shell::Page>(p);
+    return shell::Page::Keys;
+}
+
+void MainWindow::showOnlyPage(shell::Page shown)
+{
+    for (int p = 1; p <= shell::kPageCount; ++p)
+        m_pages[static_cast<std::size_t>(p - 1)]->setVisible(static_cast<shell::Page>(p) == shown);
+}
+
+void MainWindow::FitPagesToSkin()
+{
+    const QPixmap background = skinPixmap(QStringLiteral("L1_BackGround"));
+    setFixedSize(background.size());
+    for (int p = 1; p < shell::kPageCount; ++p)
+        page(static_cast<shell::Page>(p))->setGeometry(0, 0, background.width(), background.height());
+    page(shell::Page::Engineer)->setGeometry(0, 0, kEngineerPageWidth, kEngineerPageHeight);
+}
+
+void MainWindow::FitPagesToEngineer()
+{
+    FitPagesToSkin();
+    setFixedSize(kEngineerPageWidth, kEngineerPageHeight);
+}
+
+void MainWindow::CoverPages()
+{
+    for (int n = 1; n <= shell::kBarPageCount; ++n)
+        control<QLabel>(QStringLiteral("Disable_All_%1").arg(n))->show();
+}
+
+void MainWindow::UncoverPages()
+{
+    for (int n = 1; n <= shell::kBarPageCount; ++n)
+        control<QLabel>(QStringLiteral("Disable_All_%1").arg(n))->hide();
+}
+
+void MainWindow::HideAllMenu()
+{
+    for (auto& module : m_modules)
+        module->hideMenus(*this);
+}
+
+void MainWindow::waitProcessingEvents(int pauses)
+{
+    for (int i = 0; i < pauses && !m_closing; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(m_timings.pauseMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
+
+void MainWindow::moveWindowFrom(QWidget*)
+{
+    HideAllMenu();
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QString name = watched->objectName();
+    const bool background = name.startsWith(QLatin1String("Img_Base_")) ||
+                            name.startsWith(QLatin1String("Disable_All_")) ||
+                            name.startsWith(QLatin1String("Img_P"));
+    if (!background)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const bool onBase = !name.startsWith(QLatin1String("Img_P"));
+        if (onBase)
+            moveWindowFrom(static_cast<QWidget*>(watched));
+        else
+            HideAllMenu();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The key page's background (and the cover over it) and the gun page's background open
+        // the hidden mode; the covers stand for the background they lie on.
+        if (name == QLatin1String("Img_Base_1") || name == QLatin1String("Disable_All_1"))
+            backgroundDoubleClicked(shell::HiddenGate::KeyPage);
+        else if (name == QLatin1String("Img_Base_6"))
+            backgroundDoubleClicked(shell::HiddenGate::GunPage);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Nothing is sent to the mouse and nothing is saved on the way out.
+    m_closing = true;
+    m_devTimer.stop();
+    m_labelRun.stop();
+    m_link.invalidateAll();
+    m_busy->hide();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+} // namespace tarvik::ui

@@ -1,0 +1,171 @@
+#pragma once
+// The main window: the program's one controller. It holds the shell state, the mouse's link and
+// protocol, the skin, layout and language, builds the skinned pages, runs the connection cycle and
+// the page navigation, and hands each subsystem's page code its place (PageModule).
+#include "app/shell/ShellRules.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/PageModule.h"
+#include "app/ui/SkinWidgets.h"
+#include "common/Result.h"
+#include "device/CommandProtocol.h"
+#include "device/DeviceLink.h"
+#include "device/Pause.h"
+#include "skin/language/EngineerTermTable.h"
+#include "skin/language/LanguageTable.h"
+#include "skin/layout/LayoutConfig.h"
+#include "skin/layout/ProgramOptions.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tarvik::ui {
+
+// The real waits of the connection cycle; tests scale them down.
+struct Timings
+{
+    int pollIntervalMs = 3500;
+    int pauseMs = 100;      // one pause of a wait, pending events run after each
+    int arrivalPauses = 21; // 2.1 s after an interface came
+    int restartPauses = 51; // 5.1 s after a device reset
+    int beforeResetMs = 500;
+    int captionTickMs = 200;
+
+    Timings scaled(double factor) const;
+};
+
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    MainWindow(device::HidService& service, Timings timings);
+    ~MainWindow() override;
+
+    // The start-up sequence. Fails on a layout or language resource that cannot be read; the
+    // window then must not be shown.
+    [[nodiscard]] Status FormCreate();
+    void addModule(std::unique_ptr<PageModule> module); // before FormCreate
+
+    // --- State the modules work with ------------------------------------------------------------
+    shell::ShellState& state() { return m_state; }
+    const skin::LayoutConfig& layout() const { return m_layout; }
+    const skin::LanguageTable& language() const { return *m_language; }
+    const skin::ProgramOptions& options() const { return m_options; }
+    device::CommandProtocol& protocol() { return m_protocol; }
+    device::DeviceLink& link() { return m_link; }
+    bool usableMouse() const { return m_link.usable(); }
+    QWidget* page(shell::Page page) const { return m_pages[static_cast<std::size_t>(page) - 1]; }
+    QTimer& devTimer() { return m_devTimer; }
+    // The control named `name`, of any kind.
+    template <typename T = QWidget>
+    T* control(const QString& name) const
+    {
+        return findChild<T*>(name);
+    }
+    // Message window with a text of the current language table.
+    void showMessage(const QString& text);
+    QString text(const char* id) const;
+
+    // --- Connection cycle ---------------------------------------------------------------------
+    void DevTimerTimer();
+    void ReadDevInfo();
+    void Btn_Read();
+    void ReFindDev();
+    void ResetAndReconnect();
+    void DeviceLost();
+    void RefreshErrorAP();
+    void RestorePage();
+
+    // --- Screen and pages ---------------------------------------------------------------------
+    void DataBufToUI();
+    void RefreshUI();
+    void CoverPages();
+    void UncoverPages();
+    void FitPagesToSkin();
+    void FitPagesToEngineer();
+    void HideAllMenu();
+    void RefreshAPPage();
+    void ApplyLayout(int language);
+    void SwitchLanguage(int language);
+    void LoadSkinImages();
+    void showOnlyPage(shell::Page page);
+    shell::Page currentPage() const;
+
+    // --- Buttons ------------------------------------------------------------------------------
+    void profileButtonClicked(int profile);
+    void pageButtonClicked(shell::Marker marker);
+    void restoreButtonClicked(int image);
+    void saveButtonClicked();
+    void loadButtonClicked();
+    void webButtonClicked();
+    void backgroundDoubleClicked(shell::HiddenGate gate);
+
+    // The code texts of the last refresh.
+    const std::array<std::string, 36>& buttonCodeTexts() const { return m_buttonCodes; }
+    const std::array<std::string, 9>& comboCodeTexts() const { return m_comboCodes; }
+
+signals:
+    // A whole read has been shown on the screen.
+    void imageShown();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPages();
+    void connectButtons();
+    bool pageButtonAllowed();
+    void enterPage(shell::Marker marker);
+    void setShownIfPresent(const char* name, bool shown);
+    void buildBar(QWidget* page, int n);
+    void buildEngineerBar();
+    void connectHover(const PictureButton& button, const QString& family);
+    void placeBar(int n);
+    void textControls();
+    void reselectBarPictures();
+    void setFamilyPicture(const QString& family, const QString& picture);
+    void startCaptionScroll(HoverLabel* label);
+    void stopCaptionScroll();
+    void captionTick();
+    void waitProcessingEvents(int pauses);
+    void InitNoDevice();
+    void showHiddenControls(bool engineerUnlocked);
+    void restoreDefaultImage(int image);
+    void moveWindowFrom(QWidget* source);
+
+    device::HidService& m_service;
+    Timings m_timings;
+    device::DeviceLink m_link;
+    device::PrecisePause m_pause;
+    device::CommandProtocol m_protocol;
+    std::unique_ptr<BusyWindow> m_busy;
+
+    shell::ShellState m_state;
+    skin::ProgramOptions m_options;
+    skin::LayoutConfig m_layout;
+    const skin::LanguageTable* m_language = nullptr;
+    skin::EngineerTermTable m_engineerTerms;
+    std::array<std::string, 36> m_buttonCodes;
+    std::array<std::string, 9> m_comboCodes;
+
+    std::array<QWidget*, shell::kPageCount> m_pages{};
+    std::vector<std::unique_ptr<PageModule>> m_modules;
+    QTimer m_devTimer;
+    QTimer m_labelRun; // the scrolling caption of the hovered label
+    QPointer<HoverLabel> m_scrollLabel;
+    QString m_keptCaption;
+    QString m_workingCaption;
+    int m_captionTicks = 0;
+    bool m_engineerUnlocked = false; // the hidden mode was opened with the engineer's code
+    bool m_startupPoll = false;      // the first polling step, right after start-up
+    bool m_closing = false;          // the window is closing: waits end and nothing more is started
+};
+
+} // namespace tarvik::ui

@@ -1,0 +1,290 @@
+// Page navigation, the action buttons and the hidden mode.
+#include "app/ui/MainWindow.h"
+
+#include "app/session/ImageOperations.h"
+#include "app/shell/ShellRules.h"
+#include "app/ui/SkinNames.h"
+#include "config/FactoryImages.h"
+#include "config/ProfileFile.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+namespace tarvik::ui {
+
+namespace {
+
+// Controls of later pages that the hidden mode shows and hides; absent ones are skipped.
+constexpr const char* kEngineerUnlocks[] = {"ts_Gun", "ts_Engineer", "Btn_ImportBaseMacro",
+                                            "Btn_ImportGunMacro", "Btn_PatchCode"};
+constexpr const char* kLedModeControls[] = {"lbl_LEDMode", "cb_LEDMode"};
+constexpr const char* kFireRecordingControls[] = {"Btn_FireStart", "Img_FireStart", "LB_FireMacroName",
+                                                  "LB_FireMacro",  "GB_FireDelay",  "Img_FireDelay"};
+
+} // namespace
+
+void MainWindow::connectButtons()
+{
+    for (int n = 1; n <= shell::kBarPageCount; ++n) {
+        auto on = [&](const QString& family, auto handler) {
+            connect(control<HoverLabel>(QStringLiteral("Btn_%1_%2").arg(family).arg(n)), &HoverLabel::clicked,
+                    this, handler);
+        };
+        on(QStringLiteral("Main"), [this] { profileButtonClicked(1); });
+        on(QStringLiteral("Switch"), [this] { profileButtonClicked(2); });
+        on(QStringLiteral("Fixed"), [this] { profileButtonClicked(3); });
+        on(QStringLiteral("Adv"), [this] { pageButtonClicked(shell::Marker::Advanced); });
+        on(QStringLiteral("Breath"), [this] { pageButtonClicked(shell::Marker::Breathing); });
+        on(QStringLiteral("Macro"), [this] { pageButtonClicked(shell::Marker::Macro); });
+        on(QStringLiteral("Update"), [this] { pageButtonClicked(shell::Marker::Update); });
+        on(QStringLiteral("Engineer"), [this] { pageButtonClicked(shell::Marker::Engineer); });
+        on(QStringLiteral("Save"), [this] { saveButtonClicked(); });
+        on(QStringLiteral("Load"), [this] { loadButtonClicked(); });
+        for (int language = 1; language <= 3; ++language)
+            on(QStringLiteral("Lang%1").arg(language), [this, language] { SwitchLanguage(language); });
+        for (int image = 1; image <= 3; ++image)
+            on(QStringLiteral("Confirm%1").arg(image), [this, image] { restoreButtonClicked(image); });
+        on(QStringLiteral("Web"), [this] { webButtonClicked(); });
+        on(QStringLiteral("Exit1"), [this] { close(); });
+        on(QStringLiteral("Exit2"), [this] { close(); });
+    }
+}
+
+// The guards every page button passes first: a usable mouse, and not the no-device state.
+bool MainWindow::pageButtonAllowed()
+{
+    if (!usableMouse()) {
+        showMessage(text("Str022"));
+        return false;
+    }
+    return !m_state.errorPageShown;
+}
+
+void MainWindow::enterPage(shell::Marker marker)
+{
+    HideAllMenu();
+    for (const BarButton& bar : kBarButtons)
+        setFamilyPicture(QString::fromUtf8(bar.family.data(), static_cast<qsizetype>(bar.family.size())),
+                         QStringLiteral("SetS_01"));
+    m_state.errorPageShown = false;
+    m_state.marker = marker;
+    if (const auto shown = shell::pageOfMarker(marker))
+        showOnlyPage(*shown);
+    else
+        showOnlyPage(shell::Page::Engineer);
+    if (marker == shell::Marker::Engineer)
+        FitPagesToEngineer();
+    else
+        FitPagesToSkin();
+    reselectBarPictures();
+}
+
+void MainWindow::profileButtonClicked(int profile)
+{
+    if (!pageButtonAllowed() || m_state.refreshing)
+        return;
+    enterPage(static_cast<shell::Marker>(profile));
+    for (const shell::RegisterByte& write : shell::profileSelectWrites(profile, m_options.beEnable))
+        m_protocol.RegisterWrite(write.address, write.value);
+    m_state.config.dataBuf[164] = shell::profileSelectWrites(profile, m_options.beEnable).back().value;
+    SetPicture(control<QLabel>(QStringLiteral("Img_P1")),
+               QStringLiteral("L%1_Back1").arg(m_state.languageIndex));
+    for (auto& module : m_modules)
+        module->refresh(*this, RefreshStep::CurrentProfile);
+}
+
+void MainWindow::pageButtonClicked(shell::Marker marker)
+{
+    if (!pageButtonAllowed())
+        return;
+    enterPage(marker);
+    const int picture = static_cast<int>(marker) - static_cast<int>(shell::Marker::Advanced) + 2;
+    switch (marker) {
+    case shell::Marker::Advanced:
+    case shell::Marker::Breathing:
+    case shell::Marker::Macro:
+        SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(picture)),
+                   QStringLiteral("L%1_Back%2").arg(m_state.languageIndex).arg(picture));
+        break;
+    default:
+        break;
+    }
+    for (auto& module : m_modules)
+        module->pageShown(*this, marker);
+}
+
+void MainWindow::RefreshAPPage()
+{
+    if (m_state.errorPageShown) {
+        showOnlyPage(shell::Page::Keys);
+        return;
+    }
+    if (const auto shown = shell::pageOfMarker(m_state.marker))
+        showOnlyPage(*shown);
+}
+
+void MainWindow::restoreButtonClicked(int image)
+{
+    for (int n = 1; n <= 3; ++n)
+        if (n == image)
+            setFamilyPicture(QStringLiteral("Confirm%1").arg(n), QStringLiteral("BtnS_03"));
+    if (!usableMouse()) {
+        showMessage(text("Str022"));
+        return;
+    }
+    restoreDefaultImage(image);
+}
+
+void MainWindow::restoreDefaultImage(int image)
+{
+    const config::StorageKind kind = m_state.deviceStorageKind.value_or(*m_state.storageKind);
+    // The mouse's memory as last read is kept first, so that a restore can be undone.
+    if (auto backup = session::writeBackup(m_state.deviceImage, session::backupFolder(),
+                                           std::chrono::system_clock::now());
+        !backup) {
+        showMessage(QString::fromStdString(backup.error().message));
+        return;
+    }
+    m_state.refreshing = true;
+    HideAllMenu();
+    m_devTimer.stop();
+    CoverPages();
+    m_busy->showBusy();
+    m_state.deviceImage = config::LoadDefaultImages(kind)[static_cast<std::size_t>(image - 1)];
+    for (auto& module : m_modules)
+        module->deviceLost(*this); // the device macro lists are filled again from the new image
+    config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
+    DataBufToUI();
+    const Status written = config::WriteWholeImage(m_protocol, m_state.deviceImage);
+    m_busy->hideBusy();
+    m_devTimer.start();
+    m_state.refreshing = false;
+    if (!written)
+        showMessage(QString::fromStdString(written.error().message));
+    ResetAndReconnect();
+}
+
+void MainWindow::saveButtonClicked()
+{
+    HideAllMenu();
+    setFamilyPicture(QStringLiteral("Save"), QStringLiteral("SetS_03"));
+    if (!usableMouse()) {
+        showMessage(text("Str022"));
+        return;
+    }
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, text("Str009"), QString(), QStringLiteral("*.bin"));
+    if (chosen.isEmpty())
+        return;
+    Btn_Read();
+    if (!m_state.deviceStorageKind)
+        return; // the mouse went away during the read
+    const auto path = config::profileFileName(chosen.toStdString());
+    if (Status saved = config::writeProfileFile(path, m_state.deviceImage); !saved)
+        showMessage(QString::fromStdString(saved.error().message));
+}
+
+void MainWindow::loadButtonClicked()
+{
+    m_state.refreshing = true;
+    HideAllMenu();
+    setFamilyPicture(QStringLiteral("Load"), QStringLiteral("SetS_03"));
+    if (!usableMouse()) {
+        showMessage(text("Str022"));
+        m_state.refreshing = false;
+        return;
+    }
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, text("Str010"), QString(), QStringLiteral("*.bin"));
+    if (chosen.isEmpty() || !m_state.deviceStorageKind) {
+        m_state.refreshing = false;
+        return;
+    }
+    auto image = config::readProfileFile(chosen.toStdString(), *m_state.deviceStorageKind);
+    if (!image) {
+        showMessage(QString::fromStdString(image.error().message));
+        m_state.refreshing = false;
+        return;
+    }
+    if (auto backup = session::writeBackup(m_state.deviceImage, session::backupFolder(),
+                                           std::chrono::system_clock::now());
+        !backup) {
+        showMessage(QString::fromStdString(backup.error().message));
+        m_state.refreshing = false;
+        return;
+    }
+    // Apply the loaded image: show it, write it, restart the mouse.
+    HideAllMenu();
+    m_devTimer.stop();
+    CoverPages();
+    m_state.deviceImage = std::move(image).value();
+    config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
+    DataBufToUI();
+    m_busy->showBusy();
+    const Status written = config::WriteWholeImage(m_protocol, m_state.deviceImage);
+    m_busy->hideBusy();
+    m_state.refreshing = false;
+    if (!written)
+        showMessage(QString::fromStdString(written.error().message));
+    m_devTimer.start();
+    ResetAndReconnect();
+}
+
+void MainWindow::webButtonClicked()
+{
+    if (m_options.webEnable && !m_options.web.empty())
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(m_options.web)));
+}
+
+void MainWindow::setShownIfPresent(const char* name, bool shown)
+{
+    if (QWidget* widget = control(QLatin1String(name)))
+        widget->setVisible(shown);
+}
+
+void MainWindow::showHiddenControls(bool engineerUnlocked)
+{
+    m_engineerUnlocked = engineerUnlocked;
+    for (const char* name : kEngineerUnlocks)
+        setShownIfPresent(name, engineerUnlocked);
+    for (const char* name : kLedModeControls)
+        if (QWidget* widget = control(QLatin1String(name)))
+            widget->setEnabled(engineerUnlocked);
+    for (int n = 1; n <= shell::kBarPageCount; ++n) {
+        control<QLabel>(QStringLiteral("Img_Engineer_%1").arg(n))->setVisible(engineerUnlocked);
+        control<HoverLabel>(QStringLiteral("Btn_Engineer_%1").arg(n))->setVisible(engineerUnlocked);
+    }
+}
+
+void MainWindow::backgroundDoubleClicked(shell::HiddenGate gate)
+{
+    const shell::HiddenStep step = shell::hiddenModeDoubleClick(m_state);
+    if (gate == shell::HiddenGate::KeyPage) {
+        if (step == shell::HiddenStep::Leave) {
+            showHiddenControls(false);
+            return;
+        }
+        if (step == shell::HiddenStep::Wait)
+            return;
+        const auto password = askPassword(this);
+        if (!password)
+            return;
+        const shell::Unlock unlock = shell::passwordUnlock(password->toStdString(), gate);
+        if (unlock == shell::Unlock::Nothing)
+            return;
+        m_state.hiddenMode = true;
+        if (unlock == shell::Unlock::HiddenModeAndEngineer)
+            showHiddenControls(true);
+        return;
+    }
+    if (step == shell::HiddenStep::AskPassword) {
+        const auto password = askPassword(this);
+        if (password && shell::passwordUnlock(password->toStdString(), gate) == shell::Unlock::HiddenMode)
+            m_state.hiddenMode = true;
+    }
+    for (const char* name : kFireRecordingControls)
+        setShownIfPresent(name, m_state.hiddenMode);
+}
+
+} // namespace tarvik::ui

@@ -1,0 +1,343 @@
+// The window against the simulated mouse: real widgets found by name, clicks and hovers as a
+// person makes them, and the reports the mouse receives as the oracle.
+#include "app/ui/MainWindow.h"
+#include "app/ui/Dialogs.h"
+#include "config/FactoryImages.h"
+#include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace tarvik::ui {
+namespace {
+
+using device::SimulatedHidService;
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dataFolder = std::filesystem::temp_directory_path() /
+                       ("tarvik-ui-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dataFolder);
+        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        setPasswordHook([this] {
+            ++passwordAsked;
+            return password;
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        setPasswordHook({});
+        std::filesystem::remove_all(m_dataFolder);
+    }
+
+    // Creates the window; the first polling step runs at the next event processing.
+    void start()
+    {
+        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01));
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+    }
+
+    // Runs events until `done` holds (or a generous limit passes, which fails the caller's checks).
+    template <typename Done>
+    void runUntil(Done done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i)
+            QTest::qWait(5);
+    }
+
+    void startConnected()
+    {
+        start();
+        runUntil([this] {
+            return window->state().deviceStorageKind && !window->state().refreshing &&
+                   !window->state().errorPageShown;
+        });
+        ASSERT_FALSE(window->state().errorPageShown);
+    }
+
+    std::vector<std::string> sentReports()
+    {
+        std::lock_guard lock(m_traceMutex);
+        std::vector<std::string> sent;
+        for (const std::string& line : m_trace)
+            if (line.rfind("send ", 0) == 0)
+                sent.push_back(line.substr(line.find(' ', 5) + 1));
+        return sent;
+    }
+
+    void clearTrace()
+    {
+        std::lock_guard lock(m_traceMutex);
+        m_trace.clear();
+    }
+
+    bool covered() const
+    {
+        return window->control<QWidget>(QStringLiteral("Disable_All_1"))->isVisibleTo(window.get());
+    }
+
+    void click(const QString& name)
+    {
+        auto* label = window->control<HoverLabel>(name);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        emit label->clicked();
+    }
+
+    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
+
+    SimulatedHidService sim;
+    std::mutex m_traceMutex;
+    std::vector<std::string> m_trace;
+    device::TracingHidService traced{sim, [this](std::string_view line) {
+                                         std::lock_guard lock(m_traceMutex);
+                                         m_trace.emplace_back(line);
+                                     }};
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+    std::optional<QString> password;
+    int passwordAsked = 0;
+    std::filesystem::path m_dataFolder;
+};
+
+const QString kStr022 = QStringLiteral("Finding the specified device");
+const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
+
+TEST_F(MainWindowTest, StartsOnDefaultImageOneWithPagesCovered)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    start();
+    // Before the first polling step: the factory image is on screen and nothing can be clicked.
+    EXPECT_TRUE(window->state().errorPageShown);
+    EXPECT_TRUE(covered());
+    EXPECT_EQ(window->state().deviceImage.bytes,
+              config::LoadDefaultImages(config::StorageKind::I2C)[0].bytes);
+    EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+    EXPECT_EQ(picture(QStringLiteral("Img_Main_3")), QStringLiteral("SetS_03"));
+    EXPECT_EQ(window->buttonCodeTexts()[0], "01010000"); // profile 1 button 1: left key
+    EXPECT_TRUE(sentReports().empty());
+
+    runUntil([this] { return !window->state().errorPageShown; });
+    EXPECT_FALSE(covered());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, PageButtonsWithoutAMouseShowTheFindingMessage)
+{
+    start();
+    QTest::qWait(20);
+    for (const char* button : {"Btn_Adv_1", "Btn_Switch_2", "Btn_Macro_3", "Btn_Confirm1_1", "Btn_Save_1"}) {
+        messages.clear();
+        click(QLatin1String(button));
+        EXPECT_EQ(messages, std::vector<QString>{kStr022}) << button;
+    }
+    EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+    // Language and exit buttons need no mouse.
+    messages.clear();
+    click(QStringLiteral("Btn_Lang2_1"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->state().languageIndex, 2);
+}
+
+TEST_F(MainWindowTest, GameModeSendsExactlyItsFiveWrites)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    clearTrace();
+    click(QStringLiteral("Btn_Switch_1"));
+    EXPECT_EQ(sentReports(), (std::vector<std::string>{"40 05 00 A7 04 00 00 01", "40 05 00 A8 0F 00 00 01",
+                                                       "40 05 00 A9 00 00 00 01", "40 05 00 AA 20 00 00 01",
+                                                       "40 05 00 A4 F1 00 00 01"}));
+    EXPECT_EQ(window->state().config.dataBuf[164], 0xF1);
+    EXPECT_EQ(window->state().marker, shell::Marker::Profile2);
+    EXPECT_EQ(picture(QStringLiteral("Img_Switch_4")), QStringLiteral("SetS_03"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Main_4")), QStringLiteral("SetS_01"));
+}
+
+TEST_F(MainWindowTest, NoRegisterWriteReachesTheMouseDuringTheWholeRead)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    bool sawRead = false;
+    for (const std::string& report : sentReports()) {
+        EXPECT_NE(report.substr(0, 5), "40 05") << report;
+        sawRead = sawRead || report.rfind("40 09 00 00 08 00", 0) == 0; // the 2048-byte read at 0
+    }
+    EXPECT_TRUE(sawRead);
+}
+
+TEST_F(MainWindowTest, UnpluggingShowsNoDeviceAndCoversThePages)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    ASSERT_FALSE(covered());
+    sim.unplug();
+    runUntil([this] { return !messages.empty(); });
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+    EXPECT_TRUE(covered());
+    EXPECT_TRUE(window->state().errorPageShown);
+    EXPECT_FALSE(window->usableMouse());
+    EXPECT_FALSE(window->state().deviceStorageKind);
+
+    // Plugged back in, it is found and read again.
+    messages.clear();
+    sim.replug();
+    runUntil([this] { return !window->state().errorPageShown; });
+    EXPECT_FALSE(covered());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowTest, FlashMouseForAnI2CProgramIsRefusedWithoutARead)
+{
+    sim.addMouse(config::StorageKind::Flash);
+    start();
+    runUntil([this] { return !messages.empty(); });
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("TarvikData.bin file type error")});
+    for (const std::string& report : sentReports())
+        EXPECT_NE(report.rfind("40 09", 0), 0u) << "a block read was sent: " << report;
+    EXPECT_TRUE(window->state().errorPageShown);
+    EXPECT_TRUE(covered());
+}
+
+TEST_F(MainWindowTest, ForeignIdentityIsRefusedUnlessItIsTheReservePair)
+{
+    // The mouse reports vendor and product numbers 5 and 6 in its Extended section.
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    memory[484] = 5;
+    memory[485] = 6;
+    sim.addMouse(config::StorageKind::I2C, memory);
+    start();
+    runUntil([this] { return !messages.empty(); });
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("The mouse manufacturer or product id error")});
+    EXPECT_TRUE(window->state().errorPageShown);
+    EXPECT_TRUE(window->devTimer().isActive()); // polling goes on after OK
+
+    window.reset();
+    messages.clear();
+    start();
+    window->state().reserveVendorNo = 5;
+    window->state().reserveProductNo = 6;
+    runUntil([this] { return !window->state().errorPageShown; });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->state().deviceImage.bytes[484], 5);
+}
+
+TEST_F(MainWindowTest, FifthBackgroundDoubleClickAsksForThePassword)
+{
+    start();
+    QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
+    password = QStringLiteral("wrong");
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseDClick(background, Qt::LeftButton);
+    EXPECT_EQ(passwordAsked, 0);
+    QTest::mouseDClick(background, Qt::LeftButton);
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_FALSE(window->state().hiddenMode);
+
+    // The engineer's code unlocks the engineer controls; the next double-click locks them again.
+    password = QStringLiteral("VhrabuCvbAHQ");
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(background, Qt::LeftButton);
+    EXPECT_EQ(passwordAsked, 2);
+    EXPECT_TRUE(window->state().hiddenMode);
+    EXPECT_TRUE(window->control<QWidget>(QStringLiteral("Btn_Engineer_1"))->isVisibleTo(window.get()));
+    QTest::mouseDClick(background, Qt::LeftButton);
+    EXPECT_EQ(passwordAsked, 2);
+    EXPECT_FALSE(window->state().hiddenMode);
+    EXPECT_FALSE(window->control<QWidget>(QStringLiteral("Btn_Engineer_1"))->isVisibleTo(window.get()));
+
+    // The service code sets the hidden mode alone; the gun page's double-click then ends it.
+    password = QStringLiteral("RuvidoVav");
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(background, Qt::LeftButton);
+    EXPECT_TRUE(window->state().hiddenMode);
+    EXPECT_FALSE(window->control<QWidget>(QStringLiteral("Btn_Engineer_1"))->isVisibleTo(window.get()));
+    QTest::mouseDClick(window->control<QLabel>(QStringLiteral("Img_Base_6")), Qt::LeftButton);
+    EXPECT_FALSE(window->state().hiddenMode);
+}
+
+TEST_F(MainWindowTest, LeavingABarButtonRestoresTheSelectedPicture)
+{
+    start();
+    HoverLabel* label = window->control<HoverLabel>(QStringLiteral("Btn_Main_3"));
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
+    QApplication::sendEvent(label, &enter);
+    EXPECT_EQ(picture(QStringLiteral("Img_Main_3")), QStringLiteral("SetS_02"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(picture(QStringLiteral("Img_Main_%1").arg(n)), QStringLiteral("SetS_03")) << n;
+
+    HoverLabel* advanced = window->control<HoverLabel>(QStringLiteral("Btn_Adv_2"));
+    QApplication::sendEvent(advanced, &enter);
+    EXPECT_EQ(picture(QStringLiteral("Img_Adv_2")), QStringLiteral("SetS_02"));
+    QApplication::sendEvent(advanced, &leave);
+    EXPECT_EQ(picture(QStringLiteral("Img_Adv_2")), QStringLiteral("SetS_01"));
+}
+
+TEST_F(MainWindowTest, HoveredCaptionScrolls)
+{
+    start();
+    HoverLabel* label = window->control<HoverLabel>(QStringLiteral("Btn_Adv_1"));
+    ASSERT_EQ(label->text(), QStringLiteral("Advanced"));
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
+    QApplication::sendEvent(label, &enter);
+    runUntil([label] { return label->text() != QStringLiteral("Advanced"); });
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("dvanced    A"))) << label->text().toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    EXPECT_EQ(label->text(), QStringLiteral("Advanced"));
+}
+
+TEST_F(MainWindowTest, ResetWritesTheFactoryImageAndReadsItBackAfterTheRestart)
+{
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    memory[300] ^= 0x55; // a changed profile
+    sim.addMouse(config::StorageKind::I2C, memory);
+    startConnected();
+    messages.clear();
+    click(QStringLiteral("Btn_Confirm2_1"));
+    // The restart shows the no-device message first, then the mouse comes back and is read.
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+    runUntil([this] { return !window->state().errorPageShown; });
+    const auto expected = config::LoadDefaultImages(config::StorageKind::I2C)[1].bytes;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sim.mouse().memory().begin()));
+    EXPECT_EQ(window->state().deviceImage.bytes, expected);
+    // The memory as it was is kept as a backup.
+    const auto backups = m_dataFolder / "tarvik-mouse" / "backups";
+    ASSERT_TRUE(std::filesystem::exists(backups));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()),
+        1);
+}
+
+} // namespace
+} // namespace tarvik::ui
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
