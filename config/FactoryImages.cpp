@@ -125,4 +125,21 @@ DeviceImage factoryFreshImage(StorageKind kind)
     return flashImageFrom(i2c, inputs);
 }
 
+StartupDefaults startupDefaultsFor(StorageKind kind)
+{
+    if (kind == startupDefaults().expectedKind)
+        return startupDefaults();
+    const DeviceImage fresh = factoryFreshImage(kind);
+    if (kind == StorageKind::I2C)
+        return ReadStartupDefaults(fresh.bytes);
+    StartupDefaults defaults = startupDefaults();
+    defaults.expectedKind = StorageKind::Flash;
+    const auto extended = std::span<const std::uint8_t>(fresh.bytes).subspan(identityAddress(kind), 12);
+    std::copy(extended.begin(), extended.end(), defaults.stagedExtended.begin());
+    defaults.vendorNumber = extended[0];
+    defaults.productNumber = extended[1];
+    defaults.flashImage = fresh;
+    return defaults;
+}
+
 } // namespace tarvik::config

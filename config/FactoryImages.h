@@ -31,6 +31,10 @@ struct StartupDefaults
 StartupDefaults ReadStartupDefaults(std::span<const std::uint8_t> image1);
 // The same for the compiled-in image 1.
 const StartupDefaults& startupDefaults();
+// The start-up defaults of a program build that expects a mouse of `kind`: those of the shipped
+// image 1 for its own kind; for the other kind, image 1's configuration as the factory lays it out
+// for that kind (so that the program can run against a simulated mouse of either kind).
+StartupDefaults startupDefaultsFor(StorageKind kind);
 
 // The three default image buffers for a storage kind: "I2C" the resources as they are; "Flash"
 // 65536-byte buffers, block i taken from resource offset i * 2048 (a shorter resource leaves the

@@ -70,7 +70,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    tarvik::ui::SingleInstance instance(tarvik::ui::SingleInstance::defaultKey());
+    // A simulated mouse is another mouse: its window may run beside the real one.
+    QString instanceKey = tarvik::ui::SingleInstance::defaultKey();
+    if (arguments->backend.simulate)
+        instanceKey += *arguments->backend.simulate == tarvik::config::StorageKind::I2C
+                           ? QStringLiteral("-sim-i2c")
+                           : QStringLiteral("-sim-flash");
+    tarvik::ui::SingleInstance instance(instanceKey);
     if (!instance.becomeFirst())
         return 0;
 
@@ -78,7 +84,8 @@ int main(int argc, char** argv)
     if (!backend)
         return fail(QString::fromStdString(backend.error().message));
 
-    tarvik::ui::MainWindow window((*backend)->service(), tarvik::ui::Timings{});
+    // Against a simulated mouse the program expects the simulated kind of memory.
+    tarvik::ui::MainWindow window((*backend)->service(), tarvik::ui::Timings{}, arguments->backend.simulate);
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
     instance.onActivate([&window] {
@@ -94,10 +101,16 @@ int main(int argc, char** argv)
         QObject::connect(shortcut, &QShortcut::activated, &window,
                          [&panel] { panel->setVisible(!panel->isVisible()); });
     }
-    if (arguments->quitAfterRead)
+    if (arguments->quitAfterRead) {
+        // Nobody is there to answer a message: it ends the run as a failure.
+        tarvik::ui::setMessageHook([](const QString& text) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            QApplication::exit(1);
+        });
         QObject::connect(
             &window, &tarvik::ui::MainWindow::imageShown, &app, [] { QApplication::exit(0); },
             Qt::QueuedConnection);
+    }
 
     window.show();
     return QApplication::exec();

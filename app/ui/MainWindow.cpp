@@ -24,9 +24,10 @@ Timings Timings::scaled(double factor) const
     return t;
 }
 
-MainWindow::MainWindow(device::HidService& service, Timings timings)
+MainWindow::MainWindow(device::HidService& service, Timings timings,
+                       std::optional<config::StorageKind> expectedKind)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window), m_service(service), m_timings(timings),
-      m_link(service), m_protocol(m_link, m_pause),
+      m_expectedKind(expectedKind), m_link(service), m_protocol(m_link, m_pause),
       m_engineerTerms(skin::EngineerTermTable::fromSystemLocale())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -100,7 +101,8 @@ Status MainWindow::FormCreate()
     if (!m_language)
         return programError("The layout of language 1 cannot be read.");
 
-    const config::StartupDefaults& defaults = config::startupDefaults();
+    const config::StartupDefaults defaults =
+        m_expectedKind ? config::startupDefaultsFor(*m_expectedKind) : config::startupDefaults();
     m_state.storageKind = defaults.expectedKind;
     m_state.expectedVendorNo = defaults.vendorNumber;
     m_state.expectedProductNo = defaults.productNumber;

@@ -43,7 +43,10 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    MainWindow(device::HidService& service, Timings timings);
+    // `expectedKind`: the storage kind this run expects of the mouse; nothing for the kind that the
+    // shipped factory image 1 names.
+    MainWindow(device::HidService& service, Timings timings,
+               std::optional<config::StorageKind> expectedKind = std::nullopt);
     ~MainWindow() override;
 
     // The start-up sequence. Fails on a layout or language resource that cannot be read; the
@@ -142,6 +145,7 @@ private:
 
     device::HidService& m_service;
     Timings m_timings;
+    std::optional<config::StorageKind> m_expectedKind;
     device::DeviceLink m_link;
     device::PrecisePause m_pause;
     device::CommandProtocol m_protocol;

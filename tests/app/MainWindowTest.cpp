@@ -48,9 +48,9 @@ protected:
     }
 
     // Creates the window; the first polling step runs at the next event processing.
-    void start()
+    void start(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
-        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01));
+        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), expectedKind);
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
     }
@@ -63,9 +63,9 @@ protected:
             QTest::qWait(5);
     }
 
-    void startConnected()
+    void startConnected(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
-        start();
+        start(expectedKind);
         runUntil([this] {
             return window->state().deviceStorageKind && !window->state().refreshing &&
                    !window->state().errorPageShown;
@@ -214,6 +214,15 @@ TEST_F(MainWindowTest, FlashMouseForAnI2CProgramIsRefusedWithoutARead)
         EXPECT_NE(report.rfind("40 09", 0), 0u) << "a block read was sent: " << report;
     EXPECT_TRUE(window->state().errorPageShown);
     EXPECT_TRUE(covered());
+}
+
+TEST_F(MainWindowTest, FlashProgramReadsAFlashMouseWhole)
+{
+    sim.addMouse(config::StorageKind::Flash);
+    startConnected(config::StorageKind::Flash);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->state().deviceImage.bytes.size(), config::kFlashMemorySize);
+    EXPECT_EQ(window->state().deviceStorageKind, config::StorageKind::Flash);
 }
 
 TEST_F(MainWindowTest, ForeignIdentityIsRefusedUnlessItIsTheReservePair)
