@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test twice: a normal build and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Both must pass.
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Both must pass. Last, every fuzz target runs
+# for a few seconds from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,5 +15,9 @@ echo "== sanitizer build (ASan + UBSan)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_TESTS=ON -DTARVIK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+
+echo "== fuzz targets (clang + libFuzzer, a few seconds each)"
+CC=clang-14 CXX=clang++-14 scripts/build.sh build-fuzz -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
+fuzz/run.sh build-fuzz 5
 
 echo "All tests passed."

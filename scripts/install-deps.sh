@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools    # the window, the skin generator and contact sheet
   fonts-dejavu-core                  # a font for Qt's offscreen rendering
   libgtest-dev                       # tests
+  clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
 )
 
 missing=()

@@ -3,10 +3,12 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/SimulatorPanel.h"
 #include "app/ui/SingleInstance.h"
+#include "buttons/ui/KeyPageView.h"
 #include "device/Backends.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
 
     // Against a simulated mouse the program expects the simulated kind of memory.
     tarvik::ui::MainWindow window((*backend)->service(), tarvik::ui::Timings{}, arguments->backend.simulate);
+    window.addModule(std::make_unique<tarvik::buttons::ui::KeyPageView>());
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
     instance.onActivate([&window] {
@@ -98,8 +101,14 @@ int main(int argc, char** argv)
     if (auto* simulation = (*backend)->simulation()) {
         panel = std::make_unique<tarvik::ui::SimulatorPanel>(*simulation, &window);
         auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), &window);
-        QObject::connect(shortcut, &QShortcut::activated, &window,
-                         [&panel] { panel->setVisible(!panel->isVisible()); });
+        QObject::connect(shortcut, &QShortcut::activated, &window, [&panel, &window] {
+            // Beside the window where the screen has room, else over its edge.
+            const QRect screen = window.screen()->availableGeometry();
+            const int x =
+                std::min(window.frameGeometry().right() + 8, screen.right() - panel->sizeHint().width());
+            panel->move(std::max(screen.left(), x), window.y());
+            panel->setVisible(!panel->isVisible());
+        });
     }
     if (arguments->quitAfterRead) {
         // Nobody is there to answer a message: it ends the run as a failure.

@@ -1,6 +1,8 @@
 #include "app/tarvikctl/Cli.h"
 
 #include "app/session/ImageOperations.h"
+#include "buttons/ButtonReport.h"
+#include "buttons/CodeText.h"
 #include "common/Files.h"
 #include "common/Hex.h"
 #include "common/Result.h"
@@ -11,6 +13,8 @@
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
 #include "device/hidapi/HidapiService.h"
+#include "macros/MacroReport.h"
+#include "skin/language/LanguageTable.h"
 
 #include <functional>
 #include <iomanip>
@@ -315,12 +319,15 @@ std::optional<config::DeviceImage> readMouseImage(Session& session)
     return std::move(image).value();
 }
 
-Result<Action> parseDump(Arguments arguments)
+// A command that shows an image: a profile file's when FILE is given (no mouse needed), else the
+// mouse's whole memory.
+using ShowImage = std::function<void(Session&, const config::DeviceImage&)>;
+Result<Action> imageCommand(Arguments arguments, std::string_view usage, ShowImage show)
 {
     if (arguments.size() > 1)
-        return wrongArgumentCount("dump [FILE]");
+        return wrongArgumentCount(usage);
     if (arguments.size() == 1) {
-        return Action{[path = arguments[0]](Session& session) {
+        return Action{[path = arguments[0], show](Session& session) {
                           auto bytes = readWholeFile(path, config::kFlashMemorySize);
                           if (!bytes)
                               return failed(session, bytes.error());
@@ -333,18 +340,47 @@ Result<Action> parseDump(Arguments arguments)
                                             fileError("\"" + path + "\" is " + std::to_string(bytes->size()) +
                                                       " bytes long; a profile file is 2048 (I2C) or 65536 "
                                                       "(Flash) bytes."));
-                          printReport(session, config::describeImage({*kind, std::move(bytes).value()}));
+                          show(session, {*kind, std::move(bytes).value()});
                           return kExitOk;
                       },
                       false};
     }
-    return Action{[](Session& session) {
+    return Action{[show](Session& session) {
         const auto image = readMouseImage(session);
         if (!image)
             return kExitDeviceProblem;
-        printReport(session, config::describeImage(*image));
+        show(session, *image);
         return kExitOk;
     }};
+}
+
+Result<Action> parseDump(Arguments arguments)
+{
+    return imageCommand(arguments, "dump [FILE]", [](Session& session, const config::DeviceImage& image) {
+        printReport(session, config::describeImage(image));
+    });
+}
+
+Result<Action> parseButtons(Arguments arguments)
+{
+    return imageCommand(arguments, "buttons [FILE]", [](Session& session, const config::DeviceImage& image) {
+        const config::DataBuf dataBuf = config::dataBufOf(image);
+        const buttons::DisplayContext context{skin::LanguageTable::shipped()[0],
+                                              buttons::fireKeySettings(dataBuf),
+                                              std::nullopt,
+                                              {},
+                                              image.kind};
+        printReport(session, buttons::describeButtons(dataBuf, context));
+    });
+}
+
+Result<Action> parseMacros(Arguments arguments)
+{
+    return imageCommand(arguments, "macros [FILE]", [](Session& session, const config::DeviceImage& image) {
+        printReport(session, macros::describeMacros(image, [](std::uint8_t usage) {
+                        return std::string(buttons::usageName(usage));
+                    }));
+    });
 }
 
 Result<Action> parseSave(Arguments arguments)
@@ -433,6 +469,14 @@ const std::vector<CommandSpec>& commands()
          "dump [FILE] [--json]",
          "the mouse's (or a profile file's) configuration in plain words",
          parseDump},
+        {{"buttons"},
+         "buttons [FILE] [--json]",
+         "the 36 button assignments and the 9 combo slots with their names",
+         parseButtons},
+        {{"macros"},
+         "macros [FILE] [--json]",
+         "the device macros and the ten fire macros, decoded step by step",
+         parseMacros},
         {{"save"}, "save FILE", "save the mouse's whole memory as a profile file", parseSave},
         {{"load"},
          "load FILE",
@@ -457,7 +501,7 @@ void printUsage(std::ostream& out)
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
            "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"
            "                                saves its memory there at the end\n"
-           "  --json                        dump: print JSON\n"
+           "  --json                        dump, buttons, macros: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()

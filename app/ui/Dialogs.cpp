@@ -124,7 +124,9 @@ void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString
     picture->setPixmap(background);
     picture->setGeometry(0, 0, background.width(), background.height());
 
-    auto* message = new QLabel(text, &dialog);
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n')); // the messages break their lines with CR
+    auto* message = new QLabel(shown, &dialog);
     message->setObjectName(QStringLiteral("lbl_Message"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -216,32 +217,48 @@ void MainWindow::waitProcessingEvents(int pauses)
     }
 }
 
-void MainWindow::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
-
-void MainWindow::moveWindowFrom(QWidget*)
+// A drag on a page background moves the window: by the window manager where it offers that,
+// else by following the pointer.
+void MainWindow::backgroundMouseEvent(QMouseEvent* event)
 {
-    HideAllMenu();
-    if (QWindow* window = windowHandle())
-        window->startSystemMove();
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
+        HideAllMenu();
+        m_dragStart = event->globalPosition().toPoint();
+        m_dragOrigin = pos();
+        m_dragState = DragState::Pressed;
+    } else if (event->type() == QEvent::MouseMove && m_dragState != DragState::None &&
+               (event->buttons() & Qt::LeftButton)) {
+        const QPoint moved = event->globalPosition().toPoint() - m_dragStart;
+        if (m_dragState == DragState::Pressed &&
+            moved.manhattanLength() >= QApplication::startDragDistance()) {
+            const bool byWindowManager = windowHandle() && windowHandle()->startSystemMove();
+            m_dragState = byWindowManager ? DragState::None : DragState::Following;
+        }
+        if (m_dragState == DragState::Following)
+            move(m_dragOrigin + moved);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_dragState = DragState::None;
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QString name = watched->objectName();
-    const bool background = name.startsWith(QLatin1String("Img_Base_")) ||
-                            name.startsWith(QLatin1String("Disable_All_")) ||
-                            name.startsWith(QLatin1String("Img_P"));
-    if (!background)
+    const bool base =
+        name.startsWith(QLatin1String("Img_Base_")) || name.startsWith(QLatin1String("Disable_All_"));
+    const bool picture = name.startsWith(QLatin1String("Img_P"));
+    if (!base && !picture)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        const bool onBase = !name.startsWith(QLatin1String("Img_P"));
-        if (onBase)
-            moveWindowFrom(static_cast<QWidget*>(watched));
-        else
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (base)
+            backgroundMouseEvent(static_cast<QMouseEvent*>(event));
+        else if (event->type() == QEvent::MouseButtonPress)
             HideAllMenu();
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonDblClick) {
+        return base;
+    case QEvent::MouseButtonDblClick:
         // The key page's background (and the cover over it) and the gun page's background open
         // the hidden mode; the covers stand for the background they lie on.
         if (name == QLatin1String("Img_Base_1") || name == QLatin1String("Disable_All_1"))
@@ -249,8 +266,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         else if (name == QLatin1String("Img_Base_6"))
             backgroundDoubleClicked(shell::HiddenGate::GunPage);
         return true;
+    default:
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -117,7 +117,6 @@ signals:
     void imageShown();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -141,7 +140,7 @@ private:
     void InitNoDevice();
     void showHiddenControls(bool engineerUnlocked);
     void restoreDefaultImage(int image);
-    void moveWindowFrom(QWidget* source);
+    void backgroundMouseEvent(QMouseEvent* event);
 
     device::HidService& m_service;
     Timings m_timings;
@@ -169,7 +168,12 @@ private:
     int m_captionTicks = 0;
     bool m_engineerUnlocked = false; // the hidden mode was opened with the engineer's code
     bool m_startupPoll = false;      // the first polling step, right after start-up
-    bool m_closing = false;          // the window is closing: waits end and nothing more is started
+    bool m_closing = false;
+    enum class DragState { None, Pressed, Following };
+    DragState m_dragState = DragState::None;
+    QPoint m_dragStart;  // where the pointer was pressed, on the screen
+    QPoint m_dragOrigin; // where the window was then          // the window is closing: waits end and nothing
+                         // more is started
 };
 
 } // namespace tarvik::ui

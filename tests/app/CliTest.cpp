@@ -1,4 +1,5 @@
 #include "app/tarvikctl/Cli.h"
+#include "tests/app/CliRunner.h"
 
 #include "config/FactoryImages.h"
 #include "device/sim/SimulatedHidService.h"
@@ -12,21 +13,6 @@
 
 namespace tarvik::cli {
 namespace {
-
-struct Outcome
-{
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome runCli(std::vector<std::string> arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = run(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
 
 TEST(Cli, InfoOnSimulatedMice)
 {

@@ -2,6 +2,7 @@
 // person makes them, and the reports the mouse receives as the oracle.
 #include "app/ui/MainWindow.h"
 #include "app/ui/Dialogs.h"
+#include "buttons/ui/KeyPageView.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
 #include "device/sim/SimulatedHidService.h"
@@ -51,6 +52,7 @@ protected:
     void start(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
         window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), expectedKind);
+        window->addModule(std::make_unique<buttons::ui::KeyPageView>());
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
     }
@@ -169,6 +171,23 @@ TEST_F(MainWindowTest, GameModeSendsExactlyItsFiveWrites)
     EXPECT_EQ(window->state().marker, shell::Marker::Profile2);
     EXPECT_EQ(picture(QStringLiteral("Img_Switch_4")), QStringLiteral("SetS_03"));
     EXPECT_EQ(picture(QStringLiteral("Img_Main_4")), QStringLiteral("SetS_01"));
+}
+
+TEST_F(MainWindowTest, KeyLabelsNameTheCurrentProfilesFunctions)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    auto caption = [this](int key) {
+        return window->control<HoverLabel>(QStringLiteral("Key%1").arg(key))->text();
+    };
+    EXPECT_EQ(caption(1), QStringLiteral("Left Key"));
+    EXPECT_EQ(caption(2), QStringLiteral("Backward"));
+    click(QStringLiteral("Btn_Switch_1"));
+    EXPECT_EQ(caption(1), QStringLiteral("Fire Macro Key")); // profile 2 holds the gun functions
+    click(QStringLiteral("Btn_Main_1"));
+    EXPECT_EQ(caption(1), QStringLiteral("Left Key"));
+    click(QStringLiteral("Btn_Lang2_1"));
+    EXPECT_EQ(caption(1).toStdString(), skin::LanguageTable::shipped()[1].Text("Str210"));
 }
 
 TEST_F(MainWindowTest, NoRegisterWriteReachesTheMouseDuringTheWholeRead)

@@ -1,0 +1,90 @@
+#include "buttons/KeyCapture.h"
+
+#include "buttons/ButtonCodes.h"
+#include "buttons/KeyIndex.h"
+#include "common/Hex.h"
+
+namespace tarvik::buttons {
+
+namespace {
+
+constexpr std::array<std::string_view, kModifierCount> kModifierCaptions = {"Ctrl", "Shift", "Alt", "Win"};
+
+bool isModifierKey(int virtualKey)
+{
+    return virtualKey == kVkShift || virtualKey == kVkControl || virtualKey == kVkAlt ||
+           (virtualKey >= 0xA0 && virtualKey <= 0xA5); // left and right Shift, Ctrl, Alt
+}
+
+void appendPart(std::string& text, std::string_view part)
+{
+    if (!text.empty())
+        text += '+';
+    text += part;
+}
+
+} // namespace
+
+void KeyCaptureDialog::keyDown(int virtualKey, HeldKeys held)
+{
+    if (m_count == 2) {
+        m_keyText.clear();
+        m_usages = {};
+        m_count = 0;
+        showEdit();
+    }
+    if (virtualKey == kVkLeftWindows || virtualKey == kVkRightWindows || isModifierKey(virtualKey) ||
+        held.shift || held.ctrl || held.alt)
+        return;
+    const int index = KeyIndexOf(virtualKey);
+    appendPart(m_keyText, KeyName(index));
+    m_usages[static_cast<std::size_t>(m_count)] = KeyUsage(index);
+    ++m_count;
+    showEdit();
+}
+
+void KeyCaptureDialog::setModifier(Modifier modifier, bool checked)
+{
+    m_boxes[static_cast<std::size_t>(modifier)] = checked;
+    // The modifier text follows the boxes both ways, so that a restart after two keys shows only
+    // the modifiers still checked.
+    m_modifierText.clear();
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i])
+            appendPart(m_modifierText, kModifierCaptions[i]);
+    showEdit();
+}
+
+KeyCaptureDialog::Captured KeyCaptureDialog::confirm()
+{
+    std::uint8_t modifiers = 0;
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i])
+            modifiers = static_cast<std::uint8_t>(modifiers | 1u << i);
+    return {m_edit, {kKeyboardClass, modifiers, m_usages[0], m_usages[1]}};
+}
+
+void KeyCaptureDialog::clear() { *this = KeyCaptureDialog{}; }
+
+// The edit shows the modifier text, then the captured keys.
+void KeyCaptureDialog::showEdit()
+{
+    m_edit = m_modifierText;
+    if (m_count > 0)
+        appendPart(m_edit, m_keyText);
+}
+
+void EditKeyDialog::keyDown(int virtualKey)
+{
+    const int index = KeyIndexOf(virtualKey);
+    m_edit = std::string(KeyName(index));
+    m_stepText = m_edit + " CODE:" + (m_step == KeyStep::Press ? "82" : "02") + hexNumber(KeyUsage(index), 2);
+}
+
+void EditKeyDialog::clear()
+{
+    m_edit.clear();
+    m_stepText.clear();
+}
+
+} // namespace tarvik::buttons

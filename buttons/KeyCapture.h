@@ -1,0 +1,89 @@
+#pragma once
+// The two key dialogs as state machines the widgets drive: the key capture dialog, which builds a
+// keyboard code from up to two keys and the modifier boxes, and the edit-key dialog, which captures
+// one key for a macro step. Keys arrive as Windows virtual keys.
+
+#include "config/ConfigFields.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarvik::buttons {
+
+// The modifier boxes `CB_Ctrl`, `CB_Shift`, `CB_Alt`, `CB_Win`, in the order of their bits.
+enum class Modifier { Ctrl, Shift, Alt, Win };
+constexpr int kModifierCount = 4;
+
+// Modifier keys held down when a key is pressed.
+struct HeldKeys
+{
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+class KeyCaptureDialog
+{
+public:
+    struct Captured
+    {
+        std::string text;        // what the edit showed: "Ctrl+A"
+        config::ButtonCode code; // 02, modifier byte, first and second usage
+    };
+
+    // Key down in `Edt_Assembly`. A third key starts over. Windows keys, modifier keys and keys
+    // pressed while Shift, Ctrl or Alt is held are swallowed (modifiers come from the boxes).
+    void keyDown(int virtualKey, HeldKeys held);
+    // A modifier box checked or unchecked.
+    void setModifier(Modifier modifier, bool checked);
+    // `IB_Confirm`: the text and code for the button; the dialog closes.
+    Captured confirm();
+    // `IB_Cancel`: everything back to empty, boxes unchecked.
+    void clear();
+
+    const std::string& editText() const { return m_edit; }
+    bool modifierChecked(Modifier modifier) const { return m_boxes[static_cast<std::size_t>(modifier)]; }
+    int keyCount() const { return m_count; }
+
+private:
+    void showEdit();
+
+    std::array<bool, kModifierCount> m_boxes{};
+    std::string m_modifierText;
+    std::string m_keyText;
+    std::string m_edit;
+    int m_count = 0;
+    std::array<std::uint8_t, 2> m_usages{};
+};
+
+// Which macro step the edit-key dialog captures a key for.
+enum class KeyStep { Press, Release };
+
+class EditKeyDialog
+{
+public:
+    struct Captured
+    {
+        std::string text;     // the key's name
+        std::string stepText; // "A CODE:8204"
+    };
+
+    explicit EditKeyDialog(KeyStep step) : m_step(step) {}
+
+    // Key down in `Edt_EditKey`: every key replaces the previous one; none is swallowed.
+    void keyDown(int virtualKey);
+    Captured confirm() const { return {m_edit, m_stepText}; }
+    void clear();
+
+    const std::string& editText() const { return m_edit; }
+    const std::string& stepText() const { return m_stepText; }
+
+private:
+    KeyStep m_step;
+    std::string m_edit;
+    std::string m_stepText;
+};
+
+} // namespace tarvik::buttons
