@@ -8,7 +8,6 @@ namespace tarvik::config {
 namespace {
 
 constexpr std::uint16_t kProfilesLength = 3 * 49;
-constexpr std::uint16_t kFlashProfileBlockSize = 256;
 constexpr std::uint8_t kProfilePokeValue = 0x0F;
 
 Error refused(std::string_view what)

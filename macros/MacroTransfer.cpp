@@ -10,9 +10,7 @@ using config::Piece;
 using config::Section;
 using config::StorageKind;
 
-// A "Flash" mouse keeps the Profile sections in one 256-byte block with the patch header and the
-// reserved block; it is written whole.
-constexpr std::uint32_t kFlashProfileBlockSize = 256;
+using config::kFlashProfileBlockSize;
 
 Error refused(std::string_view what)
 {
