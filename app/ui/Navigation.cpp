@@ -8,6 +8,7 @@
 #include "config/ProfileFile.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -174,7 +175,7 @@ void MainWindow::saveButtonClicked()
         return;
     }
     const QString chosen =
-        QFileDialog::getSaveFileName(this, text("Str009"), QString(), QStringLiteral("*.bin"));
+        QFileDialog::getSaveFileName(this, text("Str009"), QDir::homePath(), QStringLiteral("*.bin"));
     if (chosen.isEmpty())
         return;
     Btn_Read();
@@ -196,7 +197,7 @@ void MainWindow::loadButtonClicked()
         return;
     }
     const QString chosen =
-        QFileDialog::getOpenFileName(this, text("Str010"), QString(), QStringLiteral("*.bin"));
+        QFileDialog::getOpenFileName(this, text("Str010"), QDir::homePath(), QStringLiteral("*.bin"));
     if (chosen.isEmpty() || !m_state.deviceStorageKind) {
         m_state.refreshing = false;
         return;
