@@ -96,18 +96,6 @@ constexpr std::array kMenuCategories = std::to_array<MenuCategory>({
     {"Key_Assembly", std::nullopt, "Str205"},
 });
 
-// Gun 1 to 7: the digit in the code, the variants (the layout's "Gun6_Num", "Gun7_Num" choose
-// among them) and the gun's name.
-constexpr std::array<GunPreset, kGunCount> kGunPresets{{
-    {0, 1, "Str600"},
-    {1, 1, "Str601"},
-    {2, 1, "Str602"},
-    {3, 1, "Str603"},
-    {4, 1, "Str604"},
-    {5, 2, "Str605"},
-    {7, 3, "Str606"},
-}};
-
 // The fire macro key plays the fire macros, which start this far into the fire-macro area.
 constexpr std::uint32_t kFireMacroStepsOffset = 160;
 // b3 of the fire macro key code.
@@ -247,7 +235,5 @@ ButtonCode fireMacroKeyCode(config::StorageKind kind)
     code[3] = kFireMacroKeyMark;
     return code;
 }
-
-std::span<const GunPreset, kGunCount> gunPresets() { return kGunPresets; }
 
 } // namespace tarvik::buttons

@@ -4,6 +4,7 @@
 
 #include "common/Result.h"
 #include "config/ConfigFields.h"
+#include "config/GunPresets.h"
 
 #include <array>
 #include <cstdint>
@@ -21,11 +22,11 @@ namespace tarvik::buttons {
 using config::ButtonCode;
 
 // Class bytes (b0) that are decoded by more than their menu entries.
-constexpr std::uint8_t kKeyboardClass = 0x02;      // modifier bits, two key usages
-constexpr std::uint8_t kFireKeyClass = 0x06;       // count, interval
-constexpr std::uint8_t kProfileSwitchClass = 0x07; // target and flags, colour, offset
-constexpr std::uint8_t kFireMacroClass = 0x0B;     // gun, variant, combo bit
-constexpr std::uint8_t kMacroClass = 0x10;         // start address of a macro in the mouse
+constexpr std::uint8_t kKeyboardClass = 0x02;                           // modifier bits, two key usages
+constexpr std::uint8_t kFireKeyClass = 0x06;                            // count, interval
+constexpr std::uint8_t kProfileSwitchClass = 0x07;                      // target and flags, colour, offset
+constexpr std::uint8_t kFireMacroClass = config::kFireMacroButtonClass; // gun, variant, combo bit
+constexpr std::uint8_t kMacroClass = 0x10; // start address of a macro in the mouse
 
 // The functions whose codes carry a combo bit in b3, in the order of their lists `cb_MidCom`,
 // `cb_BackCom`, `cb_ForwardCom`, `cb_CPICom`, `cb_CPIICom`, `cb_CPIDCom`.
@@ -149,15 +150,9 @@ ButtonCode fireMacroKeyCode(config::StorageKind kind);
 
 // --- Gun names of fire macro codes --------------------------------------------------------------
 
-// The seven guns as fire macro codes name them: 0B, the keep-left bit 0x10 plus `digit`, a variant
-// 1 to `variants`, then the combo bit. `textId` is the gun's name.
-struct GunPreset
-{
-    std::uint8_t digit;
-    int variants;
-    std::string_view textId;
-};
-constexpr int kGunCount = 7;
-std::span<const GunPreset, kGunCount> gunPresets();
+// A fire macro code names the gun whose first fire macro slot it starts at.
+using config::GunPreset;
+using config::gunPresets;
+using config::kGunCount;
 
 } // namespace tarvik::buttons

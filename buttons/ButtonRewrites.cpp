@@ -214,7 +214,7 @@ Result<Rewrite> rewriteFireKeys(const DataBuf& dataBuf, const ButtonNames& names
 bool isGunButtonName(const std::string& name, const LanguageTable& language)
 {
     for (const GunPreset& gun : gunPresets())
-        if (shows(name, gun.textId, language))
+        if (shows(name, gun.nameId, language))
             return true;
     for (int i = 1; i <= 10; ++i)
         if (name == fireMacroListText(i))

@@ -217,9 +217,9 @@ std::string fireMacroText(const ButtonCode& code, const DisplayContext& context)
                 return fireMacroListText(static_cast<int>(i + 1));
     }
     for (const GunPreset& gun : gunPresets()) {
-        const bool gunByte = (code[1] & 0xEF) == gun.digit; // bit 4 keeps the left key pressed
-        if (gunByte && code[2] >= 1 && code[2] <= gun.variants)
-            return context.language.Text(gun.textId);
+        const bool gunByte = (code[1] & ~config::kKeepLeftBit) == gun.firstMacro - 1;
+        if (gunByte && code[2] >= 1 && code[2] <= gun.macroCount)
+            return context.language.Text(gun.nameId);
     }
     return {};
 }

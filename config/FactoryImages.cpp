@@ -1,5 +1,7 @@
 #include "config/FactoryImages.h"
 
+#include "config/MacroName.h"
+
 #include "common/EmbeddedFile.h"
 
 #include <algorithm>
@@ -98,7 +100,8 @@ DeviceImage flashImageFrom(const DeviceImage& i2cImage, const BuilderInputs& inp
     std::ranges::copy(i2c.pieces[Piece::PatchCode], code.begin());
     const auto names = flash.pieces[Piece::FlashMacroNames];
     for (std::size_t slot = 0; slot < 32; ++slot)
-        storeMacroName(names.subspan(slot * 16).first<16>(), "Macro" + std::to_string(slot + 1));
+        std::ranges::copy(encodeName("Macro" + std::to_string(slot + 1)).value(),
+                          names.begin() + slot * kNameSize);
     // Patch header: present (0x80), code at 0xC000, 1024 bytes, the constant 0x001A, checksum.
     const auto header = flash.pieces[Piece::FlashPatchHeader];
     std::ranges::fill(header, 0xFF);

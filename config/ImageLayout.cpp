@@ -81,13 +81,6 @@ std::uint16_t patchCodeChecksum(std::span<const std::uint8_t> code)
     return static_cast<std::uint16_t>(sum ^ 0x015A);
 }
 
-void storeMacroName(std::span<std::uint8_t, 16> field, std::string_view name)
-{
-    std::ranges::fill(field, 0);
-    for (std::size_t c = 0; c < name.size() && c < 8; ++c)
-        field[c * 2 + 1] = static_cast<std::uint8_t>(name[c]);
-}
-
 std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> section)
 {
     std::uint8_t sum = 0;

@@ -109,9 +109,6 @@ constexpr std::uint16_t kIdentityLength = 12;
 // XOR 0x015A.
 std::uint16_t patchCodeChecksum(std::span<const std::uint8_t> code);
 
-// Stores an ASCII name in a 16-byte macro name field: UTF-16 high byte first, zero-filled.
-void storeMacroName(std::span<std::uint8_t, 16> field, std::string_view name);
-
 // Check byte of a checksummed section: (sum of all bytes but the last, modulo 256) XOR 0x5A.
 std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> section);
 

@@ -10,16 +10,6 @@ namespace tarvik::macros {
 
 namespace {
 
-constexpr std::array<GunPreset, kGunCount> kGunPresets{{
-    {1, "Btn_Fire1", "Str600", 1, 1},
-    {2, "Btn_Fire2", "Str601", 2, 1},
-    {3, "Btn_Fire3", "Str602", 3, 1},
-    {4, "Btn_Fire4", "Str603", 4, 1},
-    {5, "Btn_Fire5", "Str604", 5, 1},
-    {6, "Btn_Fire6", "Str605", 6, 2},
-    {7, "Btn_Fire7", "Str606", 8, 3},
-}};
-
 // The bounds a parameter box keeps its value in.
 struct ParameterRange
 {
@@ -42,7 +32,7 @@ const ParameterRange& rangeOf(FireParameter parameter)
     return *std::ranges::find(kRanges, parameter, &ParameterRange::parameter);
 }
 
-constexpr std::uint8_t kKeepLeftBit = 0x10;
+using config::kKeepLeftBit;
 constexpr std::uint8_t kOffsetTypeBit = 0x80;
 constexpr int kMaxStartSlot = 9;
 
@@ -100,13 +90,6 @@ void importFireMacros(FireBlock block, std::span<const std::uint8_t> file)
 {
     const auto present = file.first(std::min(file.size(), kFireBlockUsed));
     std::ranges::copy(present, block.begin());
-}
-
-std::span<const GunPreset> gunPresets() { return kGunPresets; }
-
-const GunPreset& gunPreset(int gun)
-{
-    return kGunPresets[static_cast<std::size_t>(std::clamp(gun, 1, kGunCount) - 1)];
 }
 
 FireMacroPlaces fireMacroPlaces(std::span<const std::uint8_t> code)

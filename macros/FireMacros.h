@@ -4,6 +4,7 @@
 
 #include "common/Result.h"
 #include "config/ConfigFields.h"
+#include "config/GunPresets.h"
 #include "macros/MacroCode.h"
 #include "macros/MacroName.h"
 
@@ -41,17 +42,10 @@ void importFireMacros(FireBlock block, std::span<const std::uint8_t> file);
 
 // --- Gun presets -------------------------------------------------------------------------------
 
-struct GunPreset
-{
-    int gun;                 // 1 to 7
-    std::string_view button; // its button on the gun page
-    std::string_view nameId; // language-table id of its name
-    int firstMacro;          // fire macros firstMacro .. firstMacro + macroCount - 1
-    int macroCount;          // parameter groups
-};
-constexpr int kGunCount = 7;
-std::span<const GunPreset> gunPresets();
-const GunPreset& gunPreset(int gun); // 1 to 7
+using config::GunPreset;
+using config::gunPreset;
+using config::gunPresets;
+using config::kGunCount;
 
 enum class FireParameter { Count, X, Y, Interval, XOffset, YOffset };
 
@@ -91,7 +85,7 @@ bool storeGunButtonCode(config::DataBuf& dataBuf, int shownProfile, int button,
 // --- Gun-key code list ("Fire Macro.bin") -------------------------------------------------------
 
 constexpr std::string_view kGunKeyFileName = "Fire Macro.bin";
-constexpr std::uint8_t kFireMacroButtonClass = 0x0B;
+using config::kFireMacroButtonClass;
 
 // The settings a gun-key code is built from. Offset type off: keep-left, start slot 0..9 and count
 // 1..10; on: a colour number 0..9 ("LED Color1" .. "LED Colo10") or 15 ("User Color").

@@ -4,7 +4,9 @@
 // files.
 #include "common/Files.h"
 #include "config/ImageLayout.h"
+#include "config/MacroName.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +19,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using tarvik::config::ComputeCheckByte;
+using tarvik::config::encodeName;
 using tarvik::config::patchCodeChecksum;
-using tarvik::config::storeMacroName;
 
 // USB ids of the mouse model (vendor 0x36A7, product 0x06C7), big-endian. Chosen so that the
 // Vendor section of image 1 carries the check byte 0x9B with the rest of its documented content.
@@ -166,8 +168,8 @@ Bytes fireMacroArea(const Variant& variant)
 {
     Bytes area(512, 0x00);
     for (int s = 0; s < 10; ++s) {
-        storeMacroName(std::span(area).subspan(static_cast<std::size_t>(s) * 16).first<16>(),
-                       "Macro" + std::to_string(s + 1));
+        const auto name = encodeName("Macro" + std::to_string(s + 1)).value();
+        std::ranges::copy(name, area.begin() + static_cast<std::ptrdiff_t>(s) * 16);
         const auto& [count, x, y, interval] = variant.fireMacros[static_cast<std::size_t>(s)];
         const std::uint8_t record[] = {0xA1, 0xFE, 0x00,     0x28, 0xFD, count, 0x04, x,    y,
                                        0xFE, 0x00, interval, 0xFC, 0x21, 0xFE,  0x00, 0x28, 0x00};

@@ -1,9 +1,9 @@
-#include "macros/MacroName.h"
+#include "config/MacroName.h"
 
 #include <optional>
 #include <vector>
 
-namespace tarvik::macros {
+namespace tarvik::config {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string decodeName(std::span<const std::uint8_t, kNameSize> field)
     return name;
 }
 
-} // namespace tarvik::macros
+} // namespace tarvik::config
