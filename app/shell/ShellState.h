@@ -48,7 +48,6 @@ struct ShellState
 
     int languageIndex = 1;
     Marker marker = Marker::Profile1;
-    int languageMarker = 1;
 
     bool refreshing = false; // the screen is being filled from DataBuf: handlers send nothing
     bool errorPageShown = true;

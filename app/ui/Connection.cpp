@@ -29,13 +29,11 @@ void MainWindow::DevTimerTimer()
         // A device that has just arrived gets time to settle; those present at start-up have had it.
         if (!m_startupPoll)
             waitProcessingEvents(m_timings.arrivalPauses);
+        // Each filled slot that gives no mouse reports it lost.
         for (const shell::TargetId& target : m_state.targetIds) {
-            if (m_closing)
-                break;
-            if (target.empty())
+            if (m_closing || target.empty())
                 continue;
-            if (device::FindDevice(m_service, m_link, target.vendorId, target.productId).found &&
-                m_link.usable()) {
+            if (findTarget(target)) {
                 ReadDevInfo();
                 break;
             }
@@ -48,19 +46,26 @@ void MainWindow::DevTimerTimer()
     m_state.pollBusy = false;
 }
 
+bool MainWindow::findTarget(const shell::TargetId& target)
+{
+    return !target.empty() &&
+           device::FindDevice(m_service, m_link, target.vendorId, target.productId).found && m_link.usable();
+}
+
 void MainWindow::ReFindDev()
 {
+    // Only an empty slot reports the mouse lost, so that a mouse that does not come back is
+    // reported once.
     m_link.invalidateAll();
     for (const shell::TargetId& target : m_state.targetIds) {
         if (m_closing)
             return;
-        if (!target.empty() &&
-            device::FindDevice(m_service, m_link, target.vendorId, target.productId).found &&
-            m_link.usable()) {
+        if (findTarget(target)) {
             ReadDevInfo();
             return;
         }
-        DeviceLost();
+        if (target.empty())
+            DeviceLost();
     }
 }
 
@@ -204,8 +209,7 @@ void MainWindow::RefreshUI()
         for (auto& module : m_modules)
             module->refresh(*this, static_cast<RefreshStep>(step));
     if (shell::pageOfMarker(m_state.marker) == shell::Page::Keys) {
-        SetPicture(control<QLabel>(QStringLiteral("Img_P1")),
-                   QStringLiteral("L%1_Back1").arg(m_state.languageIndex));
+        showPagePicture(m_state.marker);
         for (const char* family : {"Main", "Switch", "Fixed"})
             setFamilyPicture(QLatin1String(family), QStringLiteral("SetS_01"));
         reselectBarPictures();

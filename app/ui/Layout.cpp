@@ -139,10 +139,9 @@ void MainWindow::buildEngineerBar()
         const QString family = QLatin1String(row.family);
         if (family == QLatin1String("Update") || family == QLatin1String("Engineer"))
             button->hide();
+        // The same handler as the skinned copies: the first copy's click.
         connect(button, &QPushButton::clicked, this, [this, family] {
-            for (const BarButton& bar : kBarButtons)
-                if (qs(bar.family) == family)
-                    control<HoverLabel>(QStringLiteral("Btn_%1_1").arg(family))->clicked();
+            emit control<HoverLabel>(QStringLiteral("Btn_%1_1").arg(family))->clicked();
         });
     }
 }
@@ -273,24 +272,7 @@ void MainWindow::ApplyLayout(int language)
     for (int p = 1; p <= 6; ++p)
         SetPicture(control<QLabel>(QStringLiteral("Img_Base_%1").arg(p)),
                    prefix + QStringLiteral("BackGround"));
-    switch (m_state.marker) {
-    case shell::Marker::Profile1:
-    case shell::Marker::Profile2:
-    case shell::Marker::Profile3:
-        SetPicture(control<QLabel>(QStringLiteral("Img_P1")), prefix + QStringLiteral("Back1"));
-        break;
-    case shell::Marker::Advanced:
-        SetPicture(control<QLabel>(QStringLiteral("Img_P2")), prefix + QStringLiteral("Back2"));
-        break;
-    case shell::Marker::Breathing:
-        SetPicture(control<QLabel>(QStringLiteral("Img_P3")), prefix + QStringLiteral("Back3"));
-        break;
-    case shell::Marker::Macro:
-        SetPicture(control<QLabel>(QStringLiteral("Img_P4")), prefix + QStringLiteral("Back4"));
-        break;
-    default:
-        break;
-    }
+    showPagePicture(m_state.marker);
     SetPicture(control<QLabel>(QStringLiteral("Img_P6")), prefix + QStringLiteral("Back5"));
 
     for (int n = 1; n <= shell::kBarPageCount; ++n)
@@ -309,6 +291,18 @@ void MainWindow::ApplyLayout(int language)
     textControls();
     for (auto& module : m_modules)
         module->applyLayout(*this);
+}
+
+void MainWindow::showPagePicture(shell::Marker marker)
+{
+    // Pages 1 to 4 (key, advanced, breathing, macro) show picture "L<language>_Back<page>" in
+    // `Img_P<page>`.
+    const auto shown = shell::pageOfMarker(marker);
+    if (!shown || *shown > shell::Page::Macro)
+        return;
+    const int n = static_cast<int>(*shown);
+    SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(n)),
+               QStringLiteral("L%1_Back%2").arg(m_state.languageIndex).arg(n));
 }
 
 void MainWindow::placeBar(int n)
@@ -375,7 +369,6 @@ void MainWindow::SwitchLanguage(int language)
     setFamilyPicture(QStringLiteral("Lang2"), QStringLiteral("SetS_01"));
     setFamilyPicture(QStringLiteral("Lang3"), QStringLiteral("SetS_01"));
     setFamilyPicture(QStringLiteral("Lang%1").arg(language), QStringLiteral("SetS_03"));
-    m_state.languageMarker = language;
     m_state.languageIndex = language;
     // Key captions that are texts of a table carry over into the new language.
     std::vector<QString> keyCaptions;

@@ -97,6 +97,7 @@ public:
     void SwitchLanguage(int language);
     void LoadSkinImages();
     void showOnlyPage(shell::Page page);
+    void showPagePicture(shell::Marker marker);
     shell::Page currentPage() const;
 
     // --- Buttons ------------------------------------------------------------------------------
@@ -137,9 +138,13 @@ private:
     void stopCaptionScroll();
     void captionTick();
     void waitProcessingEvents(int pauses);
+    // Looks for the mouse under `target`'s ids; true when both feature handles are open.
+    bool findTarget(const shell::TargetId& target);
     void InitNoDevice();
     void showHiddenControls(bool engineerUnlocked);
-    void restoreDefaultImage(int image);
+    // Backs up the mouse's memory as last read, shows `image`, writes it whole and restarts the
+    // mouse; nothing is written when the backup cannot be made.
+    void writeWholeImageAndRestart(config::DeviceImage image);
     void backgroundMouseEvent(QMouseEvent* event);
 
     device::HidService& m_service;

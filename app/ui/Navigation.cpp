@@ -86,11 +86,12 @@ void MainWindow::profileButtonClicked(int profile)
     if (!pageButtonAllowed() || m_state.refreshing)
         return;
     enterPage(static_cast<shell::Marker>(profile));
-    for (const shell::RegisterByte& write : shell::profileSelectWrites(profile, m_options.beEnable))
+    const auto writes = shell::profileSelectWrites(profile, m_options.beEnable);
+    for (const shell::RegisterByte& write : writes)
         m_protocol.RegisterWrite(write.address, write.value);
-    m_state.config.dataBuf[164] = shell::profileSelectWrites(profile, m_options.beEnable).back().value;
-    SetPicture(control<QLabel>(QStringLiteral("Img_P1")),
-               QStringLiteral("L%1_Back1").arg(m_state.languageIndex));
+    // The current profile byte (the last write) is kept in DataBuf too.
+    m_state.config.dataBuf[writes.back().address] = writes.back().value;
+    showPagePicture(m_state.marker);
     for (auto& module : m_modules)
         module->refresh(*this, RefreshStep::CurrentProfile);
 }
@@ -100,17 +101,7 @@ void MainWindow::pageButtonClicked(shell::Marker marker)
     if (!pageButtonAllowed())
         return;
     enterPage(marker);
-    const int picture = static_cast<int>(marker) - static_cast<int>(shell::Marker::Advanced) + 2;
-    switch (marker) {
-    case shell::Marker::Advanced:
-    case shell::Marker::Breathing:
-    case shell::Marker::Macro:
-        SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(picture)),
-                   QStringLiteral("L%1_Back%2").arg(m_state.languageIndex).arg(picture));
-        break;
-    default:
-        break;
-    }
+    showPagePicture(marker);
     for (auto& module : m_modules)
         module->pageShown(*this, marker);
 }
@@ -127,20 +118,18 @@ void MainWindow::RefreshAPPage()
 
 void MainWindow::restoreButtonClicked(int image)
 {
-    for (int n = 1; n <= 3; ++n)
-        if (n == image)
-            setFamilyPicture(QStringLiteral("Confirm%1").arg(n), QStringLiteral("BtnS_03"));
+    setFamilyPicture(QStringLiteral("Confirm%1").arg(image), QStringLiteral("BtnS_03"));
     if (!usableMouse()) {
         showMessage(text("Str022"));
         return;
     }
-    restoreDefaultImage(image);
+    const config::StorageKind kind = m_state.deviceStorageKind.value_or(*m_state.storageKind);
+    writeWholeImageAndRestart(config::LoadDefaultImages(kind)[static_cast<std::size_t>(image - 1)]);
 }
 
-void MainWindow::restoreDefaultImage(int image)
+void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)
 {
-    const config::StorageKind kind = m_state.deviceStorageKind.value_or(*m_state.storageKind);
-    // The mouse's memory as last read is kept first, so that a restore can be undone.
+    // The mouse's memory as last read is kept first, so that the write can be undone.
     if (auto backup = session::writeBackup(m_state.deviceImage, session::backupFolder(),
                                            std::chrono::system_clock::now());
         !backup) {
@@ -152,7 +141,7 @@ void MainWindow::restoreDefaultImage(int image)
     m_devTimer.stop();
     CoverPages();
     m_busy->showBusy();
-    m_state.deviceImage = config::LoadDefaultImages(kind)[static_cast<std::size_t>(image - 1)];
+    m_state.deviceImage = std::move(image);
     for (auto& module : m_modules)
         module->deviceLost(*this); // the device macro lists are filled again from the new image
     config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
@@ -188,48 +177,25 @@ void MainWindow::saveButtonClicked()
 
 void MainWindow::loadButtonClicked()
 {
-    m_state.refreshing = true;
     HideAllMenu();
     setFamilyPicture(QStringLiteral("Load"), QStringLiteral("SetS_03"));
-    if (!usableMouse()) {
+    if (!usableMouse() || !m_state.deviceStorageKind) {
         showMessage(text("Str022"));
-        m_state.refreshing = false;
         return;
     }
+    // Nothing is sent to the mouse while the file is being chosen.
+    m_state.refreshing = true;
     const QString chosen =
         QFileDialog::getOpenFileName(this, text("Str010"), QDir::homePath(), QStringLiteral("*.bin"));
-    if (chosen.isEmpty() || !m_state.deviceStorageKind) {
-        m_state.refreshing = false;
+    m_state.refreshing = false;
+    if (chosen.isEmpty())
         return;
-    }
     auto image = config::readProfileFile(chosen.toStdString(), *m_state.deviceStorageKind);
     if (!image) {
         showMessage(QString::fromStdString(image.error().message));
-        m_state.refreshing = false;
         return;
     }
-    if (auto backup = session::writeBackup(m_state.deviceImage, session::backupFolder(),
-                                           std::chrono::system_clock::now());
-        !backup) {
-        showMessage(QString::fromStdString(backup.error().message));
-        m_state.refreshing = false;
-        return;
-    }
-    // Apply the loaded image: show it, write it, restart the mouse.
-    HideAllMenu();
-    m_devTimer.stop();
-    CoverPages();
-    m_state.deviceImage = std::move(image).value();
-    config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
-    DataBufToUI();
-    m_busy->showBusy();
-    const Status written = config::WriteWholeImage(m_protocol, m_state.deviceImage);
-    m_busy->hideBusy();
-    m_state.refreshing = false;
-    if (!written)
-        showMessage(QString::fromStdString(written.error().message));
-    m_devTimer.start();
-    ResetAndReconnect();
+    writeWholeImageAndRestart(std::move(image).value());
 }
 
 void MainWindow::webButtonClicked()

@@ -358,6 +358,19 @@ TEST_F(MainWindowTest, ResetWritesTheFactoryImageAndReadsItBackAfterTheRestart)
         1);
 }
 
+TEST_F(MainWindowTest, AMouseThatDoesNotComeBackAfterARestartIsReportedOnce)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    sim.setResetDelay(std::chrono::seconds(30)); // longer than the restart waits
+    messages.clear();
+    click(QStringLiteral("Btn_Confirm1_1"));
+    // The restart's own message, then one for the search that finds nothing.
+    EXPECT_EQ(messages, (std::vector<QString>{kNoDevice, kNoDevice}));
+    EXPECT_TRUE(window->state().errorPageShown);
+    EXPECT_FALSE(window->usableMouse());
+}
+
 } // namespace
 } // namespace tarvik::ui
 
