@@ -1,9 +1,9 @@
 // tarvik-mouse: the configuration window.
+#include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SimulatorPanel.h"
 #include "app/ui/SingleInstance.h"
-#include "buttons/ui/KeyPageView.h"
 #include "device/Backends.h"
 
 #include <QApplication>
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     // Against a simulated mouse the program expects the simulated kind of memory.
     tarvik::ui::MainWindow window((*backend)->service(), tarvik::ui::Timings{}, arguments->backend.simulate);
-    window.addModule(std::make_unique<tarvik::buttons::ui::KeyPageView>());
+    tarvik::ui::addPageModules(window);
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
     instance.onActivate([&window] {

@@ -1,4 +1,5 @@
 #include "app/tarvikctl/Cli.h"
+#include "app/tarvikctl/CliCommand.h"
 
 #include "app/session/ImageOperations.h"
 #include "buttons/ButtonReport.h"
@@ -25,38 +26,9 @@
 
 namespace tarvik::cli {
 
-namespace {
-
 using config::StorageKind;
 
-// What a command works with: the mouse once it has been found (commands that need none run
-// without it), the output streams and the output format.
-struct Session
-{
-    device::CommandProtocol* mouse;
-    std::ostream& out;
-    std::ostream& err;
-    bool json = false;
-
-    device::CommandProtocol& protocol() { return *mouse; }
-};
-
-struct Action
-{
-    std::function<int(Session&)> run;
-    bool needsMouse = true;
-};
-using Arguments = std::span<const std::string>;
-
-struct CommandSpec
-{
-    std::vector<std::string_view> words;
-    std::string_view usage;
-    std::string_view summary;
-    Result<Action> (*parse)(Arguments arguments);
-};
-
-// --- Argument parsing -------------------------------------------------------------------------
+// --- Shared by every command (CliCommand.h) -----------------------------------------------------
 
 Result<std::uint32_t> number(const std::string& text, std::string_view what, std::uint32_t minValue,
                              std::uint32_t maxValue)
@@ -97,6 +69,61 @@ int failed(Session& session, const Error& error)
     session.err << error.message << '\n';
     return error.blame == Blame::Device ? kExitDeviceProblem : kExitFileProblem;
 }
+
+// --- Whole images (shared) ------------------------------------------------------------------
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+void printReport(Session& session, const std::vector<config::ReportGroup>& groups)
+{
+    if (!session.json) {
+        for (const config::ReportGroup& group : groups) {
+            session.out << group.title << ":\n";
+            for (const config::ReportItem& item : group.items)
+                session.out << "  " << item.name << ": " << item.value << '\n';
+        }
+        return;
+    }
+    session.out << "{\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        session.out << "  " << jsonString(groups[g].title) << ": {\n";
+        const auto& items = groups[g].items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            session.out << "    " << jsonString(items[i].name) << ": " << jsonString(items[i].value)
+                        << (i + 1 < items.size() ? ",\n" : "\n");
+        session.out << "  }" << (g + 1 < groups.size() ? ",\n" : "\n");
+    }
+    session.out << "}\n";
+}
+
+// The mouse's whole memory; explains on `err` when it cannot be read.
+std::optional<config::DeviceImage> readMouseImage(Session& session)
+{
+    auto image = session::readMouseImage(session.protocol());
+    if (!image) {
+        failed(session, image.error());
+        return std::nullopt;
+    }
+    return std::move(image).value();
+}
+
+namespace {
 
 // --- Commands ---------------------------------------------------------------------------------
 
@@ -266,59 +293,6 @@ Result<Action> parseReset(Arguments arguments)
     }};
 }
 
-// --- Whole images --------------------------------------------------------------------------------
-
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-void printReport(Session& session, const std::vector<config::ReportGroup>& groups)
-{
-    if (!session.json) {
-        for (const config::ReportGroup& group : groups) {
-            session.out << group.title << ":\n";
-            for (const config::ReportItem& item : group.items)
-                session.out << "  " << item.name << ": " << item.value << '\n';
-        }
-        return;
-    }
-    session.out << "{\n";
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        session.out << "  " << jsonString(groups[g].title) << ": {\n";
-        const auto& items = groups[g].items;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            session.out << "    " << jsonString(items[i].name) << ": " << jsonString(items[i].value)
-                        << (i + 1 < items.size() ? ",\n" : "\n");
-        session.out << "  }" << (g + 1 < groups.size() ? ",\n" : "\n");
-    }
-    session.out << "}\n";
-}
-
-// The mouse's whole memory; explains on `err` when it cannot be read.
-std::optional<config::DeviceImage> readMouseImage(Session& session)
-{
-    auto image = session::readMouseImage(session.protocol());
-    if (!image) {
-        failed(session, image.error());
-        return std::nullopt;
-    }
-    return std::move(image).value();
-}
-
 // A command that shows an image: a profile file's when FILE is given (no mouse needed), else the
 // mouse's whole memory.
 using ShowImage = std::function<void(Session&, const config::DeviceImage&)>;
@@ -451,9 +425,9 @@ Result<Action> parseRestore(Arguments arguments)
     }};
 }
 
-const std::vector<CommandSpec>& commands()
+std::vector<CommandSpec> coreCommands()
 {
-    static const std::vector<CommandSpec> table = {
+    return {
         {{"info"}, "info", "find the mouse, print its storage kind, vendor and product numbers", parseInfo},
         {{"reg", "write"}, kRegWriteUsage, "register write of 1 to 3 bytes", parseRegWrite},
         {{"reg", "read"}, kRegReadUsage, "register read of 1 to 255 bytes", parseRegRead},
@@ -487,6 +461,20 @@ const std::vector<CommandSpec>& commands()
          "write factory image 1, 2 or 3 into the mouse (backup first)",
          parseRestore},
     };
+}
+
+// tarvikctl's whole command table: the core commands, then each subsystem's (CliCommand.h).
+const std::vector<CommandSpec>& commands()
+{
+    static const std::vector<CommandSpec> table = [] {
+        std::vector<CommandSpec> all;
+        for (auto* part : {&coreCommands}) {
+            auto commands = part();
+            all.insert(all.end(), std::make_move_iterator(commands.begin()),
+                       std::make_move_iterator(commands.end()));
+        }
+        return all;
+    }();
     return table;
 }
 

@@ -1,8 +1,8 @@
 // The window against the simulated mouse: real widgets found by name, clicks and hovers as a
 // person makes them, and the reports the mouse receives as the oracle.
 #include "app/ui/MainWindow.h"
+#include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
-#include "buttons/ui/KeyPageView.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
 #include "device/sim/SimulatedHidService.h"
@@ -52,7 +52,7 @@ protected:
     void start(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
         window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), expectedKind);
-        window->addModule(std::make_unique<buttons::ui::KeyPageView>());
+        addPageModules(*window);
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
     }

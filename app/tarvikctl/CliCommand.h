@@ -1,0 +1,67 @@
+#pragma once
+// What every tarvikctl command is made of: its words and usage, a parser that turns the
+// arguments into an action, and the session the action runs in. Each subsystem's commands live
+// in a file of their own (CliButtons.cpp, ...) and are listed in Cli.cpp's command table.
+#include "common/Result.h"
+#include "config/ConfigImage.h"
+#include "config/ImageReport.h"
+#include "device/CommandProtocol.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::cli {
+
+// What a command works with: the mouse once it has been found (commands that need none run
+// without it), the output streams and the output format.
+struct Session
+{
+    device::CommandProtocol* mouse;
+    std::ostream& out;
+    std::ostream& err;
+    bool json = false;
+
+    device::CommandProtocol& protocol() { return *mouse; }
+};
+
+struct Action
+{
+    std::function<int(Session&)> run;
+    bool needsMouse = true;
+};
+using Arguments = std::span<const std::string>;
+
+struct CommandSpec
+{
+    std::vector<std::string_view> words;
+    std::string_view usage;
+    std::string_view summary;
+    Result<Action> (*parse)(Arguments arguments);
+};
+
+// A number argument in [minValue, maxValue], decimal or 0x-hexadecimal; the error names `what`.
+Result<std::uint32_t> number(const std::string& text, std::string_view what, std::uint32_t minValue,
+                             std::uint32_t maxValue);
+// The usage error of a command called with the wrong number of arguments.
+Error wrongArgumentCount(std::string_view usage);
+// "01E4: FF FF 02 00 ..." sixteen bytes a line, each line led by the address of its first byte.
+void printDump(std::ostream& out, std::uint32_t address, std::span<const std::uint8_t> bytes);
+// Says on `err` that the mouse refused `what`; returns the exit code.
+int refused(Session& session, std::string_view what);
+// Prints `error` on `err`; returns the exit code its blame asks for.
+int failed(Session& session, const Error& error);
+
+// `text` as a JSON string literal.
+std::string jsonString(std::string_view text);
+// Report groups as text or (with --json) as one JSON object.
+void printReport(Session& session, const std::vector<config::ReportGroup>& groups);
+// The mouse's whole memory; explains on `err` when it cannot be read.
+std::optional<config::DeviceImage> readMouseImage(Session& session);
+
+} // namespace tarvik::cli
