@@ -53,6 +53,12 @@ MainWindow::~MainWindow()
 
 void MainWindow::addModule(std::unique_ptr<PageModule> module) { m_modules.push_back(std::move(module)); }
 
+void MainWindow::RefreshCurrentDPIStatus()
+{
+    for (auto& module : m_modules)
+        module->refreshCurrentCpi(*this);
+}
+
 QString MainWindow::text(const char* id) const
 {
     return m_language ? QString::fromStdString(m_language->Text(id)) : QString();

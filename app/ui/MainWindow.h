@@ -93,6 +93,8 @@ public:
     void FitPagesToEngineer();
     void HideAllMenu();
     void RefreshAPPage();
+    // The current CPI level as the mouse reports it now (the device event listener calls this).
+    void RefreshCurrentDPIStatus();
     void ApplyLayout(int language);
     void SwitchLanguage(int language);
     void LoadSkinImages();

@@ -46,6 +46,9 @@ public:
     virtual void deviceLost(MainWindow&) {}
     // Every pop-up menu of the module is closed.
     virtual void hideMenus(MainWindow&) {}
+    // The mouse's own key has changed its CPI level: the module that shows the current level
+    // reads it from the mouse and shows it (RefreshCurrentDPIStatus).
+    virtual void refreshCurrentCpi(MainWindow&) {}
 };
 
 } // namespace tarvik::ui
