@@ -468,7 +468,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands}) {
+        for (auto* part : {&coreCommands, &buttonsCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -483,8 +483,12 @@ void printUsage(std::ostream& out)
     out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE]] COMMAND [ARGUMENTS]\n\n"
            "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
            "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";
-    for (const CommandSpec& command : commands())
-        out << "  " << std::left << std::setw(30) << command.usage << command.summary << '\n';
+    for (const CommandSpec& command : commands()) {
+        out << "  " << std::left << std::setw(30) << command.usage;
+        if (command.usage.size() >= 30) // a long usage has its summary on the next line
+            out << '\n' << std::string(32, ' ');
+        out << command.summary << '\n';
+    }
     out << "\nOptions:\n"
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
            "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"

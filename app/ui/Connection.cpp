@@ -191,10 +191,15 @@ void MainWindow::RefreshErrorAP()
 
 void MainWindow::DataBufToUI()
 {
+    RefreshCodeTexts();
+    RefreshUI();
+}
+
+void MainWindow::RefreshCodeTexts()
+{
     const shell::CodeTexts codes = shell::codeTextsOf(m_state.config.dataBuf);
     m_buttonCodes = codes.buttons;
     m_comboCodes = codes.comboKeys;
-    RefreshUI();
 }
 
 void MainWindow::RefreshUI()

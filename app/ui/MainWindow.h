@@ -87,6 +87,8 @@ public:
     // --- Screen and pages ---------------------------------------------------------------------
     void DataBufToUI();
     void RefreshUI();
+    // `ButtonCodeTable` and the combo codes again from DataBuf, after a handler changed codes.
+    void RefreshCodeTexts();
     void CoverPages();
     void UncoverPages();
     void FitPagesToSkin();

@@ -1,29 +1,288 @@
 #include "buttons/ui/KeyPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "buttons/ButtonMenu.h"
 #include "buttons/ButtonReport.h"
-#include "buttons/CodeText.h"
+#include "buttons/ButtonTransfer.h"
+#include "buttons/ui/ButtonMenuView.h"
+#include "buttons/ui/KeyCaptureDialog.h"
+#include "config/ConfigTransfer.h"
 
 namespace tarvik::buttons::ui {
 
-void KeyPageView::refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step)
+using tarvik::ui::HoverLabel;
+using tarvik::ui::MainWindow;
+
+namespace {
+
+constexpr int kComboSwitchCount = 8;
+constexpr int kGunSwitch = 8;
+constexpr int kGunProfile = 2;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+HoverLabel* keyLabel(MainWindow& window, int button)
 {
-    if (step == tarvik::ui::RefreshStep::CurrentProfile)
-        showProfile(window);
+    return window.control<HoverLabel>(QStringLiteral("Key%1").arg(button));
 }
 
-void KeyPageView::showProfile(tarvik::ui::MainWindow& window)
+} // namespace
+
+void KeyPageView::build(MainWindow& window)
+{
+    QWidget* page = window.page(shell::Page::Keys);
+    for (int k = 1; k <= kComboSwitchCount; ++k) {
+        auto* image = new QLabel(page);
+        image->setObjectName(QStringLiteral("Img_ComboKey%1").arg(k));
+        tarvik::ui::SetPicture(image, QStringLiteral("CbS_D"));
+        auto* label = new HoverLabel(page);
+        label->setObjectName(QStringLiteral("IB_ComboKey%1").arg(k));
+        QObject::connect(label, &HoverLabel::clicked, page,
+                         [this, &window, k] { IB_ComboKeyClick(window, k); });
+    }
+    m_menu = new ButtonMenuView(page);
+    QObject::connect(m_menu, &ButtonMenuView::entryChosen, page,
+                     [this, &window](int tag) { KeyStatusOnClick(window, tag); });
+    QObject::connect(m_menu, &ButtonMenuView::assemblyChosen, page,
+                     [this, &window] { Key_AssemblyClick(window); });
+    QObject::connect(m_menu, &ButtonMenuView::macroChosen, page,
+                     [this, &window](int index) { LB_NameClick(window, index); });
+    QObject::connect(m_menu, &ButtonMenuView::fireMacroChosen, page,
+                     [this, &window] { Key_FireMacroClick(window); });
+    for (int n = 1; n <= config::kButtonCount; ++n)
+        QObject::connect(keyLabel(window, n), &HoverLabel::clicked, page,
+                         [this, &window, n] { ShowPnlMain_OnClick(window, n); });
+}
+
+void KeyPageView::applyLayout(MainWindow& window)
+{
+    const skin::LayoutConfig& layout = window.layout();
+    const QString fontName = qs(window.language().fontName());
+    QFont font(fontName);
+    font.setPointSize(std::max(1, layout.value("Size_C")));
+    const int colour = layout.colour("Color_C");
+    const QString style = QStringLiteral("color: rgb(%1, %2, %3); background: transparent;")
+                              .arg(colour & 0xFF)
+                              .arg((colour >> 8) & 0xFF)
+                              .arg(colour >> 16);
+    for (int k = 1; k <= kComboSwitchCount; ++k) {
+        auto* image = window.control<QLabel>(QStringLiteral("Img_ComboKey%1").arg(k));
+        auto* label = window.control<HoverLabel>(QStringLiteral("IB_ComboKey%1").arg(k));
+        const skin::Point at = layout.position("ComboKey" + std::to_string(k));
+        image->move(at.x, at.y);
+        label->setFont(font);
+        label->setStyleSheet(style);
+        // Six spaces keep the caption clear of the check picture under the label's left end.
+        label->setText(QStringLiteral("      ") + window.text(("Str" + std::to_string(699 + k)).c_str()));
+        label->setGeometry(at.x, at.y, label->sizeHint().width(),
+                           std::max(image->height(), label->sizeHint().height()));
+    }
+    m_menu->applyLayout(layout, window.language(), fontName);
+    showPageCuts(window);
+    showProfile(window);
+    showComboSwitches(window);
+}
+
+void KeyPageView::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
+{
+    if (step == tarvik::ui::RefreshStep::ComboCaptions) {
+        // The device macro list and the switch states of the image being shown.
+        const shell::ShellState& state = window.state();
+        const config::StorageKind kind =
+            state.deviceStorageKind.value_or(state.storageKind.value_or(config::StorageKind::I2C));
+        m_macros = deviceMacroList(macros::DeviceMacros::fromPieces(kind, state.config.pieces));
+        QStringList names;
+        for (const DeviceMacro& macro : m_macros)
+            names << qs(macro.name);
+        m_menu->setMacroNames(names);
+        const DisplayContext shown = context(window);
+        m_choices = deriveComboChoices(state.config.dataBuf, buttonNames(state.config.dataBuf, shown),
+                                       window.language(), m_choices);
+    } else if (step == tarvik::ui::RefreshStep::CurrentProfile) {
+        showPageCuts(window);
+        showProfile(window);
+        showComboSwitches(window);
+    }
+}
+
+void KeyPageView::hideMenus(MainWindow&)
+{
+    if (m_menu)
+        m_menu->hideAll();
+}
+
+DisplayContext KeyPageView::context(MainWindow& window) const
 {
     const shell::ShellState& state = window.state();
-    const config::DataBuf& dataBuf = state.config.dataBuf;
-    const DisplayContext context{
-        window.language(), fireKeySettings(dataBuf), std::nullopt, {}, state.deviceStorageKind};
-    const int profile = state.markedProfile().value_or(1);
+    return {window.language(), fireKeySettings(state.config.dataBuf), std::nullopt, m_macros,
+            state.deviceStorageKind};
+}
+
+int KeyPageView::currentProfile(MainWindow& window) const
+{
+    return window.state().markedProfile().value_or(1);
+}
+
+void KeyPageView::showProfile(MainWindow& window)
+{
+    const config::DataBuf& dataBuf = window.state().config.dataBuf;
+    const DisplayContext shown = context(window);
+    const int profile = currentProfile(window);
     for (int button = 1; button <= config::kButtonCount; ++button) {
         const auto code = config::readCode(dataBuf, config::buttonOffset(profile, button));
-        if (auto* label = window.control<tarvik::ui::HoverLabel>(QStringLiteral("Key%1").arg(button)))
-            label->setText(QString::fromStdString(CodeDisplayText(code, context).text));
+        if (auto* label = keyLabel(window, button))
+            label->setText(qs(CodeDisplayText(code, shown).text));
     }
+}
+
+void KeyPageView::showPageCuts(MainWindow& window)
+{
+    const auto profile = window.state().markedProfile();
+    if (!profile)
+        return;
+    const skin::LayoutConfig& layout = window.layout();
+    const bool gunDisplay = window.options().gdEnable;
+    m_menu->setCuts(menuCuts(static_cast<MenuPage>(*profile),
+                             {gunDisplay, layout.enabled("Btn_B2"), layout.enabled("Btn_B3")}));
+    for (int k = 1; k <= kComboSwitchCount; ++k) {
+        const bool enabled = layout.enabled("ComboKey" + std::to_string(k));
+        const bool shown = k == kGunSwitch ? *profile == kGunProfile && gunDisplay && enabled : enabled;
+        window.control<QLabel>(QStringLiteral("Img_ComboKey%1").arg(k))->setVisible(shown);
+        window.control<HoverLabel>(QStringLiteral("IB_ComboKey%1").arg(k))->setVisible(shown);
+    }
+}
+
+void KeyPageView::showComboSwitches(MainWindow& window)
+{
+    for (int k = 1; k <= kComboSwitchCount; ++k) {
+        const bool on = k == 1            ? m_choices.ledModeChord
+                        : k == kGunSwitch ? m_choices.gunFireMode
+                                          : m_choices.modeSwitch == k - 1;
+        tarvik::ui::SetPicture(window.control<QLabel>(QStringLiteral("Img_ComboKey%1").arg(k)),
+                               on ? QStringLiteral("CbS_E") : QStringLiteral("CbS_D"));
+    }
+}
+
+void KeyPageView::ShowPnlMain_OnClick(MainWindow& window, int button)
+{
+    // The shell has already stopped the label's scrolling caption; its picture goes back to normal.
+    tarvik::ui::SetPicture(window.control<QLabel>(QStringLiteral("Img_Key%1").arg(button)),
+                           QStringLiteral("KeyS_01"));
+    m_button = button;
+    m_comboSlot = false;
+    window.HideAllMenu();
+    HoverLabel* label = keyLabel(window, button);
+    m_menu->open(QRect(label->mapTo(&window, QPoint(0, 0)), label->size()), false);
+}
+
+void KeyPageView::KeyStatusOnClick(MainWindow& window, int tag)
+{
+    window.HideAllMenu();
+    const config::DataBuf& dataBuf = window.state().config.dataBuf;
+    CodeParameters parameters = parametersOfImage(dataBuf, context(window));
+    parameters.comboSlot = m_comboSlot;
+    auto choice = menuChoice(tag, parameters, window.language());
+    if (!choice) {
+        window.showMessage(qs(choice.error().message));
+        return;
+    }
+    if (*choice) // nothing for "Fire Macro Key" before a mouse has told its storage kind
+        storeChoice(window, currentProfile(window), m_button, **choice);
+}
+
+void KeyPageView::Key_AssemblyClick(MainWindow& window)
+{
+    window.HideAllMenu();
+    const config::DataBuf& dataBuf = window.state().config.dataBuf;
+    const int profile = currentProfile(window);
+    if (leftKeyGuardRefuses(buttonNames(dataBuf, context(window)), window.language(), profile, m_button,
+                            capturedChoice({}, {})))
+        return;
+    auto* dialog = new KeyCaptureWindow(&window, window.layout(), window.language());
+    QObject::connect(dialog, &KeyCaptureWindow::confirmed, window.page(shell::Page::Keys),
+                     [this, &window](const QString& text, const config::ButtonCode& code) {
+                         ApplyCapturedKey(window, text.toStdString(), code);
+                     });
+    dialog->show();
+    dialog->activateWindow();
+}
+
+void KeyPageView::ApplyCapturedKey(MainWindow& window, const std::string& text,
+                                   const config::ButtonCode& code)
+{
+    storeChoice(window, currentProfile(window), m_button, capturedChoice(text, code));
+}
+
+void KeyPageView::LB_NameClick(MainWindow& window, int index)
+{
+    window.HideAllMenu();
+    auto choice = macroChoice(m_macros, static_cast<std::size_t>(std::max(0, index)));
+    if (!choice) {
+        window.showMessage(qs(choice.error().message));
+        return;
+    }
+    storeChoice(window, currentProfile(window), m_button, *choice);
+}
+
+void KeyPageView::Key_FireMacroClick(MainWindow& window)
+{
+    window.HideAllMenu();
+    if (!onFireMacro)
+        return;
+    shell::ShellState& state = window.state();
+    if (!state.refreshing && state.deviceStorageKind)
+        if (Status read = config::RefreshProfileParameter(window.protocol(), state.config.dataBuf); !read)
+            window.showMessage(qs(read.error().message));
+    onFireMacro(window, m_button);
+}
+
+void KeyPageView::storeChoice(MainWindow& window, int profile, int button, const ButtonChoice& choice)
+{
+    const config::DataBuf& dataBuf = window.state().config.dataBuf;
+    const ButtonNames names = buttonNames(dataBuf, context(window));
+    auto assigned = assignButton(dataBuf, names, window.language(), profile, button, choice);
+    if (!assigned) {
+        window.showMessage(qs(assigned.error().message));
+        return;
+    }
+    if (profile == currentProfile(window))
+        // A refused change shows what the button still does.
+        keyLabel(window, button)
+            ->setText(qs(assigned->refused ? names.button(profile, button) : choice.text));
+    commit(window, assigned->rewrite.dataBuf, assigned->rewrite.writes);
+}
+
+void KeyPageView::IB_ComboKeyClick(MainWindow& window, int number)
+{
+    window.HideAllMenu();
+    const config::DataBuf& dataBuf = window.state().config.dataBuf;
+    const std::uint8_t offset = CodeParameters{}.profileSwitch.offset & 0xFF;
+    auto clicked =
+        clickComboSwitch(number, currentProfile(window), dataBuf, buttonNames(dataBuf, context(window)),
+                         window.language(), m_choices, offset);
+    if (!clicked) {
+        window.showMessage(qs(clicked.error().message));
+        return;
+    }
+    if (!*clicked) // the switch's trigger function is on no button of the profile
+        return;
+    m_choices = (*clicked)->choices;
+    showComboSwitches(window);
+    commit(window, (*clicked)->dataBuf, (*clicked)->writes);
+}
+
+void KeyPageView::commit(MainWindow& window, const config::DataBuf& dataBuf, const Writes& writes)
+{
+    shell::ShellState& state = window.state();
+    state.config.dataBuf = dataBuf;
+    window.RefreshCodeTexts();
+    if (state.refreshing || !state.deviceStorageKind || writes == Writes{})
+        return;
+    // The screen keeps the new assignment; a mouse that did not take it is shown by the next read.
+    if (Status sent = sendWrites(window.protocol(), *state.deviceStorageKind, state.config,
+                                 state.stagedExtended, writes);
+        !sent)
+        window.showMessage(qs(sent.error().message));
 }
 
 } // namespace tarvik::buttons::ui

@@ -1,19 +1,70 @@
 #pragma once
-// The key page's view of the current profile: each button label shows the name of its function.
+// The key page: each button label shows the name of its function and opens the button menu; the
+// chosen function, captured key or device macro goes to the mouse. The eight combo switches sit
+// on the same page.
 #include "app/ui/PageModule.h"
+#include "buttons/ButtonAssignment.h"
+#include "buttons/ButtonRewrites.h"
+#include "buttons/CodeText.h"
+
+#include <functional>
+#include <vector>
 
 namespace tarvik::buttons::ui {
+
+class ButtonMenuView;
 
 class KeyPageView final : public tarvik::ui::PageModule
 {
 public:
-    void build(tarvik::ui::MainWindow&) override {}
-    void applyLayout(tarvik::ui::MainWindow& window) override { showProfile(window); }
+    void build(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void hideMenus(tarvik::ui::MainWindow& window) override;
+
+    // --- Handlers -------------------------------------------------------------------------------
+    // A click on label `Key<button>`: the menu opens at it.
+    void ShowPnlMain_OnClick(tarvik::ui::MainWindow& window, int button);
+    // An entry with a code, "User-defined", an item of `LB_Name`, "Fire Macro".
+    void KeyStatusOnClick(tarvik::ui::MainWindow& window, int tag);
+    void Key_AssemblyClick(tarvik::ui::MainWindow& window);
+    void ApplyCapturedKey(tarvik::ui::MainWindow& window, const std::string& text,
+                          const config::ButtonCode& code);
+    void LB_NameClick(tarvik::ui::MainWindow& window, int index);
+    void Key_FireMacroClick(tarvik::ui::MainWindow& window);
+    // A click on combo switch `IB_ComboKey<number>`.
+    void IB_ComboKeyClick(tarvik::ui::MainWindow& window, int number);
+
+    // --- Seams for the pages that complete these features -----------------------------------------
+    // "Fire Macro" hands over to the gun page: called (after the menus are hidden and the User
+    // section is read again) with the button the menu was opened for. Unset, the entry does nothing.
+    std::function<void(tarvik::ui::MainWindow&, int button)> onFireMacro;
+    // A function chosen elsewhere (the gun page's confirm) for `button` of `profile`: stored and
+    // written like a menu choice.
+    void storeChoice(tarvik::ui::MainWindow& window, int profile, int button, const ButtonChoice& choice);
+    // Whether the menu was opened from a combo-key slot (set by the engineer page's menu).
+    bool comboSlot() const { return m_comboSlot; }
+    int currentButton() const { return m_button; }
+    ButtonMenuView* menu() const { return m_menu; }
+    const ComboChoices& comboChoices() const { return m_choices; }
 
 private:
     // Captions of `Key1` .. `Key12` for the profile the markers name (profile 1 off the key page).
-    static void showProfile(tarvik::ui::MainWindow& window);
+    void showProfile(tarvik::ui::MainWindow& window);
+    void showComboSwitches(tarvik::ui::MainWindow& window);
+    // The panels as the page of the marked profile cuts them; switch 8 for that page.
+    void showPageCuts(tarvik::ui::MainWindow& window);
+    DisplayContext context(tarvik::ui::MainWindow& window) const;
+    int currentProfile(tarvik::ui::MainWindow& window) const;
+    // The new DataBuf into the window's state, then `writes` unless the refresh flag is set; a
+    // refused write is told once.
+    void commit(tarvik::ui::MainWindow& window, const config::DataBuf& dataBuf, const Writes& writes);
+
+    ButtonMenuView* m_menu = nullptr;
+    std::vector<DeviceMacro> m_macros; // the device macro list of the image shown
+    ComboChoices m_choices;
+    int m_button = 1;
+    bool m_comboSlot = false;
 };
 
 } // namespace tarvik::buttons::ui
