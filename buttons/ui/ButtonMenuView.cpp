@@ -141,6 +141,7 @@ ButtonMenuView::ButtonMenuView(QWidget* page) : QObject(page), m_page(page)
     auto addEntry = [this](QFrame* frame, std::string_view name, int row) {
         auto* label = new HoverLabel(frame);
         label->setObjectName(qs(name));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (const auto tag = tagOf(name))
             label->setProperty("tag", *tag);
         label->setGeometry(kMenuEntryInset / 2, 1 + row * kMenuEntryHeight, 0, kMenuEntryHeight);
@@ -329,6 +330,9 @@ void ButtonMenuView::entryClicked(std::string_view name)
 
 void ButtonMenuView::styleEntry(HoverLabel* label, bool highlighted) const
 {
+    // Transparent until the pointer rests on it, then opaque in the selection colours.
+    label->setAttribute(Qt::WA_TranslucentBackground, !highlighted);
+    label->setAttribute(Qt::WA_NoSystemBackground, !highlighted);
     label->setAutoFillBackground(highlighted);
     label->setStyleSheet(
         highlighted ? QStringLiteral("color: %1; background: %2;")
