@@ -63,8 +63,7 @@ int setButton(Session& session, int profile, int button, const std::string& func
     }
     if (assigned->refused) {
         session.err << "Refused: button " << button << " is the only \"" << names.button(profile, button)
-                    << "\" of profile " << profile
-                    << ", and profile 1 must keep a left key. Nothing was sent.\n";
+                    << "\" of profile " << profile << " and keeps it. Nothing was sent.\n";
         return kExitDeviceProblem;
     }
     state.dataBuf = assigned->rewrite.dataBuf;
