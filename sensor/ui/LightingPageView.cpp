@@ -25,7 +25,7 @@ LightingPageView::ColourDialog& colourDialogHook()
 constexpr skin::Size kBarPicture{26, 18};   // "Bar1_E", "Bar1_D"
 constexpr skin::Size kFramePicture{32, 40}; // "Col_F"
 // The swatch lies inside its frame.
-constexpr QRect kSwatchInFrame{4, 4, 24, 32};
+constexpr QRect kSwatchInFrame{4, 4, 24, 24};
 // A mode button's click target is the whole tile of the page picture around its mark.
 constexpr QRect kModeTileAroundMark{-12, -13, 130, 40};
 // The speed bar's numbers sit under the bars; the preview fills the space above them.
@@ -33,8 +33,8 @@ constexpr int kNumberGap = 6;
 constexpr int kPreviewHeight = 70;
 constexpr int kPreviewAboveBars = 92;
 // The LED type list sits at the right end of the mode card's heading.
-constexpr QRect kTypeLabel{150, 9, 64, 22};
-constexpr QRect kTypeList{214, 9, 86, 22};
+constexpr QRect kTypeLabel{120, 9, 84, 22};
+constexpr QRect kTypeList{208, 9, 90, 22};
 
 constexpr int kTypeTerms[] = {18, 19, 20}; // "RGB LED", "Sync LED", "ZK LED"
 constexpr int kTypeLabelTerm = 16;         // "LED Type:"
@@ -100,6 +100,10 @@ void LightingPageView::build(MainWindow& window)
     // Only the engineer's unlock of the hidden mode enables the type list.
     typeLabel->setEnabled(false);
     types->setEnabled(false);
+    types->setStyleSheet(QStringLiteral(
+        "QComboBox { background: rgb(22, 26, 31); color: rgb(200, 206, 214); border: 1px solid rgb(60, 68, "
+        "78);"
+        " border-radius: 4px; padding: 1px 6px; } QComboBox:disabled { color: rgb(110, 116, 124); }"));
     QObject::connect(types, &QComboBox::activated, page,
                      [this, &window](int item) { typeChosen(window, item); });
 }
