@@ -73,9 +73,15 @@ void applyModeBoxes(LedChange& change)
     change.dataBuf[kModeMaskOffset] = mask;
     change.writes.push_back(byteWrite(kModeMaskOffset, mask));
 
+    // Only a chosen entry that now reads "------" moves; a choice the new list does not have is
+    // dropped without a write.
     const auto entries = modeList(change.controls);
     const auto item = change.controls.modeItem;
-    if (item && *item < static_cast<int>(entries.size()) && entries[static_cast<std::size_t>(*item)].ticked)
+    if (!item || *item < 0 || *item >= static_cast<int>(entries.size())) {
+        change.controls.modeItem.reset();
+        return;
+    }
+    if (entries[static_cast<std::size_t>(*item)].ticked)
         return;
     const auto first = std::ranges::find_if(entries, &ModeEntry::ticked);
     if (first == entries.end()) {
@@ -204,15 +210,19 @@ LedControls showLed(const DataBuf& dataBuf, const LedControls& previous,
 
     shown.modeCode = mode.modeCode;
 
-    // The profile-switch codes set the colour lists of their target profiles.
+    // The profile-switch codes set the colour lists of their target profiles, in the order the
+    // screen shows them: the combo slots, then the buttons of the three profiles.
+    std::vector<std::uint16_t> offsets;
+    for (int k = 1; k <= config::kComboKeyCount; ++k)
+        offsets.push_back(config::comboKeyOffset(k));
     for (int p = 1; p <= config::kProfileCount; ++p)
-        for (int n = 1; n <= config::kButtonCount; ++n) {
-            const auto text =
-                buttons::CodeDisplayText(config::readCode(dataBuf, config::buttonOffset(p, n)), context);
-            if (text.profileColour)
-                shown.profileSwitch.colourItems[static_cast<std::size_t>(text.profileColour->profile - 1)] =
-                    text.profileColour->item;
-        }
+        for (int n = 1; n <= config::kButtonCount; ++n)
+            offsets.push_back(config::buttonOffset(p, n));
+    for (const std::uint16_t offset : offsets)
+        if (const auto text = buttons::CodeDisplayText(config::readCode(dataBuf, offset), context);
+            text.profileColour)
+            shown.profileSwitch.colourItems[static_cast<std::size_t>(text.profileColour->profile - 1)] =
+                text.profileColour->item;
     return shown;
 }
 

@@ -136,6 +136,10 @@ TEST(LedModes, TypeChangeSendsMaskAndModeThenAsksForTheDefaults)
     change = changeLedType({}, rgb, LedType::NT);
     EXPECT_EQ(change.writes, (Writes{{42, {0x37}}, {165, {0xF4}}}));
     EXPECT_FALSE(change.controls.ticked[3]);
+
+    // To "Sync" from "Blend": the old entry is not in the shorter list, so only the new mode is sent.
+    change = changeLedType({}, rgb, LedType::Sync);
+    EXPECT_EQ(change.writes, (Writes{{42, {0x07}}, {165, {0x42}}}));
     EXPECT_EQ(ledTypeSettings(LedType::RGB).packageItem, 1);
     EXPECT_FALSE(ledTypeSettings(LedType::Sync).coloursShown);
     EXPECT_TRUE(ledTypeSettings(LedType::NT).ledCountShown);
