@@ -39,8 +39,8 @@ QPointF LedPreviewWidget::ledCentre(int led, int count, QSize size)
 {
     const QRectF body = bodyRect(size);
     // The light strip runs along the lower half of the body.
-    const qreal left = body.left() + body.width() * 0.22;
-    const qreal width = body.width() * 0.56;
+    const qreal left = body.left() + body.width() * 0.14;
+    const qreal width = body.width() * 0.72;
     const qreal x = count <= 1 ? body.center().x() : left + width * led / (count - 1);
     return {x, body.top() + body.height() * 0.68};
 }
@@ -63,14 +63,21 @@ QImage LedPreviewWidget::frameImage(const LedPreviewInput& input, std::int64_t t
     p.drawPath(shell);
     // Wheel and the line between the keys, at the nose.
     p.drawLine(QPointF(body.right() - body.width() * 0.28, body.top() + 3),
-               QPointF(body.right() - body.width() * 0.28, body.center().y()));
+               QPointF(body.right() - body.width() * 0.28, body.top() + body.height() * 0.45));
     p.setBrush(QColor(58, 64, 72));
-    p.drawRoundedRect(QRectF(body.right() - body.width() * 0.2, body.center().y() - 3, body.width() * 0.1, 6),
+    p.drawRoundedRect(QRectF(body.right() - body.width() * 0.2, body.top() + body.height() * 0.3 - 3,
+                             body.width() * 0.1, 6),
                       3, 3);
 
     const auto frame = ledPreviewFrame(input, timeMs);
     const int count = static_cast<int>(frame.size());
-    const qreal radius = count <= 1 ? 7 : std::max<qreal>(3, 16.0 - count);
+    const qreal spacing = count <= 1 ? 0 : ledCentre(1, count, size).x() - ledCentre(0, count, size).x();
+    const qreal radius = count <= 1 ? 7 : std::min<qreal>(6, spacing * 0.38);
+    // The sockets stay visible while an LED is dark.
+    p.setPen(QPen(QColor(70, 78, 88), 1));
+    p.setBrush(Qt::NoBrush);
+    for (int led = 0; led < count; ++led)
+        p.drawEllipse(ledCentre(led, count, size), radius + 1.5, radius + 1.5);
     p.setPen(Qt::NoPen);
     for (int led = 0; led < count; ++led) {
         const QColor colour = qColour(frame[static_cast<std::size_t>(led)]);
