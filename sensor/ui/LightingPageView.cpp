@@ -67,6 +67,11 @@ void LightingPageView::build(MainWindow& window)
         auto* label = new HoverLabel(page);
         label->setObjectName(QStringLiteral("lbl_LED%1").arg(k));
         QObject::connect(label, &HoverLabel::clicked, page, [this, &window, k] { modeClicked(window, k); });
+        // Pointing at a mode shows it in the preview before it is chosen.
+        QObject::connect(label, &HoverLabel::entered, page,
+                         [this, &window, k] { previewMode(window, k - 1); });
+        QObject::connect(label, &HoverLabel::left, page,
+                         [this, &window] { previewMode(window, window.state().led.modeCode); });
     }
     for (int level = 1; level <= kSpeedLevelCount; ++level) {
         auto* bar = new HoverLabel(page);
@@ -223,6 +228,13 @@ void LightingPageView::apply(MainWindow& window, const Result<LedChange>& result
         window.TLDefaultParameter();
 }
 
+void LightingPageView::previewMode(MainWindow& window, int code)
+{
+    LedControls shown = window.state().led;
+    shown.modeCode = code;
+    m_preview->setInput(previewInputOf(window.state().config.dataBuf, shown));
+}
+
 void LightingPageView::render(MainWindow& window)
 {
     const shell::ShellState& state = window.state();
@@ -234,7 +246,10 @@ void LightingPageView::render(MainWindow& window)
         tarvik::ui::SetPicture(image,
                                markedButton(led) == k ? QStringLiteral("RdS_E") : QStringLiteral("RdS_D"));
         image->setVisible(shown);
-        named(window, QStringLiteral("lbl_LED%1").arg(k))->setVisible(shown);
+        auto* label = named(window, QStringLiteral("lbl_LED%1").arg(k));
+        label->setVisible(shown);
+        const LedModeRow* mode = ledMode(led.type, k - 1);
+        label->setToolTip(mode ? qs(m_terms.EngineerTerm(mode->term)) : QString());
     }
     const int level = speedLevel(led.stepTime);
     const bool onlyChosen = window.options().dpiLedStatus == 1;
@@ -256,7 +271,7 @@ void LightingPageView::render(MainWindow& window)
                 ->setVisible(colours);
     }
     named<QComboBox>(window, QStringLiteral("cb_LEDMode"))->setCurrentIndex(static_cast<int>(led.type));
-    m_preview->setInput(previewInputOf(dataBuf, led));
+    previewMode(window, led.modeCode);
 }
 
 } // namespace tarvik::sensor::ui

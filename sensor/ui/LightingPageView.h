@@ -38,6 +38,8 @@ private:
     // and shows the result.
     void apply(tarvik::ui::MainWindow& window, const Result<LedChange>& change);
     void render(tarvik::ui::MainWindow& window);
+    // The preview shows mode `code` with the rest of the settings as they are.
+    void previewMode(tarvik::ui::MainWindow& window, int code);
 
     skin::EngineerTermTable m_terms = skin::EngineerTermTable::fromSystemLocale();
     LedPreviewWidget* m_preview = nullptr;

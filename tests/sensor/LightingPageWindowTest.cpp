@@ -249,6 +249,13 @@ TEST_F(LightingPageWindowTest, PreviewAnimatesOnlyWhileThePageIsShown)
     EXPECT_EQ(preview->input().modeCode, 4);
     click(QStringLiteral("lbl_LED6"));
     EXPECT_EQ(preview->input().modeCode, 5);
+    // Pointing at a mode previews it; leaving it shows the mode in effect again.
+    auto* random = window->control<HoverLabel>(QStringLiteral("lbl_LED2"));
+    EXPECT_EQ(random->toolTip(), QStringLiteral("Random"));
+    emit random->entered();
+    EXPECT_EQ(preview->input().modeCode, 1);
+    emit random->left();
+    EXPECT_EQ(preview->input().modeCode, 5);
 
     click(QStringLiteral("Btn_Adv_3"));
     EXPECT_FALSE(preview->animating());
