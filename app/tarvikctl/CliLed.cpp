@@ -181,6 +181,11 @@ Result<Action> parseType(Arguments arguments)
         (void)config::SplitImage(*image, inputs, state);
         const LedControls led =
             sensor::showLed(state.dataBuf, {}, displayContext(state.dataBuf, image->kind));
+        if (led.type == type) {
+            session.out << "The LED type is " << config::ledTypeText(type)
+                        << " already; nothing was changed.\n";
+            return kExitOk;
+        }
         const sensor::LedChange change = sensor::changeLedType(state.dataBuf, led, type);
         if (const int sent = sendWrites(session, change); sent != kExitOk)
             return sent;

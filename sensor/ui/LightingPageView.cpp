@@ -202,6 +202,9 @@ void LightingPageView::typeChosen(MainWindow& window, int item)
     if (item < 0 || item >= static_cast<int>(std::size(kTypeTerms)))
         return;
     shell::ShellState& state = window.state();
+    // Choosing the type in effect again is no change: the defaults would wipe the macros for nothing.
+    if (static_cast<LedType>(item) == state.led.type)
+        return;
     const LedChange change = changeLedType(state.config.dataBuf, state.led, static_cast<LedType>(item));
     state.ledTypeText = std::string(config::ledTypeText(change.controls.type));
     state.packageItem = ledTypeSettings(change.controls.type).packageItem;

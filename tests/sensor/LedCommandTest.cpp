@@ -92,6 +92,11 @@ TEST_F(LedCommand, TypeChangeWritesTheDefaultsAfterABackup)
     EXPECT_EQ(memoryByte(165), 0x42);
     EXPECT_EQ(memoryByte(42), 0x05);
 
+    // The type in effect again changes nothing.
+    const Outcome again = led({"type", "Sync"});
+    EXPECT_EQ(again.code, kExitOk);
+    EXPECT_TRUE(sent.empty());
+
     // "Sync" offers no mode 3; nothing is written.
     const Outcome refused = led({"mode", "3"});
     EXPECT_EQ(refused.code, kExitUsage);

@@ -218,7 +218,9 @@ TEST_F(LightingPageWindowTest, TypeChangeWritesTheDefaultsAndRestartsTheMouse)
     messages.clear();
     auto* types = window->control<QComboBox>(QStringLiteral("cb_LEDMode"));
     EXPECT_FALSE(types->isEnabled()); // until the engineer's unlock
-    emit types->activated(2);         // "ZK LED" ("NT")
+    emit types->activated(0);         // the type in effect: nothing happens
+    EXPECT_TRUE(sentReports().empty());
+    emit types->activated(2); // "ZK LED" ("NT")
     const auto sent = sentReports();
     ASSERT_GE(sent.size(), 3u);
     // The mask without the hidden box 3, "Fixed" with the LED count as chosen, then the whole image.
