@@ -4,6 +4,7 @@
 // connected mouse reported, and the flags that guard the handlers.
 #include "config/ConfigImage.h"
 #include "config/SectionDefaults.h"
+#include "sensor/Led.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,7 @@ struct ShellState
 
     std::string ledTypeText; // the LED type chosen on the lighting page; empty counts as "RGB"
     int packageItem = -1;    // the engineer page's LED package choice; -1 while none is made
+    sensor::LedControls led; // what the LED controls show (lighting page, engineer LED groups)
 
     // What the section builders need to know now.
     config::BuilderInputs builderInputs() const;

@@ -123,6 +123,22 @@ std::optional<config::DeviceImage> readMouseImage(Session& session)
     return std::move(image).value();
 }
 
+int writeImageWithBackup(Session& session, const config::DeviceImage& current,
+                         const config::DeviceImage& image)
+{
+    auto backup = session::writeBackup(current, session::backupFolder(), std::chrono::system_clock::now());
+    if (!backup)
+        return failed(session, backup.error());
+    session.out << "Backed up the mouse's memory to " << backup->string() << ".\n";
+    if (Status written = session::writeImageVerified(session.protocol(), image); !written)
+        return failed(session, written.error());
+    session.out << "Wrote " << image.bytes.size() << " bytes and read them back unchanged.\n";
+    if (!session.protocol().DeviceReset())
+        return refused(session, "reset");
+    session.out << "The mouse restarts; it is back within a few seconds.\n";
+    return kExitOk;
+}
+
 namespace {
 
 // --- Commands ---------------------------------------------------------------------------------
@@ -379,17 +395,7 @@ int writeWholeImage(Session& session, const config::DeviceImage& image)
     const auto current = readMouseImage(session);
     if (!current)
         return kExitDeviceProblem;
-    auto backup = session::writeBackup(*current, session::backupFolder(), std::chrono::system_clock::now());
-    if (!backup)
-        return failed(session, backup.error());
-    session.out << "Backed up the mouse's memory to " << backup->string() << ".\n";
-    if (Status written = session::writeImageVerified(session.protocol(), image); !written)
-        return failed(session, written.error());
-    session.out << "Wrote " << image.bytes.size() << " bytes and read them back unchanged.\n";
-    if (!session.protocol().DeviceReset())
-        return refused(session, "reset");
-    session.out << "The mouse restarts; it is back within a few seconds.\n";
-    return kExitOk;
+    return writeImageWithBackup(session, *current, image);
 }
 
 Result<Action> parseLoad(Arguments arguments)
@@ -468,7 +474,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands, &buttonsCommands}) {
+        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -493,7 +499,7 @@ void printUsage(std::ostream& out)
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
            "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"
            "                                saves its memory there at the end\n"
-           "  --json                        dump, buttons, macros: print JSON\n"
+           "  --json                        dump, buttons, macros, led show: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()

@@ -63,8 +63,13 @@ std::string jsonString(std::string_view text);
 void printReport(Session& session, const std::vector<config::ReportGroup>& groups);
 // The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session);
+// Saves `current` (the mouse's memory as just read) as a backup and prints its path, writes `image`
+// whole and reads it back, then restarts the mouse; the exit code.
+int writeImageWithBackup(Session& session, const config::DeviceImage& current,
+                         const config::DeviceImage& image);
 
 // The commands of each subsystem, in their own files.
 std::vector<CommandSpec> buttonsCommands();
+std::vector<CommandSpec> ledCommands();
 
 } // namespace tarvik::cli

@@ -112,6 +112,9 @@ public:
     void loadButtonClicked();
     void webButtonClicked();
     void backgroundDoubleClicked(shell::HiddenGate gate);
+    // The built-in defaults for the LED type now chosen, written whole (backup first), then the
+    // mouse restarts and is read again. Nothing happens without a mouse.
+    void TLDefaultParameter();
 
     // The code texts of the last refresh.
     const std::array<std::string, 36>& buttonCodeTexts() const { return m_buttonCodes; }

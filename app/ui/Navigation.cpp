@@ -6,6 +6,7 @@
 #include "app/ui/SkinNames.h"
 #include "config/FactoryImages.h"
 #include "config/ProfileFile.h"
+#include "sensor/LedDefaults.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -125,6 +126,14 @@ void MainWindow::restoreButtonClicked(int image)
     }
     const config::StorageKind kind = m_state.deviceStorageKind.value_or(*m_state.storageKind);
     writeWholeImageAndRestart(config::LoadDefaultImages(kind)[static_cast<std::size_t>(image - 1)]);
+}
+
+void MainWindow::TLDefaultParameter()
+{
+    if (!usableMouse() || !m_state.deviceStorageKind)
+        return;
+    writeWholeImageAndRestart(
+        sensor::TLDefaultParameter(m_state.config, m_state.deviceImage, m_state.builderInputs()).image);
 }
 
 void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)

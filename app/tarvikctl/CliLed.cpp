@@ -1,0 +1,319 @@
+// tarvikctl led ...: the lighting settings, changed through the same LED logic and sending the
+// same reports as the lighting page.
+#include "app/tarvikctl/Cli.h"
+#include "app/tarvikctl/CliCommand.h"
+
+#include "buttons/ButtonReport.h"
+#include "common/Hex.h"
+#include "config/ConfigTransfer.h"
+#include "config/FactoryImages.h"
+#include "sensor/Led.h"
+#include "sensor/LedDefaults.h"
+#include "skin/language/EngineerTermTable.h"
+#include "skin/language/LanguageTable.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tarvik::cli {
+
+namespace {
+
+using config::StorageKind;
+using sensor::LedControls;
+using sensor::LedType;
+
+constexpr skin::EngineerTermTable kTerms{skin::EngineerColumn::English};
+const skin::LanguageTable& language() { return skin::LanguageTable::shipped()[0]; }
+
+constexpr std::string_view kTypeUsage = "led type RGB|Sync|NT";
+constexpr std::string_view kModeUsage = "led mode N";
+constexpr std::string_view kSpeedUsage = "led speed L";
+constexpr std::string_view kColourUsage = "led colour K RRGGBB";
+constexpr std::string_view kProfileColourUsage = "led profile-colour P K|fixed";
+
+// The Vendor and User sections are the registers 0 to 191: enough for every LED field but the
+// button codes, and much quicker to read than the whole memory of a "Flash" mouse.
+constexpr std::size_t kLedRegisterCount = 192;
+
+buttons::DisplayContext displayContext(const config::DataBuf& dataBuf, std::optional<StorageKind> kind)
+{
+    return {language(), buttons::fireKeySettings(dataBuf), std::nullopt, {}, kind};
+}
+
+std::string modeName(LedType type, int code)
+{
+    const sensor::LedModeRow* mode = sensor::ledMode(type, code);
+    return mode ? std::string(kTerms.EngineerTerm(mode->term)) : "unknown (" + std::to_string(code) + ")";
+}
+
+std::string colourText(sensor::Rgb c)
+{
+    const std::uint8_t bytes[] = {c.red, c.green, c.blue};
+    std::string text;
+    for (const std::uint8_t b : bytes)
+        text += hexNumber(b, 2);
+    return text;
+}
+
+std::string colourItemText(int item)
+{
+    return item == sensor::kFixedColourItem ? "fixed colour" : "colour " + std::to_string(item + 1);
+}
+
+std::vector<config::ReportGroup> describeLed(const config::DataBuf& dataBuf, const LedControls& led)
+{
+    std::vector<config::ReportGroup> groups;
+    config::ReportGroup type{"LED", {}};
+    type.items.push_back({"Type", std::string(config::ledTypeText(led.type))});
+    if (led.type == LedType::NT)
+        type.items.push_back({"LED count", std::to_string(led.ledCount)});
+    type.items.push_back({"Mode", std::to_string(led.modeCode) + " " + modeName(led.type, led.modeCode)});
+    std::string offered;
+    for (const sensor::ModeEntry& entry : sensor::modeList(led))
+        if (entry.ticked)
+            offered += (offered.empty() ? "" : ", ") + std::to_string(entry.code) + " " +
+                       std::string(kTerms.EngineerTerm(entry.term));
+    type.items.push_back({"Modes offered", offered.empty() ? "none" : offered});
+    groups.push_back(type);
+
+    const config::Breathing b = config::breathing(dataBuf);
+    groups.push_back({"Breathing",
+                      {{"Lower", std::to_string(b.lower)},
+                       {"Upper", std::to_string(b.upper)},
+                       {"Lower delay", std::to_string(b.lowerTime)},
+                       {"Upper delay", std::to_string(b.upperTime)},
+                       {"Step delay", std::to_string(b.stepTime)},
+                       {"Speed level", std::to_string(sensor::speedLevel(b.stepTime))}}});
+
+    config::ReportGroup colours{"Colour table", {}};
+    for (int k = 1; k <= sensor::kLedColourCount; ++k)
+        colours.items.push_back({"Colour " + std::to_string(k),
+                                 colourText(config::readRgb(dataBuf, config::ledColourOffset(k)))});
+    groups.push_back(colours);
+
+    config::ReportGroup profiles{"Profiles", {}};
+    profiles.items.push_back({"Current profile", std::to_string(led.profileItem + 1)});
+    profiles.items.push_back({"Current profile colour", colourItemText(led.profileColourItem)});
+    for (int p = 1; p <= config::kProfileCount; ++p)
+        profiles.items.push_back(
+            {"Switch to profile " + std::to_string(p) + " colour",
+             colourItemText(led.profileSwitch.colourItems[static_cast<std::size_t>(p - 1)])});
+    profiles.items.push_back({"Button effect", led.buttonEffect == 1 ? "On" : "Off"});
+    groups.push_back(profiles);
+    return groups;
+}
+
+// Sends the register writes of a change and says what went out.
+int sendWrites(Session& session, const sensor::LedChange& change)
+{
+    for (const config::RegisterChunk& write : change.writes) {
+        if (!session.protocol().RegisterWrite(write.address, write.bytes))
+            return refused(session, "register write");
+        session.out << "Register " << int(write.address) << ": " << hexBytes(write.bytes) << '\n';
+    }
+    return kExitOk;
+}
+
+// `DataBuf` up to the end of the User section, read from the mouse's registers.
+std::optional<config::DataBuf> readLedRegisters(Session& session)
+{
+    config::DataBuf dataBuf{};
+    if (!session.protocol().RegisterRead(0, std::span(dataBuf).first(kLedRegisterCount))) {
+        refused(session, "register read");
+        return std::nullopt;
+    }
+    return dataBuf;
+}
+
+using RegisterChange = std::function<Result<sensor::LedChange>(const config::DataBuf&, const LedControls&)>;
+
+// An action that reads the LED registers, applies `change` and sends its writes.
+Action registerAction(RegisterChange change)
+{
+    return Action{[change](Session& session) {
+        const auto dataBuf = readLedRegisters(session);
+        if (!dataBuf)
+            return kExitDeviceProblem;
+        const LedControls led = sensor::showLed(*dataBuf, {}, displayContext(*dataBuf, std::nullopt));
+        const auto result = change(*dataBuf, led);
+        if (!result) {
+            session.err << result.error().message << '\n';
+            return kExitUsage;
+        }
+        return sendWrites(session, *result);
+    }};
+}
+
+Result<Action> parseShow(Arguments arguments)
+{
+    if (!arguments.empty())
+        return wrongArgumentCount("led show [--json]");
+    return Action{[](Session& session) {
+        const auto image = readMouseImage(session);
+        if (!image)
+            return kExitDeviceProblem;
+        const config::DataBuf dataBuf = config::dataBufOf(*image);
+        printReport(session,
+                    describeLed(dataBuf, sensor::showLed(dataBuf, {}, displayContext(dataBuf, image->kind))));
+        return kExitOk;
+    }};
+}
+
+Result<Action> parseType(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount(kTypeUsage);
+    constexpr LedType kTypes[] = {LedType::RGB, LedType::Sync, LedType::NT};
+    const auto type = std::ranges::find(kTypes, arguments[0],
+                                        [](LedType t) { return std::string(config::ledTypeText(t)); });
+    if (type == std::end(kTypes))
+        return userError("Invalid LED type \"" + arguments[0] + "\": expected RGB, Sync or NT.");
+    return Action{[type = *type](Session& session) {
+        const auto image = readMouseImage(session);
+        if (!image)
+            return kExitDeviceProblem;
+        config::BuilderInputs inputs;
+        inputs.deviceKind = image->kind;
+        inputs.modelIds = config::startupDefaults().ids;
+        inputs.packageItem = sensor::ledTypeSettings(type).packageItem;
+        config::ConfigState state;
+        (void)config::SplitImage(*image, inputs, state);
+        const LedControls led =
+            sensor::showLed(state.dataBuf, {}, displayContext(state.dataBuf, image->kind));
+        if (led.type == type) {
+            session.out << "The LED type is " << config::ledTypeText(type)
+                        << " already; nothing was changed.\n";
+            return kExitOk;
+        }
+        const sensor::LedChange change = sensor::changeLedType(state.dataBuf, led, type);
+        if (const int sent = sendWrites(session, change); sent != kExitOk)
+            return sent;
+        state.dataBuf = change.dataBuf;
+        inputs.ledType = type;
+        session.out << "Writing the built-in defaults for LED type " << config::ledTypeText(type) << ".\n";
+        return writeImageWithBackup(session, *image, sensor::TLDefaultParameter(state, *image, inputs).image);
+    }};
+}
+
+Result<Action> parseMode(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount(kModeUsage);
+    const auto code = number(arguments[0], "LED mode", 0, sensor::kModeCodeCount - 1);
+    if (!code)
+        return code.error();
+    return registerAction([code =
+                               static_cast<int>(*code)](const config::DataBuf& dataBuf,
+                                                        const LedControls& led) -> Result<sensor::LedChange> {
+        if (!sensor::modeOffered(led, code)) {
+            std::string offered;
+            for (const sensor::ModeEntry& entry : sensor::modeList(led))
+                if (entry.ticked)
+                    offered += " " + std::to_string(entry.code);
+            return userError("LED mode " + std::to_string(code) + " is not offered by this mouse (LED type " +
+                             std::string(config::ledTypeText(led.type)) +
+                             ", modes offered:" + (offered.empty() ? " none" : offered) + ").");
+        }
+        return sensor::chooseModeButton(dataBuf, led, code + 1);
+    });
+}
+
+Result<Action> parseSpeed(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount(kSpeedUsage);
+    const auto level = number(arguments[0], "speed level", 1, sensor::kSpeedLevelCount);
+    if (!level)
+        return level.error();
+    return registerAction(
+        [level = static_cast<int>(*level)](const config::DataBuf& dataBuf, const LedControls& led) {
+            return sensor::clickSpeedLevel(dataBuf, led, level);
+        });
+}
+
+Result<Action> parseColour(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kColourUsage);
+    const auto k = number(arguments[0], "colour number", 1, sensor::kLedColourCount);
+    if (!k)
+        return k.error();
+    const auto bytes = parseHexBytes(arguments[1]);
+    if (!bytes || bytes->size() != 3)
+        return userError("Invalid colour \"" + arguments[1] +
+                         "\": expected six hex digits RRGGBB such as FF8000.");
+    const sensor::Rgb colour{(*bytes)[0], (*bytes)[1], (*bytes)[2]};
+    return registerAction(
+        [k = static_cast<int>(*k), colour](const config::DataBuf& dataBuf, const LedControls& led) {
+            return sensor::chooseColour(dataBuf, led, k, colour);
+        });
+}
+
+Result<Action> parseProfileColour(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kProfileColourUsage);
+    const auto profile = number(arguments[0], "profile", 1, config::kProfileCount);
+    if (!profile)
+        return profile.error();
+    int item = sensor::kFixedColourItem;
+    if (arguments[1] != "fixed") {
+        const auto colour = number(arguments[1], "colour number", 1, sensor::kLedColourCount);
+        if (!colour)
+            return colour.error();
+        item = static_cast<int>(*colour) - 1;
+    }
+    return Action{[profile = static_cast<int>(*profile), item](Session& session) {
+        const auto image = readMouseImage(session);
+        if (!image)
+            return kExitDeviceProblem;
+        config::ConfigState state;
+        config::BuilderInputs inputs;
+        inputs.deviceKind = image->kind;
+        (void)config::SplitImage(*image, inputs, state);
+        const auto context = displayContext(state.dataBuf, image->kind);
+        const LedControls led = sensor::showLed(state.dataBuf, {}, context);
+        const auto change = sensor::chooseProfileSwitchColour(state.dataBuf, led,
+                                                              buttons::buttonNames(state.dataBuf, context),
+                                                              language(), profile, item, false);
+        if (!change) {
+            session.err << change.error().message << '\n';
+            return kExitUsage;
+        }
+        state.dataBuf = change->dataBuf;
+        config::StagedExtended staged{};
+        std::ranges::copy(config::sectionBytes(state.dataBuf, config::Section::Extended), staged.begin());
+        if (Status written = config::WriteProfiles(session.protocol(), image->kind, state, staged, false);
+            !written)
+            return failed(session, written.error());
+        session.out << "The switches to profile " << profile << " now carry " << colourItemText(item)
+                    << "; the three profiles were written.\n";
+        return kExitOk;
+    }};
+}
+
+} // namespace
+
+std::vector<CommandSpec> ledCommands()
+{
+    return {
+        {{"led", "show"},
+         "led show [--json]",
+         "LED type, mode, breathing, colour table, profile colours",
+         parseShow},
+        {{"led", "type"},
+         kTypeUsage,
+         "change the LED type: writes its built-in defaults (backup first)",
+         parseType},
+        {{"led", "mode"}, kModeUsage, "choose LED mode N (0 to 5) among those offered", parseMode},
+        {{"led", "speed"}, kSpeedUsage, "breathing speed level L (1 to 10): step delay 5 x L", parseSpeed},
+        {{"led", "colour"}, kColourUsage, "set colour K (1 to 10) of the colour table", parseColour},
+        {{"led", "profile-colour"},
+         kProfileColourUsage,
+         "the colour the switches to profile P carry: colour K or the fixed one",
+         parseProfileColour},
+    };
+}
+
+} // namespace tarvik::cli

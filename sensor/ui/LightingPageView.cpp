@@ -1,0 +1,280 @@
+#include "sensor/ui/LightingPageView.h"
+
+#include "app/ui/MainWindow.h"
+#include "buttons/ButtonReport.h"
+#include "config/ConfigTransfer.h"
+#include "sensor/ui/LedPreviewWidget.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+
+namespace tarvik::sensor::ui {
+
+using tarvik::ui::HoverLabel;
+using tarvik::ui::MainWindow;
+using tarvik::ui::RefreshStep;
+
+namespace {
+
+LightingPageView::ColourDialog& colourDialogHook()
+{
+    static LightingPageView::ColourDialog hook;
+    return hook;
+}
+
+constexpr skin::Size kBarPicture{26, 18};   // "Bar1_E", "Bar1_D"
+constexpr skin::Size kFramePicture{32, 40}; // "Col_F"
+// The swatch lies inside its frame.
+constexpr QRect kSwatchInFrame{4, 4, 24, 24};
+// A mode button's click target is the whole tile of the page picture around its mark.
+constexpr QRect kModeTileAroundMark{-12, -13, 130, 40};
+// The speed bar's numbers sit under the bars; the preview fills the space above them.
+constexpr int kNumberGap = 6;
+constexpr int kPreviewHeight = 70;
+constexpr int kPreviewAboveBars = 92;
+// The LED type list sits at the right end of the mode card's heading.
+constexpr QRect kTypeLabel{120, 9, 84, 22};
+constexpr QRect kTypeList{208, 9, 90, 22};
+
+constexpr int kTypeTerms[] = {18, 19, 20}; // "RGB LED", "Sync LED", "ZK LED"
+constexpr int kTypeLabelTerm = 16;         // "LED Type:"
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor layoutColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+template <class T = QLabel>
+T* named(const MainWindow& window, const QString& name)
+{
+    return window.control<T>(name);
+}
+
+} // namespace
+
+void LightingPageView::setColourDialogHook(ColourDialog hook) { colourDialogHook() = std::move(hook); }
+
+void LightingPageView::build(MainWindow& window)
+{
+    QWidget* page = window.page(shell::Page::Breathing);
+    m_preview = new LedPreviewWidget(page);
+    for (int k = 1; k <= kModeCodeCount; ++k) {
+        auto* image = new QLabel(page);
+        image->setObjectName(QStringLiteral("Img_LED%1").arg(k));
+        tarvik::ui::SetPicture(image, QStringLiteral("RdS_D"));
+        auto* label = new HoverLabel(page);
+        label->setObjectName(QStringLiteral("lbl_LED%1").arg(k));
+        QObject::connect(label, &HoverLabel::clicked, page, [this, &window, k] { modeClicked(window, k); });
+        // Pointing at a mode shows it in the preview before it is chosen.
+        QObject::connect(label, &HoverLabel::entered, page,
+                         [this, &window, k] { previewMode(window, k - 1); });
+        QObject::connect(label, &HoverLabel::left, page,
+                         [this, &window] { previewMode(window, window.state().led.modeCode); });
+    }
+    for (int level = 1; level <= kSpeedLevelCount; ++level) {
+        auto* bar = new HoverLabel(page);
+        bar->setObjectName(QStringLiteral("Img_Fall%1").arg(level));
+        tarvik::ui::SetPicture(bar, level == 1 ? QStringLiteral("Bar1_E") : QStringLiteral("Bar1_D"));
+        QObject::connect(bar, &HoverLabel::clicked, page,
+                         [this, &window, level] { speedClicked(window, level); });
+        auto* number = new QLabel(QString::number(level), page);
+        number->setObjectName(QStringLiteral("lbl_Fall%1").arg(level));
+        number->setAlignment(Qt::AlignCenter);
+    }
+    for (int k = 1; k <= kLedColourCount; ++k) {
+        auto* swatch = new QLabel(page);
+        swatch->setObjectName(QStringLiteral("cs_Col%1").arg(k));
+        swatch->setAutoFillBackground(true);
+        auto* frame = new QLabel(page);
+        frame->setObjectName(QStringLiteral("Img_Col%1").arg(k));
+        tarvik::ui::SetPicture(frame, QStringLiteral("Col_F"));
+        auto* label = new HoverLabel(page);
+        label->setObjectName(QStringLiteral("lbl_Col%1").arg(k));
+        label->setCursor(Qt::PointingHandCursor);
+        QObject::connect(label, &HoverLabel::clicked, page, [this, &window, k] { colourClicked(window, k); });
+    }
+    auto* typeLabel = new QLabel(page);
+    typeLabel->setObjectName(QStringLiteral("lbl_LEDMode"));
+    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* types = new QComboBox(page);
+    types->setObjectName(QStringLiteral("cb_LEDMode"));
+    for (const int term : kTypeTerms)
+        types->addItem(qs(m_terms.EngineerTerm(term)));
+    // Only the engineer's unlock of the hidden mode enables the type list.
+    typeLabel->setEnabled(false);
+    types->setEnabled(false);
+    types->setStyleSheet(QStringLiteral(
+        "QComboBox { background: rgb(22, 26, 31); color: rgb(200, 206, 214); border: 1px solid rgb(60, 68, "
+        "78);"
+        " border-radius: 4px; padding: 1px 6px; } QComboBox:disabled { color: rgb(110, 116, 124); }"));
+    QObject::connect(types, &QComboBox::activated, page,
+                     [this, &window](int item) { typeChosen(window, item); });
+}
+
+void LightingPageView::applyLayout(MainWindow& window)
+{
+    const skin::LayoutConfig& layout = window.layout();
+    for (int k = 1; k <= kModeCodeCount; ++k) {
+        const skin::Point mark = layout.position("LEDMode" + std::to_string(k));
+        named(window, QStringLiteral("Img_LED%1").arg(k))->move(mark.x, mark.y);
+        named(window, QStringLiteral("lbl_LED%1").arg(k))
+            ->setGeometry(kModeTileAroundMark.translated(mark.x, mark.y));
+    }
+    const QString font = QString::fromStdString(window.language().fontName());
+    QFont numberFont(font);
+    numberFont.setPointSize(std::max(1, layout.value("Size_E")));
+    QPalette numberPalette;
+    numberPalette.setColor(QPalette::WindowText, layoutColour(layout.colour("Color_E")));
+    for (int level = 1; level <= kSpeedLevelCount; ++level) {
+        const skin::Point at = layout.stepTimeImage(level, kBarPicture);
+        named(window, QStringLiteral("Img_Fall%1").arg(level))->move(at.x, at.y);
+        auto* number = named(window, QStringLiteral("lbl_Fall%1").arg(level));
+        number->setGeometry(at.x - 4, at.y + kBarPicture.height + kNumberGap, kBarPicture.width + 8, 16);
+        number->setFont(numberFont);
+        number->setPalette(numberPalette);
+    }
+    const skin::Point first = layout.stepTimeImage(1, kBarPicture);
+    const skin::Point last = layout.stepTimeImage(kSpeedLevelCount, kBarPicture);
+    m_preview->setGeometry(first.x, first.y - kPreviewAboveBars, last.x + kBarPicture.width - first.x,
+                           kPreviewHeight);
+    for (int k = 1; k <= kLedColourCount; ++k) {
+        const skin::Point at = layout.position("LEDColor" + std::to_string(k));
+        named(window, QStringLiteral("cs_Col%1").arg(k))->setGeometry(kSwatchInFrame.translated(at.x, at.y));
+        named(window, QStringLiteral("Img_Col%1").arg(k))->move(at.x, at.y);
+        named(window, QStringLiteral("lbl_Col%1").arg(k))
+            ->setGeometry(at.x, at.y, kFramePicture.width, kFramePicture.height);
+    }
+    const skin::Point page = layout.position("P3");
+    auto* typeLabel = named(window, QStringLiteral("lbl_LEDMode"));
+    typeLabel->setGeometry(kTypeLabel.translated(page.x, page.y));
+    typeLabel->setText(qs(m_terms.EngineerTerm(kTypeLabelTerm)));
+    typeLabel->setFont(numberFont);
+    typeLabel->setPalette(numberPalette);
+    named<QComboBox>(window, QStringLiteral("cb_LEDMode"))->setGeometry(kTypeList.translated(page.x, page.y));
+}
+
+void LightingPageView::refresh(MainWindow& window, RefreshStep step)
+{
+    shell::ShellState& state = window.state();
+    if (step == RefreshStep::ProfileAndLed) {
+        const config::DataBuf& dataBuf = state.config.dataBuf;
+        const buttons::DisplayContext context{
+            window.language(), buttons::fireKeySettings(dataBuf), std::nullopt, {}, state.deviceStorageKind};
+        state.led = showLed(dataBuf, state.led, context);
+        state.ledTypeText = std::string(config::ledTypeText(state.led.type));
+        state.packageItem = ledTypeSettings(state.led.type).packageItem;
+    } else if (step == RefreshStep::AdvancedPage) {
+        render(window);
+    }
+}
+
+void LightingPageView::modeClicked(MainWindow& window, int k)
+{
+    apply(window, chooseModeButton(window.state().config.dataBuf, window.state().led, k));
+}
+
+void LightingPageView::speedClicked(MainWindow& window, int level)
+{
+    apply(window, clickSpeedLevel(window.state().config.dataBuf, window.state().led, level));
+}
+
+void LightingPageView::colourClicked(MainWindow& window, int k)
+{
+    const Rgb now = config::readRgb(window.state().config.dataBuf, config::ledColourOffset(k));
+    const QColor initial(now.red, now.green, now.blue);
+    const std::optional<QColor> chosen = [&]() -> std::optional<QColor> {
+        if (colourDialogHook())
+            return colourDialogHook()(&window, initial);
+        const QColor colour = QColorDialog::getColor(initial, &window);
+        return colour.isValid() ? std::optional(colour) : std::nullopt;
+    }();
+    if (!chosen)
+        return;
+    const Rgb colour{static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
+                     static_cast<std::uint8_t>(chosen->blue())};
+    apply(window, chooseColour(window.state().config.dataBuf, window.state().led, k, colour));
+}
+
+void LightingPageView::typeChosen(MainWindow& window, int item)
+{
+    if (item < 0 || item >= static_cast<int>(std::size(kTypeTerms)))
+        return;
+    shell::ShellState& state = window.state();
+    // Choosing the type in effect again is no change: the defaults would wipe the macros for nothing.
+    if (static_cast<LedType>(item) == state.led.type)
+        return;
+    const LedChange change = changeLedType(state.config.dataBuf, state.led, static_cast<LedType>(item));
+    state.ledTypeText = std::string(config::ledTypeText(change.controls.type));
+    state.packageItem = ledTypeSettings(change.controls.type).packageItem;
+    apply(window, change);
+}
+
+void LightingPageView::apply(MainWindow& window, const Result<LedChange>& result)
+{
+    if (!result)
+        return;
+    const LedChange& change = *result;
+    shell::ShellState& state = window.state();
+    state.led = change.controls;
+    state.config.dataBuf = change.dataBuf;
+    if (!state.refreshing) {
+        for (const RegisterChunk& write : change.writes)
+            window.protocol().RegisterWrite(write.address, write.bytes);
+        if (change.writeProfiles && state.deviceStorageKind)
+            (void)config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
+                                        state.stagedExtended, false);
+    }
+    render(window);
+    if (change.runDefaults)
+        window.TLDefaultParameter();
+}
+
+void LightingPageView::previewMode(MainWindow& window, int code)
+{
+    LedControls shown = window.state().led;
+    shown.modeCode = code;
+    m_preview->setInput(previewInputOf(window.state().config.dataBuf, shown));
+}
+
+void LightingPageView::render(MainWindow& window)
+{
+    const shell::ShellState& state = window.state();
+    const LedControls& led = state.led;
+    const config::DataBuf& dataBuf = state.config.dataBuf;
+    for (int k = 1; k <= kModeCodeCount; ++k) {
+        const bool shown = modeOffered(led, k - 1);
+        auto* image = named(window, QStringLiteral("Img_LED%1").arg(k));
+        tarvik::ui::SetPicture(image,
+                               markedButton(led) == k ? QStringLiteral("RdS_E") : QStringLiteral("RdS_D"));
+        image->setVisible(shown);
+        auto* label = named(window, QStringLiteral("lbl_LED%1").arg(k));
+        label->setVisible(shown);
+        const LedModeRow* mode = ledMode(led.type, k - 1);
+        label->setToolTip(mode ? qs(m_terms.EngineerTerm(mode->term)) : QString());
+    }
+    const int level = speedLevel(led.stepTime);
+    const bool onlyChosen = window.options().dpiLedStatus == 1;
+    for (int bar = 1; bar <= kSpeedLevelCount; ++bar) {
+        auto* image = named(window, QStringLiteral("Img_Fall%1").arg(bar));
+        const bool lit = onlyChosen ? bar == level : bar <= level;
+        tarvik::ui::SetPicture(image, lit ? QStringLiteral("Bar1_E") : QStringLiteral("Bar1_D"));
+        image->setEnabled(speedBarEnabled(led));
+    }
+    const bool colours = ledTypeSettings(led.type).coloursShown;
+    for (int k = 1; k <= kLedColourCount; ++k) {
+        const Rgb rgb = config::readRgb(dataBuf, config::ledColourOffset(k));
+        auto* swatch = named(window, QStringLiteral("cs_Col%1").arg(k));
+        QPalette palette = swatch->palette();
+        palette.setColor(QPalette::Window, QColor(rgb.red, rgb.green, rgb.blue));
+        swatch->setPalette(palette);
+        for (const char* prefix : {"cs_Col", "Img_Col", "lbl_Col"})
+            named<QWidget>(window, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k))
+                ->setVisible(colours);
+    }
+    named<QComboBox>(window, QStringLiteral("cb_LEDMode"))->setCurrentIndex(static_cast<int>(led.type));
+    previewMode(window, led.modeCode);
+}
+
+} // namespace tarvik::sensor::ui

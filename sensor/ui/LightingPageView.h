@@ -1,0 +1,48 @@
+#pragma once
+// The lighting page (`gbPage3`): the LED mode buttons, the breathing speed bar, the ten colour
+// swatches with the colour dialog, the LED type list, and a live preview of the LEDs. Every change
+// goes through the LED logic (sensor/Led.h); this module renders and routes.
+#include "app/ui/PageModule.h"
+#include "sensor/Led.h"
+#include "skin/language/EngineerTermTable.h"
+
+#include <QColor>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tarvik::sensor::ui {
+
+class LedPreviewWidget;
+
+class LightingPageView final : public tarvik::ui::PageModule
+{
+public:
+    // The colour dialog (`ColorDialog1`): the chosen colour, or nothing when cancelled. Tests answer
+    // it with a hook; an empty hook restores the real dialog.
+    using ColourDialog = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
+    static void setColourDialogHook(ColourDialog hook);
+
+    void build(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::MainWindow& window) override;
+    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+
+private:
+    void modeClicked(tarvik::ui::MainWindow& window, int k);
+    void speedClicked(tarvik::ui::MainWindow& window, int level);
+    void colourClicked(tarvik::ui::MainWindow& window, int k);
+    void typeChosen(tarvik::ui::MainWindow& window, int item);
+    // Takes the change into the state, sends its writes (not while the screen is being refreshed)
+    // and shows the result.
+    void apply(tarvik::ui::MainWindow& window, const Result<LedChange>& change);
+    void render(tarvik::ui::MainWindow& window);
+    // The preview shows mode `code` with the rest of the settings as they are.
+    void previewMode(tarvik::ui::MainWindow& window, int code);
+
+    skin::EngineerTermTable m_terms = skin::EngineerTermTable::fromSystemLocale();
+    LedPreviewWidget* m_preview = nullptr;
+};
+
+} // namespace tarvik::sensor::ui

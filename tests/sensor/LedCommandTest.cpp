@@ -1,0 +1,126 @@
+// tarvikctl led ...: the reports each command sends to a simulated mouse, kept in a file between runs.
+#include "app/tarvikctl/Cli.h"
+#include "tests/app/CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvik::cli {
+namespace {
+
+class LedCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarvikctl-led-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        ::setenv("TARVIK_TRACE", (folder / "trace").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("TARVIK_TRACE");
+        std::filesystem::remove_all(folder);
+    }
+
+    // Runs `led ARGUMENTS` on the "I2C" mouse; `sent` then holds the register writes it sent.
+    Outcome led(std::vector<std::string> arguments)
+    {
+        std::filesystem::remove(folder / "trace");
+        arguments.insert(arguments.begin(),
+                         {"--simulate=i2c", "--sim-image=" + (folder / "mouse.bin").string(), "led"});
+        const Outcome outcome = runCli(arguments);
+        sent.clear();
+        std::ifstream in(folder / "trace");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("send ") && line.find(" 40 05 00 ") != std::string::npos)
+                sent.push_back(line.substr(line.find(" 40 ") + 1));
+        return outcome;
+    }
+    std::uint8_t memoryByte(std::size_t address)
+    {
+        std::ifstream in(folder / "mouse.bin", std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(address));
+        return static_cast<std::uint8_t>(in.get());
+    }
+
+    std::filesystem::path folder;
+    std::vector<std::string> sent;
+};
+
+TEST_F(LedCommand, ChangesSendThePageWrites)
+{
+    Outcome outcome = led({"mode", "2"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, std::vector<std::string>{"40 05 00 A5 02 00 00 01"});
+    EXPECT_EQ(memoryByte(165), 0x02);
+
+    outcome = led({"speed", "1"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, (std::vector<std::string>{"40 05 00 38 05 00 00 01", "40 05 00 38 05 00 00 01"}));
+
+    outcome = led({"colour", "3", "FF8000"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, (std::vector<std::string>{"40 05 00 3F FF 00 00 01", "40 05 00 40 80 00 00 01",
+                                              "40 05 00 41 00 00 00 01", "40 05 00 3F FF 80 00 03"}));
+
+    outcome = led({"show", "--json"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_NE(outcome.out.find("\"Mode\": \"2 Sequence\""), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("\"Colour 3\": \"FF8000\""), std::string::npos);
+    EXPECT_NE(outcome.out.find("\"Step delay\": \"5\""), std::string::npos);
+}
+
+TEST_F(LedCommand, TypeChangeWritesTheDefaultsAfterABackup)
+{
+    const Outcome outcome = led({"type", "Sync"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_NE(
+        outcome.out.find("Backed up the mouse's memory to " + (folder / "tarvik-mouse" / "backups").string()),
+        std::string::npos)
+        << outcome.out;
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "40 05 00 2A 07 00 00 01");
+    EXPECT_EQ(sent[1], "40 05 00 A5 42 00 00 01");
+    EXPECT_EQ(memoryByte(165), 0x42);
+    EXPECT_EQ(memoryByte(42), 0x05);
+
+    // The type in effect again changes nothing.
+    const Outcome again = led({"type", "Sync"});
+    EXPECT_EQ(again.code, kExitOk);
+    EXPECT_TRUE(sent.empty());
+
+    // "Sync" offers no mode 3; nothing is written.
+    const Outcome refused = led({"mode", "3"});
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_NE(refused.err.find("modes offered: 0 2"), std::string::npos) << refused.err;
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LedCommand, BadArgumentsTouchNoMouse)
+{
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"colour", "11", "FF0000"},
+                                               {"colour", "1", "FF00"},
+                                               {"type", "RGBW"},
+                                               {"speed", "0"},
+                                               {"mode", "6"},
+                                               {"profile-colour", "4", "1"},
+                                               {"profile-colour", "1", "11"}}) {
+        const Outcome outcome = led(arguments);
+        EXPECT_EQ(outcome.code, kExitUsage) << arguments[0];
+        EXPECT_FALSE(std::filesystem::exists(folder / "trace")) << arguments[0];
+    }
+    const Outcome outcome = led({"profile-colour", "2", "fixed"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+}
+
+} // namespace
+} // namespace tarvik::cli

@@ -1,0 +1,308 @@
+// The lighting page in the window against the simulated mouse: clicks on the real controls, the
+// reports the mouse receives as the oracle.
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "config/ConfigImage.h"
+#include "config/FactoryImages.h"
+#include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
+#include "sensor/ui/LedPreviewWidget.h"
+#include "sensor/ui/LightingPageView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace tarvik::sensor::ui {
+namespace {
+
+using config::StorageKind;
+using tarvik::ui::HoverLabel;
+
+const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
+
+// Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
+std::vector<std::uint8_t> mouseMemory(const std::function<void(config::DataBuf&)>& change)
+{
+    config::DeviceImage image = config::factoryFreshImage(StorageKind::I2C);
+    config::ConfigState state;
+    (void)config::SplitImage(image, {}, state);
+    change(state.dataBuf);
+    for (const config::Section section : {config::Section::Vendor, config::Section::User})
+        config::SealSection(state.dataBuf, section);
+    config::JoinImage(state, image);
+    return image.bytes;
+}
+
+class LightingPageWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dataFolder = std::filesystem::temp_directory_path() /
+                       ("tarvik-led-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dataFolder);
+        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        tarvik::ui::setMessageHook([this](const QString& text) { messages.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        tarvik::ui::setMessageHook({});
+        LightingPageView::setColourDialogHook({});
+        std::filesystem::remove_all(m_dataFolder);
+    }
+
+    template <typename Done>
+    void runUntil(Done done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i)
+            QTest::qWait(5);
+    }
+
+    // The window with the mouse read and the lighting page shown; the trace starts empty.
+    void
+    openLightingPage(std::vector<std::uint8_t> memory = config::factoryFreshImage(StorageKind::I2C).bytes)
+    {
+        sim.addMouse(StorageKind::I2C, std::move(memory));
+        window = std::make_unique<tarvik::ui::MainWindow>(traced, tarvik::ui::Timings{}.scaled(0.01));
+        tarvik::ui::addPageModules(*window);
+        ASSERT_TRUE(window->FormCreate().ok());
+        runUntil([this] { return connected(); });
+        ASSERT_TRUE(connected());
+        click(QStringLiteral("Btn_Breath_1"));
+        ASSERT_EQ(window->currentPage(), shell::Page::Breathing);
+        clearTrace();
+    }
+
+    bool connected() const
+    {
+        return window->state().deviceStorageKind && !window->state().refreshing &&
+               !window->state().errorPageShown;
+    }
+
+    std::vector<std::string> sentReports()
+    {
+        std::lock_guard lock(m_traceMutex);
+        std::vector<std::string> sent;
+        for (const std::string& line : m_trace)
+            if (line.rfind("send ", 0) == 0)
+                sent.push_back(line.substr(line.find(' ', 5) + 1));
+        return sent;
+    }
+
+    void clearTrace()
+    {
+        std::lock_guard lock(m_traceMutex);
+        m_trace.clear();
+    }
+
+    void click(const QString& name)
+    {
+        auto* label = window->control<HoverLabel>(name);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        ASSERT_TRUE(label->isEnabled()) << name.toStdString();
+        emit label->clicked();
+    }
+
+    QString picture(const QString& name) const
+    {
+        return tarvik::ui::pictureOf(window->control<QLabel>(name));
+    }
+    bool shown(const QString& name) const
+    {
+        return window->control<QWidget>(name)->isVisibleTo(window.get());
+    }
+
+    device::SimulatedHidService sim;
+    std::mutex m_traceMutex;
+    std::vector<std::string> m_trace;
+    device::TracingHidService traced{sim, [this](std::string_view line) {
+                                         std::lock_guard lock(m_traceMutex);
+                                         m_trace.emplace_back(line);
+                                     }};
+    std::unique_ptr<tarvik::ui::MainWindow> window;
+    std::vector<QString> messages;
+    std::filesystem::path m_dataFolder;
+};
+
+TEST_F(LightingPageWindowTest, ModeButtonSendsTheModeAndMarksIt)
+{
+    openLightingPage(); // "RGB", "Blend" (0x04)
+    EXPECT_EQ(picture(QStringLiteral("Img_LED5")), QStringLiteral("RdS_E"));
+    click(QStringLiteral("lbl_LED2"));
+    EXPECT_EQ(sentReports(), std::vector<std::string>{"40 05 00 A5 01 00 00 01"});
+    EXPECT_EQ(picture(QStringLiteral("Img_LED2")), QStringLiteral("RdS_E"));
+    EXPECT_EQ(picture(QStringLiteral("Img_LED5")), QStringLiteral("RdS_D"));
+    EXPECT_EQ(sim.mouse().memory()[165], 0x01);
+
+    // "Off" takes the speed bar's clicks away.
+    click(QStringLiteral("lbl_LED1"));
+    EXPECT_EQ(sentReports().back(), "40 05 00 A5 00 00 00 01");
+    EXPECT_FALSE(window->control<QWidget>(QStringLiteral("Img_Fall1"))->isEnabled());
+}
+
+TEST_F(LightingPageWindowTest, SpeedBarEndsSetFiveAndFifty)
+{
+    openLightingPage();
+    click(QStringLiteral("Img_Fall1"));
+    EXPECT_EQ(sentReports(),
+              (std::vector<std::string>{"40 05 00 38 05 00 00 01", "40 05 00 38 05 00 00 01"}));
+    EXPECT_EQ(picture(QStringLiteral("Img_Fall1")), QStringLiteral("Bar1_E"));
+    clearTrace();
+    click(QStringLiteral("Img_Fall10"));
+    EXPECT_EQ(sentReports(),
+              (std::vector<std::string>{"40 05 00 38 32 00 00 01", "40 05 00 38 32 00 00 01"}));
+    EXPECT_EQ(window->state().config.dataBuf[56], 50);
+    // The shipped layout lights only the chosen segment.
+    EXPECT_EQ(picture(QStringLiteral("Img_Fall10")), QStringLiteral("Bar1_E"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Fall1")), QStringLiteral("Bar1_D"));
+}
+
+TEST_F(LightingPageWindowTest, ColourDialogSendsEachChannelThenTheColour)
+{
+    openLightingPage();
+    LightingPageView::setColourDialogHook([](QWidget*, const QColor& initial) -> std::optional<QColor> {
+        EXPECT_EQ(initial, QColor(0, 255, 0)); // colour 2 of factory image 1
+        return QColor(0x12, 0x34, 0x56);
+    });
+    click(QStringLiteral("lbl_Col2"));
+    EXPECT_EQ(sentReports(),
+              (std::vector<std::string>{"40 05 00 3C 12 00 00 01", "40 05 00 3D 34 00 00 01",
+                                        "40 05 00 3E 56 00 00 01", "40 05 00 3C 12 34 56 03"}));
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("cs_Col2"))->palette().color(QPalette::Window),
+              QColor(0x12, 0x34, 0x56));
+
+    // A cancelled dialog sends nothing.
+    clearTrace();
+    LightingPageView::setColourDialogHook([](QWidget*, const QColor&) { return std::optional<QColor>(); });
+    click(QStringLiteral("lbl_Col3"));
+    EXPECT_TRUE(sentReports().empty());
+}
+
+TEST_F(LightingPageWindowTest, MaskHidesTheButtonOfAModeNotOffered)
+{
+    openLightingPage(mouseMemory([](config::DataBuf& d) { d[42] = 0x3B; })); // mode 2 not offered
+    EXPECT_FALSE(shown(QStringLiteral("lbl_LED3")));
+    EXPECT_FALSE(shown(QStringLiteral("Img_LED3")));
+    for (const int k : {1, 2, 4, 5, 6})
+        EXPECT_TRUE(shown(QStringLiteral("lbl_LED%1").arg(k))) << k;
+}
+
+TEST_F(LightingPageWindowTest, SyncHidesTheColoursAndOffersThreeModes)
+{
+    openLightingPage(mouseMemory([](config::DataBuf& d) { d[165] = 0x42; }));
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_LEDMode"))->currentIndex(), 1);
+    EXPECT_EQ(window->state().ledTypeText, "Sync");
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_FALSE(shown(QStringLiteral("cs_Col%1").arg(k)) || shown(QStringLiteral("lbl_Col%1").arg(k)))
+            << k;
+    for (int k = 4; k <= 6; ++k)
+        EXPECT_FALSE(shown(QStringLiteral("lbl_LED%1").arg(k))) << k;
+    EXPECT_EQ(picture(QStringLiteral("Img_LED3")), QStringLiteral("RdS_E"));
+}
+
+TEST_F(LightingPageWindowTest, TypeChangeWritesTheDefaultsAndRestartsTheMouse)
+{
+    openLightingPage();
+    messages.clear();
+    auto* types = window->control<QComboBox>(QStringLiteral("cb_LEDMode"));
+    EXPECT_FALSE(types->isEnabled()); // until the engineer's unlock
+    emit types->activated(0);         // the type in effect: nothing happens
+    EXPECT_TRUE(sentReports().empty());
+    emit types->activated(2); // "ZK LED" ("NT")
+    const auto sent = sentReports();
+    ASSERT_GE(sent.size(), 3u);
+    // The mask without the hidden box 3, "Fixed" with the LED count as chosen, then the whole image.
+    EXPECT_EQ(sent[0], "40 05 00 2A 37 00 00 01");
+    EXPECT_EQ(sent[1], "40 05 00 A5 84 00 00 01");
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+    runUntil([this] { return connected(); });
+    ASSERT_TRUE(connected());
+    EXPECT_EQ(sim.mouse().memory()[165], 0xF5);
+    EXPECT_EQ(sim.mouse().memory()[42], 0x37);
+    EXPECT_EQ(window->state().led.type, LedType::NT);
+    EXPECT_EQ(types->currentIndex(), 2);
+    EXPECT_FALSE(shown(QStringLiteral("lbl_LED4")));
+    EXPECT_EQ(picture(QStringLiteral("Img_LED6")), QStringLiteral("RdS_E")); // "CPI Breath"
+    const auto backups = m_dataFolder / "tarvik-mouse" / "backups";
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()),
+        1);
+}
+
+TEST_F(LightingPageWindowTest, PreviewAnimatesOnlyWhileThePageIsShown)
+{
+    openLightingPage();
+    window->show();
+    auto* preview = window->control<LedPreviewWidget>(QStringLiteral("LedPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->animating());
+    EXPECT_EQ(preview->input().modeCode, 4);
+    click(QStringLiteral("lbl_LED6"));
+    EXPECT_EQ(preview->input().modeCode, 5);
+    // Pointing at a mode previews it; leaving it shows the mode in effect again.
+    auto* random = window->control<HoverLabel>(QStringLiteral("lbl_LED2"));
+    EXPECT_EQ(random->toolTip(), QStringLiteral("Random"));
+    emit random->entered();
+    EXPECT_EQ(preview->input().modeCode, 1);
+    emit random->left();
+    EXPECT_EQ(preview->input().modeCode, 5);
+
+    click(QStringLiteral("Btn_Adv_3"));
+    EXPECT_FALSE(preview->animating());
+    click(QStringLiteral("Btn_Breath_2"));
+    EXPECT_TRUE(preview->animating());
+    window->hide();
+    EXPECT_FALSE(preview->animating());
+}
+
+// Antialiased drawing may move a channel by one.
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+           std::abs(a.blue() - b.blue()) <= 1;
+}
+
+TEST(LedPreviewPicture, LedsAreDrawnInTheirFrameColours)
+{
+    LedPreviewInput input;
+    input.type = LedType::NT;
+    input.ledCount = 3;
+    input.modeCode = 4; // "Fixed"
+    input.profileColour = {200, 40, 10};
+    input.breathing = {0, 255, 100, 100, 10};
+    const QSize size(332, 70);
+    QImage image = LedPreviewWidget::frameImage(input, 0, size);
+    for (int led = 0; led < 3; ++led)
+        EXPECT_TRUE(
+            near(image.pixelColor(LedPreviewWidget::ledCentre(led, 3, size).toPoint()), QColor(200, 40, 10)))
+            << led;
+
+    input.type = LedType::RGB;
+    input.modeCode = 0; // "Off": the LED is dark
+    image = LedPreviewWidget::frameImage(input, 0, size);
+    EXPECT_TRUE(near(image.pixelColor(LedPreviewWidget::ledCentre(0, 1, size).toPoint()), QColor(0, 0, 0)));
+}
+
+} // namespace
+} // namespace tarvik::sensor::ui
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
