@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/CodeText.h"
+#include "macros/MouseMacroEdits.h"
 
 namespace tarvik::buttons::ui {
 
@@ -16,8 +17,9 @@ void KeyPageView::showProfile(tarvik::ui::MainWindow& window)
 {
     const shell::ShellState& state = window.state();
     const config::DataBuf& dataBuf = state.config.dataBuf;
-    const DisplayContext context{
-        window.language(), fireKeySettings(dataBuf), std::nullopt, {}, state.deviceStorageKind};
+    const auto deviceMacros = macros::buttonMacros(state.deviceStorageKind, state.config.pieces);
+    const DisplayContext context{window.language(), fireKeySettings(dataBuf), std::nullopt, deviceMacros,
+                                 state.deviceStorageKind};
     const int profile = state.markedProfile().value_or(1);
     for (int button = 1; button <= config::kButtonCount; ++button) {
         const auto code = config::readCode(dataBuf, config::buttonOffset(profile, button));
