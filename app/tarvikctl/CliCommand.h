@@ -64,4 +64,7 @@ void printReport(Session& session, const std::vector<config::ReportGroup>& group
 // The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session);
 
+// The macro commands (CliMacros.cpp).
+std::vector<CommandSpec> macroCommands();
+
 } // namespace tarvik::cli

@@ -764,18 +764,31 @@ void MacroPageView::saveToMouse(const DeviceMacros& macros, const config::DataBu
                                 std::size_t select)
 {
     shell::ShellState& state = m_window->state();
-    m_window->devTimer().stop();
-    state.config.dataBuf = dataBuf;
-    const Status saved = SaveMacrosToMouse(m_window->protocol(), macros, state.config);
-    config::JoinImage(state.config, state.deviceImage);
+    const Status saved = runWrite([&] {
+        state.config.dataBuf = dataBuf;
+        return SaveMacrosToMouse(m_window->protocol(), macros, state.config);
+    });
     // The key captions follow the moved macros.
     state.refreshing = true;
     m_window->DataBufToUI();
     state.refreshing = false;
     refreshDeviceList(select);
-    m_window->devTimer().start();
     if (!saved)
         showError(saved.error());
+}
+
+Status MacroPageView::runWrite(const std::function<Status()>& write)
+{
+    shell::ShellState& state = m_window->state();
+    m_window->devTimer().stop();
+    m_window->CoverPages();
+    m_window->busyWindow().showBusy();
+    const Status written = write();
+    config::JoinImage(state.config, state.deviceImage);
+    m_window->busyWindow().hideBusy();
+    m_window->UncoverPages();
+    m_window->devTimer().start();
+    return written;
 }
 
 void MacroPageView::exportDeviceMacros()
@@ -802,11 +815,10 @@ void MacroPageView::importBaseMacro()
         showError(bytes.error());
         return;
     }
-    m_window->devTimer().stop();
-    const Status written = WriteDeviceMacros(m_window->protocol(), DeviceMacros::fromExportFile(kind, *bytes),
-                                             m_window->state().config);
-    config::JoinImage(m_window->state().config, m_window->state().deviceImage);
-    m_window->devTimer().start();
+    const Status written = runWrite([&] {
+        return WriteDeviceMacros(m_window->protocol(), DeviceMacros::fromExportFile(kind, *bytes),
+                                 m_window->state().config);
+    });
     refreshDeviceList(std::nullopt);
     if (!written)
         showError(written.error());
