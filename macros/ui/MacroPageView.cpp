@@ -378,12 +378,16 @@ void MacroPageView::applyLayout(MainWindow& window)
     m_insertBase->move(insert.x, insert.y);
     const auto list = layout.position("InsertList");
     m_insertChoice->setGeometry(list.x, list.y, 191, 22);
+    m_insertChoice->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: %1; background: %2; "
+                       "border: 1px solid %3; }")
+            .arg(text, rgb(layout.colour("Color_F_LBack")), rgb(layout.colour("Color_F_LBorder"))));
     for (int i = 0; i < kInsertChoiceCount; ++i)
         m_insertChoice->setItemText(i, window.text(kInsertTexts[i]));
     placeModes(m_insertGroup, kInsertModes, "InsertRecDelay");
     const auto insertDelay = layout.position("InsertDelayEdit");
     const auto axis = layout.position("InsertAxisEdit");
-    m_insertDelay->setGeometry(insertDelay.x, insertDelay.y, 56, 20);
+    m_insertDelay->setGeometry(insertDelay.x, insertDelay.y, 48, 20);
     m_x->setGeometry(axis.x, axis.y, 56, 20);
     m_y->setGeometry(axis.x, axis.y + 24, 56, 20);
     m_repeat->setGeometry(axis.x, axis.y, 56, 20);
@@ -395,7 +399,7 @@ void MacroPageView::applyLayout(MainWindow& window)
         const char* id;
         int x, y;
     } labels[] = {{"lbl_Delay", "Str417", 12, insertDelay.y},
-                  {"lbl_s_A", "Str418", insertDelay.x + 60, insertDelay.y},
+                  {"lbl_s_A", "Str418", insertDelay.x + 52, insertDelay.y},
                   {"lbl_XAxisValue", "Str454", 12, axis.y},
                   {"lbl_YAxisValue", "Str455", 12, axis.y + 24},
                   {"lbl_Repeat", "Str458", 12, axis.y}};
@@ -742,7 +746,7 @@ void MacroPageView::addToMouse()
         m_deviceList->scrollToBottom();
         return;
     }
-    saveToMouse(change->macros, change->dataBuf, change->selected);
+    saveToMouse(change->macros, change->dataBuf, std::nullopt);
     m_deviceList->scrollToBottom();
 }
 
@@ -761,7 +765,7 @@ void MacroPageView::deleteDeviceMacro()
 }
 
 void MacroPageView::saveToMouse(const DeviceMacros& macros, const config::DataBuf& dataBuf,
-                                std::size_t select)
+                                std::optional<std::size_t> select)
 {
     shell::ShellState& state = m_window->state();
     const Status saved = runWrite([&] {
@@ -1031,7 +1035,7 @@ void MacroPageView::insertChoiceChanged(int index)
     }
     m_insertGroup->findChild<QLabel*>(QStringLiteral("lbl_Delay"))->move(12, m_insertDelay->y() + 2);
     m_insertGroup->findChild<QLabel*>(QStringLiteral("lbl_s_A"))
-        ->move(m_insertDelay->x() + 60, m_insertDelay->y() + 2);
+        ->move(m_insertDelay->x() + 52, m_insertDelay->y() + 2);
     m_ok.label->setText(m_window->text(key ? "Str421" : "Str420"));
 }
 

@@ -69,7 +69,8 @@ private:
     void exportDeviceMacros();
     void importBaseMacro();
     // Saves the changed device macros and buttons to the mouse and shows them.
-    void saveToMouse(const DeviceMacros& macros, const config::DataBuf& dataBuf, std::size_t select);
+    void saveToMouse(const DeviceMacros& macros, const config::DataBuf& dataBuf,
+                     std::optional<std::size_t> select);
     // Runs a write to the mouse with the polling stopped, the pages covered and the busy window
     // shown; the memory image follows the written configuration.
     Status runWrite(const std::function<Status()>& write);
