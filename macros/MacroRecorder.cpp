@@ -1,5 +1,6 @@
 #include "macros/MacroRecorder.h"
 
+#include "buttons/CodeText.h"
 #include "buttons/KeyIndex.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ std::size_t encodedSteps(std::span<const std::string> lines)
 }
 
 } // namespace
+
+std::string keyTableName(std::uint8_t usage) { return std::string(buttons::usageName(usage)); }
 
 MacroRecorder::MacroRecorder(RecorderSettings settings)
     : MacroRecorder(settings, {delayModeLine(settings.mode, settings.fixedDelay)}, 1)

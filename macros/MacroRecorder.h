@@ -13,6 +13,9 @@
 
 namespace tarvik::macros {
 
+// The key-table name of a HID keyboard usage: the `UsageNamer` that decodes macros for display.
+std::string keyTableName(std::uint8_t usage);
+
 // The five mouse buttons in the order of `mouseButtons()`.
 enum class MouseButtonId { Left, Right, Middle, Forward, Backward };
 

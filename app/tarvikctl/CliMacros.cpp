@@ -9,6 +9,7 @@
 #include "common/Hex.h"
 #include "config/FactoryImages.h"
 #include "config/ImageReport.h"
+#include "macros/MacroRecorder.h"
 #include "macros/MacroReport.h"
 #include "macros/MacroTransfer.h"
 #include "macros/MouseMacroEdits.h"
@@ -22,8 +23,6 @@ namespace tarvik::cli {
 namespace {
 
 using macros::LibraryStore;
-
-std::string usageName(std::uint8_t usage) { return std::string(buttons::usageName(usage)); }
 
 const skin::LanguageTable& language() { return skin::LanguageTable::shipped()[0]; }
 
@@ -71,7 +70,8 @@ Result<Action> parseLibraryList(Arguments arguments)
         return wrongArgumentCount("library list");
     return Action{[](Session& session) {
                       return withLibrary(session, [&](LibraryStore& store) -> Status {
-                          printReport(session, {macros::describeLibrary(store.library(), usageName)});
+                          printReport(session,
+                                      {macros::describeLibrary(store.library(), macros::keyTableName)});
                           return Done{};
                       });
                   },
@@ -82,16 +82,17 @@ Result<Action> parseLibraryShow(Arguments arguments)
 {
     if (arguments.size() != 1)
         return wrongArgumentCount("library show NAME");
-    return Action{[name = arguments[0]](Session& session) {
-                      return withLibrary(session, [&](LibraryStore& store) -> Status {
-                          const auto slot = findLibraryMacro(store.library(), name);
-                          if (!slot)
-                              return slot.error();
-                          printReport(session, {macros::describeLibrary(store.library(), usageName, *slot)});
-                          return Done{};
-                      });
-                  },
-                  false};
+    return Action{
+        [name = arguments[0]](Session& session) {
+            return withLibrary(session, [&](LibraryStore& store) -> Status {
+                const auto slot = findLibraryMacro(store.library(), name);
+                if (!slot)
+                    return slot.error();
+                printReport(session, {macros::describeLibrary(store.library(), macros::keyTableName, *slot)});
+                return Done{};
+            });
+        },
+        false};
 }
 
 Result<Action> parseLibraryImport(Arguments arguments)

@@ -6,6 +6,14 @@ namespace tarvik::ui {
 
 namespace {
 
+SmallDialogHook& hookStorage()
+{
+    static SmallDialogHook hook;
+    return hook;
+}
+
+} // namespace
+
 QString rgb(int colour)
 {
     return QStringLiteral("rgb(%1, %2, %3)")
@@ -14,18 +22,9 @@ QString rgb(int colour)
         .arg((colour >> 16) & 0xFF);
 }
 
-} // namespace
+void setSmallDialogHook(SmallDialogHook hook) { hookStorage() = std::move(hook); }
 
-void setSmallDialogHook(SmallDialogHook hook)
-{
-    const_cast<SmallDialogHook&>(smallDialogHook()) = std::move(hook);
-}
-
-const SmallDialogHook& smallDialogHook()
-{
-    static SmallDialogHook hook;
-    return hook;
-}
+const SmallDialogHook& smallDialogHook() { return hookStorage(); }
 
 SmallDialog::SmallDialog(QWidget* mainWindow, const QString& dialogName, const skin::LayoutConfig& layout,
                          const skin::LanguageTable& language, const QString& titleName, const char* titleId,

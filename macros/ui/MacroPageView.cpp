@@ -29,17 +29,7 @@ using tarvik::ui::MainWindow;
 using tarvik::ui::PictureButton;
 using tarvik::ui::SetPicture;
 
-const QColor kGreyText(114, 113, 113);
-
-QString rgb(int colour)
-{
-    return QStringLiteral("rgb(%1, %2, %3)")
-        .arg(colour & 0xFF)
-        .arg((colour >> 8) & 0xFF)
-        .arg((colour >> 16) & 0xFF);
-}
-
-std::string usageName(std::uint8_t usage) { return std::string(buttons::usageName(usage)); }
+using tarvik::ui::rgb;
 
 // The entries of the three context panels: object name and text id.
 struct PanelEntry
@@ -506,7 +496,7 @@ void MacroPageView::openLibraryMacro()
     const auto length = library.codeLength(*slot);
     if (!length || *length <= 1)
         return;
-    DecodedMacro decoded = decodeMacro(library.code(*slot).first(*length), usageName);
+    DecodedMacro decoded = decodeMacro(library.code(*slot).first(*length), keyTableName);
     if (decoded.mode == DelayMode::Fixed)
         m_delay->setText(QString::number(decoded.fixedDelay));
     showSteps(std::move(decoded.lines), std::nullopt);
@@ -523,7 +513,7 @@ void MacroPageView::openDeviceMacro()
         return;
     const auto steps = macros.steps(static_cast<std::size_t>(row));
     if (steps.size() > 1)
-        showSteps(decodeMacro(steps, usageName).lines, std::nullopt);
+        showSteps(decodeMacro(steps, keyTableName).lines, std::nullopt);
 }
 
 bool MacroPageView::commitSteps(std::vector<std::string> lines, std::optional<std::size_t> selected)
