@@ -151,40 +151,34 @@ void MacroPageView::build(MainWindow& window)
     hint->setObjectName(QStringLiteral("lbl_RecordHint"));
     hint->setWordWrap(true);
 
-    // The context panels.
-    auto makePanel = [&](const char* name, std::span<const PanelEntry> entries, auto handler) {
+    // The context panels: entry i runs action i.
+    using Action = void (MacroPageView::*)();
+    auto makePanel = [&](const char* name, std::span<const PanelEntry> entries,
+                         std::span<const Action> actions) {
         auto* panel = new QFrame(page);
         panel->setObjectName(QLatin1String(name));
         panel->setFrameShape(QFrame::Box);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t i = 0; i < entries.size() && i < actions.size(); ++i) {
             auto* entry = new HoverLabel(panel);
             entry->setObjectName(QLatin1String(entries[i].name));
-            QObject::connect(entry, &HoverLabel::clicked, page, [this, panel, handler, i] {
+            QObject::connect(entry, &HoverLabel::clicked, page, [this, action = actions[i]] {
                 m_window->HideAllMenu();
-                handler(i);
+                (this->*action)();
             });
         }
         panel->hide();
         return panel;
     };
-    m_libraryPanel = makePanel("Pnl_PCMacro", kLibraryEntries, [this](std::size_t i) {
-        void (MacroPageView::*const actions[])() = {
-            &MacroPageView::newMacro,  &MacroPageView::renameMacro, &MacroPageView::deleteLibraryMacro,
-            &MacroPageView::importOne, &MacroPageView::importAll,   &MacroPageView::exportOne,
-            &MacroPageView::exportAll, &MacroPageView::addToMouse};
-        (this->*actions[i])();
-    });
-    m_devicePanel = makePanel("Pnl_DevMacro", kDeviceEntries, [this](std::size_t i) {
-        if (i == 0)
-            deleteDeviceMacro();
-        else
-            exportDeviceMacros();
-    });
-    m_stepPanel = makePanel("Pnl_DevContent", kStepEntries, [this](std::size_t i) {
-        void (MacroPageView::*const actions[])() = {
-            &MacroPageView::editStep, &MacroPageView::deleteSelectedStep, &MacroPageView::openInsertPanel};
-        (this->*actions[i])();
-    });
+    const Action libraryActions[] = {&MacroPageView::newMacro,           &MacroPageView::renameMacro,
+                                     &MacroPageView::deleteLibraryMacro, &MacroPageView::importOne,
+                                     &MacroPageView::importAll,          &MacroPageView::exportOne,
+                                     &MacroPageView::exportAll,          &MacroPageView::addToMouse};
+    const Action deviceActions[] = {&MacroPageView::deleteDeviceMacro, &MacroPageView::exportDeviceMacros};
+    const Action stepActions[] = {&MacroPageView::editStep, &MacroPageView::deleteSelectedStep,
+                                  &MacroPageView::openInsertPanel};
+    m_libraryPanel = makePanel("Pnl_PCMacro", kLibraryEntries, libraryActions);
+    m_devicePanel = makePanel("Pnl_DevMacro", kDeviceEntries, deviceActions);
+    m_stepPanel = makePanel("Pnl_DevContent", kStepEntries, stepActions);
 
     // The insert panel.
     m_insertBase = new QLabel(page);
