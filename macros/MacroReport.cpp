@@ -8,9 +8,6 @@
 
 namespace tarvik::macros {
 
-namespace {
-
-// "press LeftKey, 120 ms, release LeftKey"; "(no steps)" for an empty macro.
 std::string stepsText(std::span<const std::uint8_t> code, const UsageNamer& usageName)
 {
     const DecodedMacro decoded = decodeMacro(code, usageName);
@@ -29,6 +26,8 @@ std::string stepsText(std::span<const std::uint8_t> code, const UsageNamer& usag
     }
     return text.empty() ? "(no steps)" : text;
 }
+
+namespace {
 
 std::string bytesText(std::size_t length)
 {
@@ -69,6 +68,24 @@ std::vector<config::ReportGroup> describeMacros(const config::DeviceImage& image
     }
     groups.push_back(std::move(fireGroup));
     return groups;
+}
+
+config::ReportGroup describeLibrary(const MacroLibrary& library, const UsageNamer& usageName,
+                                    std::optional<std::size_t> slot)
+{
+    config::ReportGroup group{"PC macro library (" + std::to_string(library.size()) + " of " +
+                                  std::to_string(MacroLibrary::kSlotCount) + ")",
+                              {}};
+    for (std::size_t k = 0; k < library.size(); ++k) {
+        if (slot && *slot != k)
+            continue;
+        const std::size_t length = library.codeLength(k).value_or(0);
+        const auto code = library.code(k).first(std::min(length, kMacroSlotSize));
+        group.items.push_back(
+            {"Macro " + std::to_string(k + 1),
+             "\"" + library.name(k) + "\", " + bytesText(length) + ": " + stepsText(code, usageName)});
+    }
+    return group;
 }
 
 } // namespace tarvik::macros

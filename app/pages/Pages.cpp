@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "buttons/ui/KeyPageView.h"
 #include "sensor/ui/LightingPageView.h"
+#include "macros/ui/MacroPageView.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@ void addPageModules(MainWindow& window)
 {
     window.addModule(std::make_unique<buttons::ui::KeyPageView>());
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
+    window.addModule(std::make_unique<macros::ui::MacroPageView>());
 }
 
 } // namespace tarvik::ui

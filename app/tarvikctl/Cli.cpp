@@ -474,7 +474,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands}) {
+        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands, &macroCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -499,7 +499,7 @@ void printUsage(std::ostream& out)
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
            "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"
            "                                saves its memory there at the end\n"
-           "  --json                        dump, buttons, macros, led show: print JSON\n"
+           "  --json                        dump, buttons, macros, led show, library list|show: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()

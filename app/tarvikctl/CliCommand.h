@@ -71,5 +71,6 @@ int writeImageWithBackup(Session& session, const config::DeviceImage& current,
 // The commands of each subsystem, in their own files.
 std::vector<CommandSpec> buttonsCommands();
 std::vector<CommandSpec> ledCommands();
+std::vector<CommandSpec> macroCommands();
 
 } // namespace tarvik::cli

@@ -64,6 +64,8 @@ public:
     bool usableMouse() const { return m_link.usable(); }
     QWidget* page(shell::Page page) const { return m_pages[static_cast<std::size_t>(page) - 1]; }
     QTimer& devTimer() { return m_devTimer; }
+    // The busy window; block writes leave it shown for their caller to hide.
+    BusyWindow& busyWindow() { return *m_busy; }
     // The control named `name`, of any kind.
     template <typename T = QWidget>
     T* control(const QString& name) const

@@ -47,11 +47,11 @@ const std::vector<std::string> kAllIds = {
     "Str302", "Str303", "Str304", "Str305", "Str306", "Str307", "Str308", "Str309", "Str310", "Str311",
     "Str400", "Str401", "Str402", "Str404", "Str405", "Str406", "Str407", "Str408", "Str409", "Str432",
     "Str433", "Str434", "Str435", "Str410", "Str411", "Str412", "Str413", "Str414", "Str415", "Str416",
-    "Str417", "Str418", "Str450", "Str451", "Str454", "Str455", "Str456", "Str457", "Str458", "Str420",
-    "Str421", "Str422", "Str430", "Str440", "Str441", "Str442", "Str500", "Str501", "Str502", "Str510",
-    "Str511", "Str512", "Str520", "Str521", "Str600", "Str601", "Str602", "Str603", "Str604", "Str605",
-    "Str606", "Str610", "Str611", "Str612", "Str613", "Str614", "Str620", "Str621", "Str700", "Str701",
-    "Str702", "Str703", "Str704", "Str705", "Str706", "Str707",
+    "Str417", "Str418", "Str419", "Str450", "Str451", "Str454", "Str455", "Str456", "Str457", "Str458",
+    "Str420", "Str421", "Str422", "Str430", "Str440", "Str441", "Str442", "Str500", "Str501", "Str502",
+    "Str510", "Str511", "Str512", "Str520", "Str521", "Str600", "Str601", "Str602", "Str603", "Str604",
+    "Str605", "Str606", "Str610", "Str611", "Str612", "Str613", "Str614", "Str620", "Str621", "Str700",
+    "Str701", "Str702", "Str703", "Str704", "Str705", "Str706", "Str707",
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -247,7 +247,7 @@ TEST(ShippedLanguageTables, AreCompiledInAsUtf16WithCrLf)
         const auto tokens = tokenizeLanguageText(*text, name);
         ASSERT_TRUE(tokens.ok());
         EXPECT_EQ(lineEnds, tokens->size());
-        const std::size_t entries = n == 2 ? 168 : 167;
+        const std::size_t entries = n == 2 ? 169 : 168;
         EXPECT_EQ(tokens->size(), 1 + entries);
     }
 }
@@ -266,11 +266,11 @@ TEST(ShippedLanguageTables, LoadAndHoldEveryId)
             EXPECT_EQ(!table->Text(id).empty(), expected) << id;
             ids += table->contains(id) ? 1 : 0;
         }
-        EXPECT_EQ(ids, n == 2 ? 166u : 165u);
+        EXPECT_EQ(ids, n == 2 ? 167u : 166u);
         EXPECT_EQ(table->size(), ids + 2); // plus FontName and Title, nothing else
         EXPECT_FALSE(table->title().empty());
     }
-    EXPECT_EQ(kAllIds.size(), 166u);
+    EXPECT_EQ(kAllIds.size(), 167u);
 }
 
 TEST(ShippedLanguageTables, FontNamesTitlesAndSampleTexts)

@@ -1,0 +1,28 @@
+#pragma once
+// `LB_macro`: the owner-drawn step list. Its items carry no text; item i draws step line i + 1 of
+// the open macro with its icon (delay, press, release, move, repeat start, repeat stop).
+#include <QListWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvik::macros::ui {
+
+class StepListView final : public QListWidget
+{
+public:
+    StepListView(QWidget* parent, const QString& objectName);
+
+    // Shows `lines` (line 0 the delay-mode line) and selects `selected` (scrolled into view).
+    void showLines(std::vector<std::string> lines, std::optional<std::size_t> selected);
+    const std::vector<std::string>& lines() const { return m_lines; }
+    std::optional<std::size_t> selectedItem() const;
+    void setRowHeight(int height);
+
+private:
+    std::vector<std::string> m_lines;
+    int m_rowHeight = 20;
+};
+
+} // namespace tarvik::macros::ui

@@ -1,0 +1,424 @@
+// The macro page against the simulated mouse: real widgets found by name, keys and clicks sent to
+// the window as Qt events, and the library file and the mouse's memory as the oracles.
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SmallDialog.h"
+#include "common/Files.h"
+#include "config/FactoryImages.h"
+#include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
+#include "device/sim/SimulatedMouse.h"
+#include "macros/DeviceMacros.h"
+#include "macros/MacroLibrary.h"
+#include "macros/ui/StepListView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace tarvik::ui {
+namespace {
+
+using device::SimulatedHidService;
+using Lines = std::vector<std::string>;
+
+class MacroPageWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dataFolder = std::filesystem::temp_directory_path() /
+                       ("tarvik-macro-page-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dataFolder);
+        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        setSmallDialogHook([this](const QString& dialog) -> std::optional<QString> {
+            dialogs.push_back(dialog);
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        setSmallDialogHook({});
+        std::filesystem::remove_all(m_dataFolder);
+    }
+
+    // Starts the window on a connected mouse and shows the macro page with the first library macro
+    // open.
+    void startOnMacroPage(config::StorageKind kind = config::StorageKind::I2C)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(kind));
+    }
+
+    void start(config::StorageKind kind)
+    {
+        sim.addMouse(kind);
+        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01));
+        addPageModules(*window);
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+        for (int i = 0; i < 400 && (window->state().errorPageShown || window->state().refreshing); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(window->state().errorPageShown);
+        // Recording takes events of the active window only; the busy window of the read is gone.
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        click(QStringLiteral("Btn_Macro_1"));
+        ASSERT_EQ(window->currentPage(), shell::Page::Macro);
+        selectLibraryMacro(0);
+        ASSERT_EQ(control<QListWidget>(QStringLiteral("LB_PCMacroName"))->currentRow(), 0);
+    }
+
+    template <typename T = QWidget>
+    T* control(const QString& name)
+    {
+        auto* widget = window->control<T>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    void click(const QString& name) { emit control<HoverLabel>(name)->clicked(); }
+
+    // A left click as a person makes it: press and release over the label.
+    void mouseClick(const QString& name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(control(name), button);
+    }
+
+    void selectLibraryMacro(int row)
+    {
+        auto* list = control<QListWidget>(QStringLiteral("LB_PCMacroName"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    void selectStep(int item)
+    {
+        auto* list = control<QListWidget>(QStringLiteral("LB_macro"));
+        list->setCurrentRow(item);
+    }
+
+    Lines steps() { return control<macros::ui::StepListView>(QStringLiteral("LB_macro"))->lines(); }
+
+    // The first library macro's code as the library file holds it, up to its end byte.
+    std::vector<std::uint8_t> storedMacro(std::size_t slot = 0)
+    {
+        const auto bytes = readWholeFile(macros::libraryPath(""), macros::MacroLibrary::kFileSize);
+        EXPECT_TRUE(bytes);
+        const auto library = macros::MacroLibrary::fromBytes(*bytes);
+        const auto length = library.codeLength(slot).value_or(0);
+        return {library.code(slot).begin(), library.code(slot).begin() + static_cast<std::ptrdiff_t>(length)};
+    }
+
+    // Ctrl+C typed into the window and a right click on the page picture.
+    void typeCtrlCAndRightClick()
+    {
+        QWidget* focus = control(QStringLiteral("LB_macro"));
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier); // Ctrl down, C down and up, Ctrl up
+        mouseClick(QStringLiteral("Img_P4"), Qt::RightButton);
+    }
+
+    std::vector<std::string> sentReports()
+    {
+        std::lock_guard lock(m_traceMutex);
+        std::vector<std::string> sent;
+        for (const std::string& line : m_trace)
+            if (line.rfind("send ", 0) == 0)
+                sent.push_back(line.substr(line.find(' ', 5) + 1));
+        return sent;
+    }
+
+    SimulatedHidService sim;
+    std::mutex m_traceMutex;
+    std::vector<std::string> m_trace;
+    device::TracingHidService traced{sim, [this](std::string_view line) {
+                                         std::lock_guard lock(m_traceMutex);
+                                         m_trace.emplace_back(line);
+                                     }};
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+    std::vector<QString> dialogs;
+    std::optional<QString> answer;
+    std::filesystem::path m_dataFolder;
+};
+
+const Lines kCtrlCRightClick{"1 Ctrl CODE:8101", "1 C CODE:8206",        "2 C CODE:0206",
+                             "2 Ctrl CODE:0101", "1 RightKey CODE:00A2", "2 RightKey CODE:0022"};
+
+TEST_F(MacroPageWindowTest, RecordsTheWindowsKeysAndClicksInEachDelayMode)
+{
+    startOnMacroPage();
+    struct Case
+    {
+        const char* modeLabel;
+        Lines expected; // without delays for record delay, whose delays are measured
+    };
+    const Case cases[] = {
+        {"IB_NoDelay",
+         {"00", "1 Ctrl CODE:8101", "1 C CODE:8206", "2 C CODE:0206", "2 Ctrl CODE:0101",
+          "1 RightKey CODE:00A2", "2 RightKey CODE:0022"}},
+        {"IB_DelayTime",
+         {"0170", "1 Ctrl CODE:8101", "0 70", "1 C CODE:8206", "0 70", "2 C CODE:0206", "0 70",
+          "2 Ctrl CODE:0101", "0 70", "1 RightKey CODE:00A2", "0 70", "2 RightKey CODE:0022"}},
+        {"IB_RecDelay", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modeLabel);
+        click(QLatin1String(c.modeLabel));
+        control<QLineEdit>(QStringLiteral("Edt_Delay"))->setText(QStringLiteral("70"));
+        mouseClick(QStringLiteral("Btn_Start"));
+        EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_Start"))->text(), QStringLiteral("Stop"));
+        typeCtrlCAndRightClick();
+        // The click that stops the recording is not part of it.
+        mouseClick(QStringLiteral("Btn_Start"));
+        EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_Start"))->text(), QStringLiteral("Record"));
+        const Lines lines = steps();
+        if (c.expected.empty()) {
+            Lines withoutDelays;
+            for (const std::string& line : lines)
+                if (!line.starts_with("0 "))
+                    withoutDelays.push_back(line);
+            Lines expected{"10"};
+            expected.insert(expected.end(), kCtrlCRightClick.begin(), kCtrlCRightClick.end());
+            EXPECT_EQ(withoutDelays, expected);
+            EXPECT_EQ(lines.size(), 12u); // a delay before every event but the first
+        } else {
+            EXPECT_EQ(lines, c.expected);
+        }
+        // The library file holds the encoded steps at once.
+        const auto code = macros::encodeMacro(lines, macros::kMacroSlotSize);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(storedMacro(), *code);
+    }
+}
+
+TEST_F(MacroPageWindowTest, AFullMacroStopsByItself)
+{
+    startOnMacroPage();
+    click(QStringLiteral("IB_NoDelay"));
+    mouseClick(QStringLiteral("Btn_Start"));
+    for (int i = 0; i < 200 && control<QLabel>(QStringLiteral("Btn_Start"))->text() == QStringLiteral("Stop");
+         ++i) {
+        mouseClick(QStringLiteral("Img_P4"), Qt::MiddleButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_Start"))->text(), QStringLiteral("Record"));
+    EXPECT_EQ(storedMacro().size(), 255u); // 254 step bytes and the end byte
+    EXPECT_EQ(steps().size(), 255u);
+}
+
+TEST_F(MacroPageWindowTest, InsertPanelChoicesFrontAndBackAndCancel)
+{
+    startOnMacroPage();
+    click(QStringLiteral("IB_NoDelay"));
+    mouseClick(QStringLiteral("Btn_Start"));
+    QTest::keyClick(control(QStringLiteral("LB_macro")), Qt::Key_A);
+    mouseClick(QStringLiteral("Btn_Start"));
+    const Lines recorded{"00", "1 A CODE:8204", "2 A CODE:0204"};
+    ASSERT_EQ(steps(), recorded);
+
+    auto* choice = control<QComboBox>(QStringLiteral("CB_Insert"));
+    struct Case
+    {
+        int entry;
+        const char* box;
+        const char* value;
+        std::size_t line; // where the new line lands when inserting on item 1 (the release)
+        std::string inserted;
+    };
+    const Case cases[] = {
+        {0, "Edt_InsertDelay", "120", 2, "0 120"},  {1, "Edt_InsertDelay", "70000", 3, "0 65535"},
+        {4, "edt_XAxisValue", "-3", 2, "3 04FD0C"}, {5, "edt_YAxisValue", "-4", 3, "3 04FDFC"},
+        {7, "edt_Repeat", "5", 3, "8 FC"},          {6, "edt_Repeat", "300", 2, "7 FDFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        selectStep(1);
+        click(QStringLiteral("Btn_Insert"));
+        ASSERT_TRUE(control(QStringLiteral("Gb_Insert"))->isVisibleTo(window.get()));
+        choice->setCurrentIndex(c.entry);
+        auto* box = control<QLineEdit>(QLatin1String(c.box));
+        box->clear();
+        QTest::keyClicks(box, QLatin1String(c.value));
+        click(QStringLiteral("Btn_OK"));
+        EXPECT_FALSE(control(QStringLiteral("Gb_Insert"))->isVisibleTo(window.get()));
+        const Lines lines = steps();
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[c.line], c.inserted);
+        EXPECT_EQ(storedMacro(), *macros::encodeMacro(lines, macros::kMacroSlotSize));
+        // Undo through Delete, which removes moves, delays and repeat stops alone.
+        selectStep(static_cast<int>(c.line) - 1);
+        click(QStringLiteral("Btn_Del"));
+        if (c.entry == 6) { // a repeat start stays: the next case starts from it
+            EXPECT_EQ(steps().size(), 4u);
+            return;
+        }
+        EXPECT_EQ(steps(), recorded);
+    }
+}
+
+TEST_F(MacroPageWindowTest, InsertRecordingFrontAndBackAndCancelRestores)
+{
+    startOnMacroPage();
+    click(QStringLiteral("IB_NoDelay"));
+    mouseClick(QStringLiteral("Btn_Start"));
+    QTest::keyClick(control(QStringLiteral("LB_macro")), Qt::Key_A);
+    mouseClick(QStringLiteral("Btn_Start"));
+    const Lines recorded = steps();
+
+    for (int entry : {2, 3}) {
+        SCOPED_TRACE(entry);
+        selectStep(0);
+        click(QStringLiteral("Btn_Insert"));
+        control<QComboBox>(QStringLiteral("CB_Insert"))->setCurrentIndex(entry);
+        click(QStringLiteral("IB_InsertNoDelay"));
+        mouseClick(QStringLiteral("Btn_InsertStart"));
+        QTest::keyClick(control(QStringLiteral("LB_macro")), Qt::Key_B);
+        mouseClick(QStringLiteral("Btn_InsertStart"));
+        const Lines expected =
+            entry == 2 ? Lines{"00", "1 B CODE:8205", "2 B CODE:0205", "1 A CODE:8204", "2 A CODE:0204"}
+                       : Lines{"00", "1 A CODE:8204", "1 B CODE:8205", "2 B CODE:0205", "2 A CODE:0204"};
+        EXPECT_EQ(steps(), expected);
+        // Nothing is stored before OK; Cancel brings the stored macro and the selection back.
+        EXPECT_EQ(storedMacro(), *macros::encodeMacro(recorded, macros::kMacroSlotSize));
+        click(QStringLiteral("Btn_Cancel"));
+        EXPECT_EQ(steps(), recorded);
+        EXPECT_EQ(control<QListWidget>(QStringLiteral("LB_macro"))->currentRow(), 0);
+        EXPECT_FALSE(control(QStringLiteral("Gb_Insert"))->isVisibleTo(window.get()));
+    }
+}
+
+TEST_F(MacroPageWindowTest, DeleteTakesThePartnerAndEditChangesDelaysAndKeys)
+{
+    startOnMacroPage();
+    click(QStringLiteral("IB_DelayTime"));
+    control<QLineEdit>(QStringLiteral("Edt_Delay"))->setText(QStringLiteral("50"));
+    mouseClick(QStringLiteral("Btn_Start"));
+    typeCtrlCAndRightClick();
+    mouseClick(QStringLiteral("Btn_Start"));
+
+    // Edit: the first delay to 900 ms, the C press to the key the dialog captured.
+    answer = QStringLiteral("900");
+    selectStep(1);
+    click(QStringLiteral("Btn_Edit"));
+    answer = QStringLiteral("X CODE:821B");
+    selectStep(2);
+    click(QStringLiteral("Btn_Edit"));
+    EXPECT_EQ(dialogs, (std::vector<QString>{QStringLiteral("TForm5"), QStringLiteral("TForm4")}));
+    EXPECT_EQ(steps()[2], "0 900");
+    EXPECT_EQ(steps()[3], "1 X CODE:821B");
+
+    // The C release has lost its press: Delete refuses it.
+    selectStep(4);
+    click(QStringLiteral("Btn_Del"));
+    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Macro Content Error")}));
+    EXPECT_EQ(steps().size(), 12u);
+    // Deleting the Ctrl press removes its release too.
+    selectStep(0);
+    click(QStringLiteral("Btn_Del"));
+    const Lines lines = steps();
+    EXPECT_EQ(lines.size(), 10u);
+    EXPECT_EQ(std::ranges::count_if(
+                  lines, [](const std::string& line) { return line.find("Ctrl") != std::string::npos; }),
+              0);
+    EXPECT_EQ(storedMacro(), *macros::encodeMacro(lines, macros::kMacroSlotSize));
+}
+
+TEST_F(MacroPageWindowTest, AddToMouseWritesTheAreaAndDeletingRebindsTheButtons)
+{
+    startOnMacroPage();
+    auto* mouseList = control<QListWidget>(QStringLiteral("LB_MacroName"));
+    ASSERT_EQ(mouseList->count(), 0);
+    {
+        std::lock_guard lock(m_traceMutex);
+        m_trace.clear();
+    }
+    click(QStringLiteral("Btn_AddMacro"));
+    // Save to mouse: the three profile sections, then the two halves of the macro area.
+    std::vector<std::string> blockWrites;
+    for (const std::string& report : sentReports())
+        if (report.starts_with("40 07"))
+            blockWrites.push_back(report);
+    EXPECT_EQ(blockWrites, (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 07 01 F0 01 00 00 00",
+                                                     "40 07 02 F0 01 00 00 00"}));
+    ASSERT_EQ(mouseList->count(), 1);
+    EXPECT_EQ(mouseList->item(0)->text(), QStringLiteral("macro1"));
+    // The mouse's macro area is the packed area of the library macro.
+    macros::DeviceMacros expected(config::StorageKind::I2C);
+    const auto library = macros::MacroLibrary::fromBytes(macros::defaultLibraryResource());
+    ASSERT_TRUE(expected.add(macros::encodeName("macro1").value(), library.code(0)));
+    const auto memory = sim.mouse().memory();
+    EXPECT_TRUE(std::ranges::equal(memory.subspan(496, 512), expected.i2cArea()));
+
+    // Button 2 of profile 1 plays it; the key page names it.
+    ASSERT_TRUE(
+        window->protocol().QuadRegisterWrite(196, std::array<std::uint8_t, 4>{0x10, 0x02, 0x00, 0x00}));
+    window->Btn_Read();
+    click(QStringLiteral("Btn_Main_4"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Key2"))->text(), QStringLiteral("macro1"));
+
+    // Deleting the macro takes the button back to the left key, in the mouse and on the page.
+    click(QStringLiteral("Btn_Macro_1"));
+    mouseList->setCurrentRow(0);
+    click(QStringLiteral("Btn_DelMacro"));
+    EXPECT_EQ(mouseList->count(), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 196, memory.begin() + 200),
+              (std::vector<std::uint8_t>{0x01, 0x01, 0x00, 0x00}));
+    click(QStringLiteral("Btn_Main_4"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Key2"))->text(), QStringLiteral("Left Key"));
+}
+
+TEST_F(MacroPageWindowTest, LibraryPanelNewRenameDeleteAndDuplicates)
+{
+    startOnMacroPage();
+    auto* list = control<QListWidget>(QStringLiteral("LB_PCMacroName"));
+    answer = QStringLiteral("second");
+    click(QStringLiteral("Btn_NewMacro"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    answer = QStringLiteral("macro1");
+    click(QStringLiteral("Btn_NewName"));
+    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("This macro already exists")}));
+    answer = QStringLiteral("renamed");
+    click(QStringLiteral("Btn_NewName"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("renamed"));
+    answer = QString::fromStdString((m_dataFolder / "export").string());
+    click(QStringLiteral("Btn_ExportOne"));
+    EXPECT_TRUE(std::filesystem::exists(m_dataFolder / "export.bin"));
+    click(QStringLiteral("Btn_DelPCMacro"));
+    ASSERT_EQ(list->count(), 1);
+    answer = QString::fromStdString((m_dataFolder / "export.bin").string());
+    click(QStringLiteral("Btn_ImportOne"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("renamed"));
+    const auto file = readWholeFile(macros::libraryPath(""), macros::MacroLibrary::kFileSize);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(macros::MacroLibrary::fromBytes(*file).name(1), "renamed");
+}
+
+} // namespace
+} // namespace tarvik::ui
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,173 @@
+#include "macros/MacroRecorder.h"
+
+#include "buttons/KeyIndex.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik::macros {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kVkA = 0x41;
+constexpr int kVkB = 0x42;
+constexpr int kVkC = 0x43;
+constexpr int kVkV = 0x56;
+
+RecorderSettings settings(DelayMode mode, std::uint16_t fixedDelay = 50)
+{
+    RecorderSettings s;
+    s.mode = mode;
+    s.fixedDelay = fixedDelay;
+    return s;
+}
+
+void typeKey(MacroRecorder& recorder, int key, std::uint64_t& now, std::uint64_t hold = 30)
+{
+    recorder.keyDown(key, now);
+    now += hold;
+    recorder.keyUp(key, now);
+}
+
+TEST(MacroRecorder, ThreeDelayModesRecordTheSameEvents)
+{
+    // Ctrl+C, a pause, Ctrl+V; the first event never has a delay before it.
+    struct Case
+    {
+        DelayMode mode;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {DelayMode::Record,
+         {"10", "1 Ctrl CODE:8101", "0 20", "1 C CODE:8206", "0 30", "2 C CODE:0206", "0 500",
+          "1 V CODE:8219", "0 30", "2 V CODE:0219", "0 20", "2 Ctrl CODE:0101"}},
+        {DelayMode::Fixed,
+         {"0150", "1 Ctrl CODE:8101", "0 50", "1 C CODE:8206", "0 50", "2 C CODE:0206", "0 50",
+          "1 V CODE:8219", "0 50", "2 V CODE:0219", "0 50", "2 Ctrl CODE:0101"}},
+        {DelayMode::None,
+         {"00", "1 Ctrl CODE:8101", "1 C CODE:8206", "2 C CODE:0206", "1 V CODE:8219", "2 V CODE:0219",
+          "2 Ctrl CODE:0101"}},
+    };
+    for (const Case& c : cases) {
+        MacroRecorder recorder(settings(c.mode));
+        std::uint64_t now = 1000;
+        recorder.keyDown(buttons::kVkControl, now);
+        now += 20;
+        typeKey(recorder, kVkC, now);
+        now += 500;
+        typeKey(recorder, kVkV, now);
+        now += 20;
+        recorder.keyUp(buttons::kVkControl, now);
+        EXPECT_EQ(recorder.lines(), c.expected);
+        EXPECT_FALSE(recorder.stopRequested());
+        EXPECT_EQ(recorder.usedBytes() + 1, encodeMacro(recorder.lines(), kMacroSlotSize)->size());
+    }
+}
+
+TEST(MacroRecorder, FixedDelayKeyThenLeftClick)
+{
+    MacroRecorder recorder(settings(DelayMode::Fixed));
+    std::uint64_t now = 5;
+    typeKey(recorder, kVkA, now);
+    recorder.mouseButton(MouseButtonId::Left, true, now += 100);
+    recorder.mouseButton(MouseButtonId::Left, false, now += 100);
+    EXPECT_EQ(recorder.lines(), (Lines{"0150", "1 A CODE:8204", "0 50", "2 A CODE:0204", "0 50",
+                                       "1 LeftKey CODE:00A1", "0 50", "2 LeftKey CODE:0021"}));
+}
+
+TEST(MacroRecorder, HeldKeyIsOnePressAndSecondKeyItsOwn)
+{
+    MacroRecorder recorder(settings(DelayMode::None));
+    recorder.keyDown(kVkA, 0);
+    recorder.keyDown(kVkA, 10); // auto-repeat
+    recorder.keyDown(kVkA, 20);
+    recorder.keyDown(kVkB, 30);
+    recorder.keyUp(kVkB, 40);
+    recorder.keyUp(kVkA, 50);
+    EXPECT_EQ(recorder.lines(),
+              (Lines{"00", "1 A CODE:8204", "1 B CODE:8205", "2 B CODE:0205", "2 A CODE:0204"}));
+}
+
+TEST(MacroRecorder, LongPauseIsCappedAndUnknownKeysIgnored)
+{
+    MacroRecorder recorder(settings(DelayMode::Record));
+    recorder.mouseButton(MouseButtonId::Forward, true, 100);
+    recorder.keyDown(0xFF, 150); // no key-table entry
+    recorder.mouseButton(MouseButtonId::Forward, false, 100 + 70'000);
+    EXPECT_EQ(recorder.lines(), (Lines{"10", "1 Forward CODE:00A8", "0 65535", "2 Forward CODE:0028"}));
+}
+
+TEST(MacroRecorder, PressesAreRefusedAtTheReserveAndTheMacroStaysInItsSlot)
+{
+    // Without delays a key press needs used bytes below 250, with delays below 244; the refused
+    // press ends the recording.
+    for (DelayMode mode : {DelayMode::None, DelayMode::Record}) {
+        MacroRecorder recorder(settings(mode));
+        std::uint64_t now = 1;
+        for (int i = 0; i < 100 && !recorder.stopRequested(); ++i)
+            typeKey(recorder, kVkA, now);
+        // None: 4 bytes a key, refused at 252; Record: 7 for the first key, 10 for each other,
+        // refused at 247.
+        EXPECT_TRUE(recorder.stopRequested());
+        EXPECT_EQ(recorder.usedBytes(), mode == DelayMode::None ? 252u : 247u);
+        EXPECT_EQ(recorder.lines().back(), "2 A CODE:0204");
+        const auto code = encodeMacro(recorder.lines(), kMacroSlotSize);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->size(), recorder.usedBytes() + 1);
+    }
+}
+
+TEST(MacroRecorder, ReleasesAndButtonsNeverOverfillTheSlot)
+{
+    // Two keys held, then released: each release is recorded only when it fits, and mouse buttons
+    // stop the recording at the capacity too.
+    MacroRecorder keys(settings(DelayMode::Record));
+    std::uint64_t now = 1;
+    while (keys.usedBytes() < 230)
+        typeKey(keys, kVkA, now);
+    keys.keyDown(kVkA, now += 5);
+    keys.keyDown(kVkB, now += 5);
+    keys.keyUp(kVkA, now += 5);
+    keys.keyUp(kVkB, now += 5);
+    EXPECT_TRUE(keys.stopRequested());
+    EXPECT_EQ(keys.usedBytes(), 252u); // the release of B did not fit
+    EXPECT_EQ(keys.lines().back(), "2 A CODE:0204");
+
+    MacroRecorder clicks(settings(DelayMode::None));
+    for (int i = 0; i < 300 && !clicks.stopRequested(); ++i)
+        clicks.mouseButton(MouseButtonId::Right, i % 2 == 0, static_cast<std::uint64_t>(i));
+    EXPECT_TRUE(clicks.stopRequested());
+    EXPECT_EQ(clicks.usedBytes(), 254u);
+    EXPECT_EQ(clicks.lines().back(), "2 RightKey CODE:0022");
+}
+
+TEST(MacroRecorder, InsertRecordingGoesInPlaceAndCountsTheOpenMacro)
+{
+    const Lines open{"00", "1 LeftKey CODE:00A1", "2 LeftKey CODE:0021"};
+    MacroRecorder recorder(settings(DelayMode::Fixed, 7), open, 2); // before the release
+    recorder.keyDown(kVkA, 0);
+    recorder.keyUp(kVkA, 1);
+    EXPECT_EQ(recorder.lines(), (Lines{"00", "1 LeftKey CODE:00A1", "1 A CODE:8204", "0 7", "2 A CODE:0204",
+                                       "2 LeftKey CODE:0021"}));
+    EXPECT_EQ(recorder.lastLine(), 4u);
+    EXPECT_EQ(recorder.usedBytes(), 9u);
+}
+
+TEST(MacroRecorder, FireMacroSettingsTakeTheLeftButtonOnlyWithinThirtyTwoBytes)
+{
+    RecorderSettings fire = settings(DelayMode::Fixed, 40);
+    fire.slotSize = kFireMacroSlotSize;
+    fire.keys = false;
+    fire.otherButtons = false;
+    MacroRecorder recorder(fire);
+    recorder.keyDown(kVkA, 0);
+    recorder.mouseButton(MouseButtonId::Right, true, 1);
+    for (int i = 0; i < 40 && !recorder.stopRequested(); ++i)
+        recorder.mouseButton(MouseButtonId::Left, i % 2 == 0, static_cast<std::uint64_t>(i));
+    EXPECT_TRUE(recorder.stopRequested());
+    EXPECT_EQ(recorder.lines()[1], "1 LeftKey CODE:00A1");
+    EXPECT_TRUE(encodeMacro(recorder.lines(), kFireMacroSlotSize));
+}
+
+} // namespace
+} // namespace tarvik::macros

@@ -1,0 +1,120 @@
+// tarvikctl's library and mouse macro commands, run one after another against one simulated mouse
+// (kept in a file between runs) and a library in a temporary data folder.
+#include "app/tarvikctl/Cli.h"
+#include "tests/app/CliRunner.h"
+
+#include "common/Files.h"
+#include "macros/MacroLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvik::cli {
+namespace {
+
+class MacrosCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("tarvik-macros-cli-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path m_folder;
+};
+
+struct Step
+{
+    std::vector<std::string> arguments; // "@" stands for the test's folder
+    int code;
+    std::string output; // a part of what the command prints on stdout (or stderr on failure)
+};
+
+TEST_F(MacrosCommand, LibraryAndMouseCommandsInTurn)
+{
+    const std::string i2c = "--sim-image=" + (m_folder / "i2c.bin").string();
+    const std::string flash = "--sim-image=" + (m_folder / "flash.bin").string();
+    const std::vector<Step> steps = {
+        // The library is created from the default on first use.
+        {{"library", "list"},
+         kExitOk,
+         "Macro 1: \"macro1\", 6 bytes: press RightKey, 94 ms, release RightKey"},
+        {{"library", "show", "nothing"}, kExitFileProblem, "no macro named \"nothing\""},
+        {{"library", "export", "macro1", "@/one"}, kExitOk, "one.bin"},
+        {{"library", "rename", "macro1", "first"}, kExitOk, "Renamed \"macro1\" to \"first\""},
+        {{"library", "import", "@/one.bin"}, kExitOk, "Imported \"macro1\""},
+        {{"library", "import", "@/one.bin"}, kExitFileProblem, "This macro already exists"},
+        {{"library", "rename", "first", "macro1"}, kExitFileProblem, "This macro already exists"},
+        {{"library", "show", "macro1", "--json"}, kExitOk, "\"Macro 2\": \"\\\"macro1\\\", 6 bytes"},
+        {{"--simulate=i2c", i2c, "macros", "add", "first"},
+         kExitOk,
+         "Added \"first\" to the mouse as macro 1 at address 512"},
+        {{"--simulate=i2c", i2c, "macros", "add", "macro1"}, kExitOk, "as macro 2 at address 534"},
+        {{"--simulate=i2c", i2c, "macros"},
+         kExitOk,
+         "Macro 2: \"macro1\" at 534 (0x0216), 22 bytes: press RightKey"},
+        {{"--simulate=i2c", i2c, "macros", "export", "macro1", "@/back"}, kExitOk, "back.bin"},
+        {{"--simulate=i2c", i2c, "macros", "delete", "first"},
+         kExitOk,
+         "Deleted \"first\" from the mouse; 1 macros"},
+        {{"--simulate=i2c", i2c, "macros", "delete", "first"}, kExitFileProblem, "no macro named \"first\""},
+        {{"--simulate=i2c", i2c, "macros", "add", "none"}, kExitFileProblem, "no macro named \"none\""},
+        // A factory "Flash" mouse holds 32 macros: one must go before another comes.
+        {{"--simulate=flash", flash, "macros", "add", "first"}, kExitFileProblem, "holds 32 macros"},
+        {{"--simulate=flash", flash, "macros", "delete", "Macro32"}, kExitOk, "31 macros remain"},
+        {{"--simulate=flash", flash, "macros", "add", "first"}, kExitOk, "as macro 32 at address 24320"},
+        {{"library", "delete", "first"}, kExitOk, "Deleted \"first\""},
+        {{"library", "list", "--json"}, kExitOk, "\"PC macro library (1 of 100)\""},
+        {{"library", "rename", "macro1"}, kExitUsage, "Usage: tarvikctl library rename OLD NEW"},
+    };
+    for (const Step& step : steps) {
+        std::vector<std::string> arguments;
+        for (const std::string& argument : step.arguments)
+            arguments.push_back(argument.starts_with('@') ? m_folder.string() + argument.substr(1)
+                                                          : argument);
+        const Outcome outcome = runCli(arguments);
+        SCOPED_TRACE(arguments.back());
+        EXPECT_EQ(outcome.code, step.code) << outcome.out << outcome.err;
+        const std::string& text = step.code == kExitOk ? outcome.out : outcome.err;
+        EXPECT_NE(text.find(step.output), std::string::npos) << text;
+    }
+    // A mouse macro exported and the library macro it came from are the same record.
+    const auto back = readWholeFile(m_folder / "back.bin", 1000);
+    const auto one = readWholeFile(m_folder / "one.bin", 1000);
+    ASSERT_TRUE(back && one);
+    EXPECT_EQ(*back, *one);
+    EXPECT_EQ(back->size(), macros::MacroLibrary::kRecordSize);
+}
+
+TEST_F(MacrosCommand, DeletingAMouseMacroRebindsItsButtons)
+{
+    const std::string mouse = "--sim-image=" + (m_folder / "mouse.bin").string();
+    ASSERT_EQ(runCli({"library", "export", "macro1", m_folder.string() + "/one"}).code, kExitOk);
+    ASSERT_EQ(runCli({"library", "rename", "macro1", "two"}).code, kExitOk);
+    ASSERT_EQ(runCli({"library", "import", m_folder.string() + "/one.bin"}).code, kExitOk);
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "macros", "add", "macro1"}).code, kExitOk);
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "macros", "add", "two"}).code, kExitOk);
+    // Profile 1 button 2 plays "two" (the second macro, at 512 + 22), button 4 plays "macro1".
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "reg", "write", "196", "0x10", "0x02", "0x16"}).code, kExitOk);
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "reg", "write", "204", "0x10", "0x02", "0x00"}).code, kExitOk);
+
+    const Outcome deleted = runCli({"--simulate=i2c", mouse, "macros", "delete", "macro1"});
+    EXPECT_EQ(deleted.code, kExitOk) << deleted.err;
+    EXPECT_NE(deleted.out.find("Profile 1 button 2: \"two\" now \"two\" (10 02 00 00)"), std::string::npos)
+        << deleted.out;
+    EXPECT_NE(deleted.out.find("Profile 1 button 4: \"macro1\" now \"Left Key\" (01 01 00 00)"),
+              std::string::npos)
+        << deleted.out;
+    const Outcome memory = runCli({"--simulate=i2c", mouse, "mem", "read", "196", "12"});
+    EXPECT_EQ(memory.out, "00C4: 10 02 00 00 09 02 00 00 01 01 00 00\n");
+}
+
+} // namespace
+} // namespace tarvik::cli
