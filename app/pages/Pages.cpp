@@ -2,11 +2,16 @@
 
 #include "app/ui/MainWindow.h"
 #include "buttons/ui/KeyPageView.h"
+#include "device/ui/UpdatePageView.h"
 
 #include <memory>
 
 namespace tarvik::ui {
 
-void addPageModules(MainWindow& window) { window.addModule(std::make_unique<buttons::ui::KeyPageView>()); }
+void addPageModules(MainWindow& window)
+{
+    window.addModule(std::make_unique<buttons::ui::KeyPageView>());
+    window.addModule(std::make_unique<device::ui::UpdatePageView>());
+}
 
 } // namespace tarvik::ui

@@ -9,6 +9,7 @@
 #include "common/Result.h"
 #include "device/CommandProtocol.h"
 #include "device/DeviceLink.h"
+#include "device/EventListener.h"
 #include "device/Pause.h"
 #include "skin/language/EngineerTermTable.h"
 #include "skin/language/LanguageTable.h"
@@ -35,6 +36,7 @@ struct Timings
     int restartPauses = 51; // 5.1 s after a device reset
     int beforeResetMs = 500;
     int captionTickMs = 200;
+    int statusRefreshMs = 200; // after the mouse's own key is released, before the screen reads it
 
     Timings scaled(double factor) const;
 };
@@ -64,6 +66,9 @@ public:
     bool usableMouse() const { return m_link.usable(); }
     QWidget* page(shell::Page page) const { return m_pages[static_cast<std::size_t>(page) - 1]; }
     QTimer& devTimer() { return m_devTimer; }
+    device::BusyIndicator& busyIndicator() { return *m_busy; }
+    // Pictures of `family`'s hover states and the scrolling caption for a module's picture button.
+    void connectPictureHover(const PictureButton& button, const QString& family) { connectHover(button, family); }
     // The control named `name`, of any kind.
     template <typename T = QWidget>
     T* control(const QString& name) const
@@ -95,6 +100,9 @@ public:
     void RefreshAPPage();
     // The current CPI level as the mouse reports it now (the device event listener calls this).
     void RefreshCurrentDPIStatus();
+    // The current profile as the mouse reports it now, shown as its profile button shows it (the
+    // device event listener calls this); nothing changes when the mouse gives no profile.
+    void RefreshCurrentProfileStatus();
     void ApplyLayout(int language);
     void SwitchLanguage(int language);
     void LoadSkinImages();
@@ -148,6 +156,8 @@ private:
     // mouse; nothing is written when the backup cannot be made.
     void writeWholeImageAndRestart(config::DeviceImage image);
     void backgroundMouseEvent(QMouseEvent* event);
+    // The screen changes of a profile button, without its writes.
+    void showProfilePage(int profile);
 
     device::HidService& m_service;
     Timings m_timings;
@@ -179,6 +189,7 @@ private:
     enum class DragState { None, Pressed, Following };
     DragState m_dragState = DragState::None;
     QPoint m_dragStart;  // where the pointer was pressed, on the screen
+    std::unique_ptr<device::DeviceEventListener> m_listener; // the mouse's own keys
     QPoint m_dragOrigin; // where the window was then          // the window is closing: waits end and nothing
                          // more is started
 };

@@ -5,6 +5,7 @@
 #include "app/shell/ShellRules.h"
 #include "app/ui/SkinNames.h"
 #include "config/FactoryImages.h"
+#include "config/MouseStatus.h"
 #include "config/ProfileFile.h"
 
 #include <QDesktopServices>
@@ -94,6 +95,24 @@ void MainWindow::profileButtonClicked(int profile)
     showPagePicture(m_state.marker);
     for (auto& module : m_modules)
         module->refresh(*this, RefreshStep::CurrentProfile);
+}
+
+void MainWindow::showProfilePage(int profile)
+{
+    enterPage(static_cast<shell::Marker>(profile));
+    showPagePicture(m_state.marker);
+    for (auto& module : m_modules)
+        module->refresh(*this, RefreshStep::CurrentProfile);
+}
+
+void MainWindow::RefreshCurrentProfileStatus()
+{
+    if (!m_state.deviceStorageKind)
+        return;
+    const std::uint8_t status =
+        config::ReadUserByte(m_protocol, *m_state.deviceStorageKind, config::kProfileAndColourOffset);
+    if (const auto profile = config::profileOfStatus(status))
+        showProfilePage(*profile);
 }
 
 void MainWindow::pageButtonClicked(shell::Marker marker)

@@ -1,0 +1,119 @@
+#include "config/PatchCode.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarvik::config {
+
+namespace {
+
+constexpr std::array<PatchFileRange, 2> kI2cFileRanges{{
+    {Piece::I2cPatchHeader, 0, kI2cPatchHeaderSize},
+    {Piece::PatchCode, 16, 512},
+}};
+constexpr std::array<PatchFileRange, 1> kFlashFileRanges{{
+    {Piece::PatchCode, 0x8000, 1024},
+}};
+
+// Where the computed fields lie in the header of each kind.
+struct HeaderFields
+{
+    Piece header;
+    std::size_t first; // header byte of the code address; length, constant and checksum follow
+};
+HeaderFields headerFields(StorageKind kind)
+{
+    return kind == StorageKind::I2C ? HeaderFields{Piece::I2cPatchHeader, 0}
+                                    : HeaderFields{Piece::FlashPatchHeader, 8};
+}
+// The fixed word after the length in every patch header.
+constexpr std::uint16_t kPatchHeaderConstant = 0x001A;
+// Byte 0 of the "Flash" patch header when the mouse runs patch code.
+constexpr std::uint8_t kPatchPresentMark = 0x80;
+
+void writeHeader(ImagePieces& pieces, StorageKind kind)
+{
+    const HeaderFields fields = headerFields(kind);
+    const PieceLocation code = *pieceLocation(Piece::PatchCode, kind);
+    const auto header = pieces[fields.header];
+    writeBe16(header, fields.first, static_cast<std::uint16_t>(code.address));
+    writeBe16(header, fields.first + 2, static_cast<std::uint16_t>(code.size));
+    writeBe16(header, fields.first + 4, kPatchHeaderConstant);
+    writeBe16(header, fields.first + 6, patchCodeChecksum(pieces[Piece::PatchCode]));
+}
+
+PatchWrite pieceWrite(const ImagePieces& pieces, Piece piece, StorageKind kind)
+{
+    const auto bytes = pieces[piece];
+    return {static_cast<std::uint16_t>(pieceLocation(piece, kind)->address), {bytes.begin(), bytes.end()}};
+}
+
+} // namespace
+
+std::span<const PatchFileRange> patchFileRanges(StorageKind kind)
+{
+    if (kind == StorageKind::I2C)
+        return kI2cFileRanges;
+    return kFlashFileRanges;
+}
+
+std::uint32_t patchFileMinimumSize(StorageKind kind)
+{
+    std::uint32_t end = 0;
+    for (const PatchFileRange& range : patchFileRanges(kind))
+        end = std::max(end, range.fileOffset + range.length);
+    return end;
+}
+
+Status LoadPatchFile(std::span<const std::uint8_t> file, const std::string& fileName, StorageKind kind,
+                     ImagePieces& pieces)
+{
+    const std::uint32_t needed = patchFileMinimumSize(kind);
+    if (file.size() < needed)
+        return fileError("The patch file \"" + fileName + "\" is " + std::to_string(file.size()) +
+                         " bytes long; a patch file for an \"" + std::string(storageKindName(kind)) +
+                         "\" mouse has at least " + std::to_string(needed) + " bytes.");
+    for (const PatchFileRange& range : patchFileRanges(kind))
+        std::ranges::copy(file.subspan(range.fileOffset, range.length), pieces[range.piece].begin());
+    return Done{};
+}
+
+void CheckEEPatchCodeSection(ImagePieces& pieces) { writeHeader(pieces, StorageKind::I2C); }
+
+void CheckPatchCodeSection(ImagePieces& pieces) { writeHeader(pieces, StorageKind::Flash); }
+
+std::uint16_t headerChecksum(const ImagePieces& pieces, StorageKind kind)
+{
+    const HeaderFields fields = headerFields(kind);
+    return readBe16(pieces[fields.header], fields.first + 6);
+}
+
+Piece patchHeaderPiece(StorageKind kind) { return headerFields(kind).header; }
+
+bool patchPresent(const ImagePieces& pieces)
+{
+    const auto header = pieces[Piece::FlashPatchHeader];
+    return !header.empty() && header[0] == kPatchPresentMark;
+}
+
+PatchProgram ProgramPatch(ConfigState& state, StorageKind kind)
+{
+    PatchProgram program;
+    if (kind == StorageKind::I2C) {
+        CheckEEPatchCodeSection(state.pieces);
+        program.writes.push_back(pieceWrite(state.pieces, Piece::I2cPatchHeader, kind));
+        program.writes.push_back(pieceWrite(state.pieces, Piece::PatchCode, kind));
+    } else {
+        CheckPatchCodeSection(state.pieces);
+        if (!patchPresent(state.pieces))
+            program.writes.push_back(pieceWrite(state.pieces, Piece::PatchCode, kind));
+        const auto block = flashProfileBlock(state);
+        program.writes.push_back(
+            {static_cast<std::uint16_t>(pieceLocation(Piece::FlashPatchHeader, kind)->address),
+             {block.begin(), block.end()}});
+    }
+    program.checksum = headerChecksum(state.pieces, kind);
+    return program;
+}
+
+} // namespace tarvik::config
