@@ -3,6 +3,7 @@
 #include "app/session/ImageOperations.h"
 #include "app/ui/MainWindow.h"
 #include "common/Files.h"
+#include "common/Hex.h"
 #include "config/PatchTransfer.h"
 
 #include <QDir>
@@ -95,12 +96,9 @@ void programAndRestart(MainWindow& window, config::StorageKind kind, bool progra
     if (written && state.deviceStorageKind == kind) {
         const std::uint16_t readBack = config::headerChecksum(state.config.pieces, kind);
         if (readBack != *written)
-            window.showMessage(
-                QStringLiteral("The mouse reports the patch code checksum %1 after the restart; "
-                               "%2 was written.")
-                    .arg(readBack, 4, 16, QLatin1Char('0'))
-                    .arg(*written, 4, 16, QLatin1Char('0'))
-                    .toUpper());
+            window.showMessage(QString::fromStdString("The mouse reports the patch code checksum " +
+                                                      hexNumber(readBack, 4) + " after the restart; " +
+                                                      hexNumber(*written, 4) + " was written."));
     }
 }
 
