@@ -1,5 +1,7 @@
 #include "config/PatchCode.h"
 
+#include "common/Hex.h"
+
 #include <algorithm>
 #include <array>
 
@@ -65,14 +67,22 @@ std::uint32_t patchFileMinimumSize(StorageKind kind)
     return end;
 }
 
-Status LoadPatchFile(std::span<const std::uint8_t> file, const std::string& fileName, StorageKind kind,
-                     ImagePieces& pieces)
+Status checkPatchFile(std::span<const std::uint8_t> file, const std::string& fileName, StorageKind kind)
 {
     const std::uint32_t needed = patchFileMinimumSize(kind);
     if (file.size() < needed)
         return fileError("The patch file \"" + fileName + "\" is " + std::to_string(file.size()) +
-                         " bytes long; a patch file for an \"" + std::string(storageKindName(kind)) +
-                         "\" mouse has at least " + std::to_string(needed) + " bytes.");
+                         " bytes long; a patch file for a mouse with \"" +
+                         std::string(storageKindName(kind)) + "\" memory has at least " +
+                         std::to_string(needed) + " bytes.");
+    return Done{};
+}
+
+Status LoadPatchFile(std::span<const std::uint8_t> file, const std::string& fileName, StorageKind kind,
+                     ImagePieces& pieces)
+{
+    if (Status checked = checkPatchFile(file, fileName, kind); !checked)
+        return checked;
     for (const PatchFileRange& range : patchFileRanges(kind))
         std::ranges::copy(file.subspan(range.fileOffset, range.length), pieces[range.piece].begin());
     return Done{};
@@ -82,10 +92,39 @@ void CheckEEPatchCodeSection(ImagePieces& pieces) { writeHeader(pieces, StorageK
 
 void CheckPatchCodeSection(ImagePieces& pieces) { writeHeader(pieces, StorageKind::Flash); }
 
-std::uint16_t headerChecksum(const ImagePieces& pieces, StorageKind kind)
+PatchHeaderFields patchHeaderFields(const ImagePieces& pieces, StorageKind kind)
 {
     const HeaderFields fields = headerFields(kind);
-    return readBe16(pieces[fields.header], fields.first + 6);
+    const auto header = pieces[fields.header];
+    return {readBe16(header, fields.first), readBe16(header, fields.first + 2),
+            readBe16(header, fields.first + 4), readBe16(header, fields.first + 6)};
+}
+
+std::uint16_t headerChecksum(const ImagePieces& pieces, StorageKind kind)
+{
+    return patchHeaderFields(pieces, kind).checksum;
+}
+
+std::vector<ReportGroup> describePatch(const ImagePieces& pieces, StorageKind kind)
+{
+    const PatchHeaderFields fields = patchHeaderFields(pieces, kind);
+    const std::uint16_t computed = patchCodeChecksum(pieces[Piece::PatchCode]);
+    const PieceLocation header = *pieceLocation(patchHeaderPiece(kind), kind);
+    ReportGroup group{
+        "Patch code",
+        {
+            {"Storage kind", std::string(storageKindName(kind))},
+            {"Header at " + hexNumber(header.address, 4), hexBytes(pieces[patchHeaderPiece(kind)])},
+            {"Code address", hexNumber(fields.codeAddress, 4)},
+            {"Code length", std::to_string(fields.codeLength)},
+            {"Header constant", hexNumber(fields.constant, 4)},
+            {"Header checksum", hexNumber(fields.checksum, 4)},
+            {"Checksum of the code", hexNumber(computed, 4)},
+            {"Checksums agree", computed == fields.checksum ? "yes" : "no"},
+        }};
+    if (kind == StorageKind::Flash)
+        group.items.push_back({"PatchPresent", patchPresent(pieces) ? "yes" : "no"});
+    return {group};
 }
 
 Piece patchHeaderPiece(StorageKind kind) { return headerFields(kind).header; }

@@ -4,6 +4,7 @@
 // it.
 #include "common/Result.h"
 #include "config/ConfigImage.h"
+#include "config/ImageReport.h"
 
 #include <cstdint>
 #include <span>
@@ -24,6 +25,9 @@ std::span<const PatchFileRange> patchFileRanges(StorageKind kind);
 // The shortest file that covers every range of the kind.
 std::uint32_t patchFileMinimumSize(StorageKind kind);
 
+// Refuses a file too short for the ranges of `kind`, naming it and its length.
+[[nodiscard]] Status checkPatchFile(std::span<const std::uint8_t> file, const std::string& fileName,
+                                    StorageKind kind);
 // Loads the ranges of `file` (named `fileName` in messages) into `pieces`. A file too short for the
 // ranges of its kind is refused before anything changes: programming it would mix its bytes with
 // the mouse's old patch code.
@@ -34,6 +38,15 @@ std::uint32_t patchFileMinimumSize(StorageKind kind);
 // constant 0x001A and the checksum, big-endian. "I2C": header bytes 0 to 7; "Flash": 8 to 15.
 void CheckEEPatchCodeSection(ImagePieces& pieces);
 void CheckPatchCodeSection(ImagePieces& pieces);
+// The fields of the patch header of the kind, as it holds them.
+struct PatchHeaderFields
+{
+    std::uint16_t codeAddress = 0;
+    std::uint16_t codeLength = 0;
+    std::uint16_t constant = 0;
+    std::uint16_t checksum = 0;
+};
+PatchHeaderFields patchHeaderFields(const ImagePieces& pieces, StorageKind kind);
 // The checksum the patch header of the kind carries.
 std::uint16_t headerChecksum(const ImagePieces& pieces, StorageKind kind);
 // The patch header of the kind and where it lies in the mouse's memory.
@@ -41,6 +54,10 @@ Piece patchHeaderPiece(StorageKind kind);
 
 // A "Flash" mouse already runs patch code: its header's byte 0 is 0x80. Never for "I2C".
 bool patchPresent(const ImagePieces& pieces);
+
+// The patch header and code in plain words: the header's bytes and fields, the checksum of the
+// code itself and whether the header agrees, and (for "Flash") `PatchPresent`.
+std::vector<ReportGroup> describePatch(const ImagePieces& pieces, StorageKind kind);
 
 // One block write of programming.
 struct PatchWrite

@@ -64,4 +64,7 @@ void printReport(Session& session, const std::vector<config::ReportGroup>& group
 // The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session);
 
+// Patch code and the mouse's own keys (CliPatch.cpp).
+std::vector<CommandSpec> patchCommands();
+
 } // namespace tarvik::cli
