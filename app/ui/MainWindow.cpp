@@ -132,7 +132,9 @@ Status MainWindow::FormCreate()
     // a transfer, the refresh's own transfer is refused and changes nothing.
     m_listener = std::make_unique<device::DeviceEventListener>(
         m_link,
-        [this](std::function<void()> job) { QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection); },
+        [this](std::function<void()> job) {
+            QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+        },
         [this](device::StatusRefresh refresh) {
             if (m_closing)
                 return;

@@ -68,7 +68,10 @@ public:
     QTimer& devTimer() { return m_devTimer; }
     device::BusyIndicator& busyIndicator() { return *m_busy; }
     // Pictures of `family`'s hover states and the scrolling caption for a module's picture button.
-    void connectPictureHover(const PictureButton& button, const QString& family) { connectHover(button, family); }
+    void connectPictureHover(const PictureButton& button, const QString& family)
+    {
+        connectHover(button, family);
+    }
     // The control named `name`, of any kind.
     template <typename T = QWidget>
     T* control(const QString& name) const
@@ -189,9 +192,9 @@ private:
     enum class DragState { None, Pressed, Following };
     DragState m_dragState = DragState::None;
     QPoint m_dragStart;  // where the pointer was pressed, on the screen
-    std::unique_ptr<device::DeviceEventListener> m_listener; // the mouse's own keys
     QPoint m_dragOrigin; // where the window was then          // the window is closing: waits end and nothing
                          // more is started
+    std::unique_ptr<device::DeviceEventListener> m_listener; // the mouse's own keys
 };
 
 } // namespace tarvik::ui

@@ -107,7 +107,8 @@ void MainWindow::showProfilePage(int profile)
 
 void MainWindow::RefreshCurrentProfileStatus()
 {
-    if (!m_state.deviceStorageKind)
+    // The no-device screen (no mouse, or one that was not accepted) stays as it is.
+    if (!m_state.deviceStorageKind || m_state.errorPageShown)
         return;
     const std::uint8_t status =
         config::ReadUserByte(m_protocol, *m_state.deviceStorageKind, config::kProfileAndColourOffset);

@@ -77,7 +77,8 @@ public:
     enum class ScriptStep { CpiKey, ProfileKey, Unplug };
     // "cpi,profile,cpi,unplug": the steps, comma-separated.
     static Result<std::vector<ScriptStep>> parseScript(std::string_view text);
-    // Runs the steps on a thread of their own; the service ends it when it is destroyed.
+    // Runs the steps on a thread of their own (one script per service; a second call is ignored);
+    // the service ends it when it is destroyed.
     void runScript(std::vector<ScriptStep> steps, std::size_t mouseIndex = 0);
 
     std::vector<HidInterfaceInfo> enumerate() override;
