@@ -102,4 +102,14 @@ void JoinImage(const ConfigState& state, DeviceImage& image)
     }
 }
 
+std::array<std::uint8_t, kFlashProfileBlockSize> flashProfileBlock(const ConfigState& state)
+{
+    std::array<std::uint8_t, kFlashProfileBlockSize> block{};
+    auto out = std::ranges::copy(state.pieces[Piece::FlashPatchHeader], block.begin()).out;
+    for (Section profile : {Section::Profile1, Section::Profile2, Section::Profile3})
+        out = std::ranges::copy(sectionBytes(state.dataBuf, profile), out).out;
+    std::ranges::copy(state.pieces[Piece::ReservedBlock], out);
+    return block;
+}
+
 } // namespace tarvik::config

@@ -68,6 +68,11 @@ SplitReport SplitImage(const DeviceImage& image, const BuilderInputs& inputs, Co
 // image that belong to no section or piece are left as they are.
 void JoinImage(const ConfigState& state, DeviceImage& image);
 
+// A "Flash" mouse keeps the patch header, the three Profile sections and the reserved block in
+// one 256-byte block at 0x1000, zero-filled after them; the block is written whole.
+constexpr std::uint16_t kFlashProfileBlockSize = 256;
+std::array<std::uint8_t, kFlashProfileBlockSize> flashProfileBlock(const ConfigState& state);
+
 // Big-endian 16-bit fields.
 inline std::uint16_t readBe16(std::span<const std::uint8_t> bytes, std::size_t at)
 {

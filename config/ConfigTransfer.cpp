@@ -62,10 +62,7 @@ Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, Config
             return refused("profile write");
     } else {
         // The profiles share one 256-byte block with the patch header and the reserved block.
-        std::array<std::uint8_t, kFlashProfileBlockSize> block{};
-        auto out = std::ranges::copy(state.pieces[Piece::FlashPatchHeader], block.begin()).out;
-        out = std::ranges::copy(staged, out).out;
-        std::ranges::copy(state.pieces[Piece::ReservedBlock], out);
+        const auto block = flashProfileBlock(state);
         if (!protocol.BlockWrite(
                 static_cast<std::uint16_t>(pieceLocation(Piece::FlashPatchHeader, kind)->address), block))
             return refused("profile write");

@@ -12,10 +12,6 @@ namespace tarvik::config {
 
 using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
 
-// A "Flash" mouse keeps the Profile sections in one 256-byte block with the patch header and the
-// reserved block; the block is written whole.
-constexpr std::uint16_t kFlashProfileBlockSize = 256;
-
 // The whole memory: "I2C" one block of 2048 bytes, "Flash" 32 blocks of 2048 in address order.
 // Bytes whose fetch failed read 0xFF; a refused command is an error.
 [[nodiscard]] Result<DeviceImage> ReadWholeImage(device::CommandProtocol& protocol, StorageKind kind);

@@ -21,8 +21,16 @@ namespace {
 
 // A simulated mouse of `kind`: fresh from the factory, or the memory kept in `imageFile`.
 Result<std::unique_ptr<HidBackend>> simulatedBackend(config::StorageKind kind,
-                                                     const std::optional<std::filesystem::path>& imageFile)
+                                                     const std::optional<std::filesystem::path>& imageFile,
+                                                     const std::optional<std::string>& events)
 {
+    std::vector<SimulatedHidService::ScriptStep> script;
+    if (events) {
+        auto steps = SimulatedHidService::parseScript(*events);
+        if (!steps)
+            return steps.error();
+        script = std::move(steps).value();
+    }
     auto simulation = std::make_unique<SimulatedHidService>();
     std::vector<std::uint8_t> memory = config::factoryFreshImage(kind).bytes;
     std::error_code ignored;
@@ -38,6 +46,8 @@ Result<std::unique_ptr<HidBackend>> simulatedBackend(config::StorageKind kind,
         memory = std::move(*kept);
     }
     simulation->addMouse(kind, std::move(memory));
+    if (!script.empty())
+        simulation->runScript(std::move(script));
     SimulatedHidService* service = simulation.get();
     std::unique_ptr<HidBackend> backend;
     if (!imageFile) {
@@ -59,7 +69,7 @@ Result<std::unique_ptr<HidBackend>> openHidBackend(const BackendOptions& options
 {
     std::unique_ptr<HidBackend> backend;
     if (options.simulate) {
-        auto simulated = simulatedBackend(*options.simulate, options.simImage);
+        auto simulated = simulatedBackend(*options.simulate, options.simImage, options.simEvents);
         if (!simulated)
             return simulated.error();
         backend = std::move(simulated).value();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tarvik::device {
 
@@ -19,6 +20,9 @@ struct BackendOptions
     // The simulated mouse starts from this memory image when the file exists, and its memory is
     // saved back to it when the backend closes, so that several runs see one mouse.
     std::optional<std::filesystem::path> simImage;
+    // A scripted person presses the simulated mouse's keys ("cpi,profile,unplug", see
+    // SimulatedHidService::parseScript); each press waits until the program has taken the last.
+    std::optional<std::string> simEvents;
 };
 
 // The HID service the program talks through: the system's, or a simulated one with one mouse

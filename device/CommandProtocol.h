@@ -55,6 +55,8 @@ public:
     }
 
     void setBusyIndicator(BusyIndicator* busy) { m_busy = busy; }
+    // The link the operations go through (to search the mouse again after a restart).
+    DeviceLink& link() { return m_link; }
 
     // Controller data memory (a data space of its own, 16-bit addresses).
     bool XDataWrite(std::uint16_t address, std::uint8_t value);

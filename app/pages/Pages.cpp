@@ -4,6 +4,7 @@
 #include "buttons/ui/KeyPageView.h"
 #include "sensor/ui/LightingPageView.h"
 #include "macros/ui/MacroPageView.h"
+#include "device/ui/UpdatePageView.h"
 
 #include <memory>
 
@@ -14,6 +15,7 @@ void addPageModules(MainWindow& window)
     window.addModule(std::make_unique<buttons::ui::KeyPageView>());
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
     window.addModule(std::make_unique<macros::ui::MacroPageView>());
+    window.addModule(std::make_unique<device::ui::UpdatePageView>());
 }
 
 } // namespace tarvik::ui

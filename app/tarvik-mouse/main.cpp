@@ -18,9 +18,11 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE]] [--quit-after-read]\n"
+    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST]] [--quit-after-read]\n"
     "  --simulate=KIND    run against a simulated mouse with I2C or Flash memory (F9 opens its panel)\n"
     "  --sim-image=FILE   the simulated mouse keeps its memory in FILE between runs\n"
+    "  --sim-events=LIST  the simulated mouse's own keys are pressed in turn, each once the window has\n"
+    "                     taken the last: cpi, profile, unplug (comma-separated)\n"
     "  --quit-after-read  end as soon as the first whole read of the mouse is on the screen\n"
     "Environment: TARVIK_TRACE=FILE appends every report sent or received to FILE.\n";
 
@@ -40,12 +42,14 @@ std::optional<Arguments> parseArguments(const QStringList& words)
             arguments.backend.simulate = tarvik::config::StorageKind::Flash;
         else if (word.startsWith(QLatin1String("--sim-image=")) && word.size() > 12)
             arguments.backend.simImage = word.mid(12).toStdString();
+        else if (word.startsWith(QLatin1String("--sim-events=")))
+            arguments.backend.simEvents = word.mid(13).toStdString();
         else if (word == QLatin1String("--quit-after-read"))
             arguments.quitAfterRead = true;
         else
             return std::nullopt;
     }
-    if (arguments.backend.simImage && !arguments.backend.simulate)
+    if ((arguments.backend.simImage || arguments.backend.simEvents) && !arguments.backend.simulate)
         return std::nullopt;
     return arguments;
 }

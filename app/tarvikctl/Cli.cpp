@@ -14,6 +14,7 @@
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
 #include "device/hidapi/HidapiService.h"
+#include "device/sim/SimulatedHidService.h"
 #include "macros/MacroReport.h"
 #include "skin/language/LanguageTable.h"
 
@@ -474,7 +475,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands, &macroCommands}) {
+        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands, &macroCommands, &patchCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -486,7 +487,8 @@ const std::vector<CommandSpec>& commands()
 
 void printUsage(std::ostream& out)
 {
-    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE]] COMMAND [ARGUMENTS]\n\n"
+    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST]] COMMAND "
+           "[ARGUMENTS]\n\n"
            "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
            "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";
     for (const CommandSpec& command : commands()) {
@@ -499,7 +501,10 @@ void printUsage(std::ostream& out)
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
            "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"
            "                                saves its memory there at the end\n"
-           "  --json                        dump, buttons, macros, led show, library list|show: print JSON\n"
+           "  --sim-events=LIST             the simulated mouse's own keys are pressed in turn, each\n"
+           "                                once the last is taken: cpi, profile, unplug (comma-separated)\n"
+           "  --json                        dump, buttons, macros, led show, library list|show, patch show,\n"
+           "                                watch: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()
@@ -560,6 +565,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             }
         } else if (argument.starts_with("--sim-image=")) {
             options.simImage = argument.substr(std::string_view("--sim-image=").size());
+        } else if (argument.starts_with("--sim-events=")) {
+            options.simEvents = argument.substr(std::string_view("--sim-events=").size());
         } else if (argument == "--json") {
             json = true;
         } else if (argument.starts_with("--")) {
@@ -593,6 +600,16 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (options.simImage && !options.simulate) {
         err << "--sim-image needs --simulate=i2c or --simulate=flash.\n";
         return kExitUsage;
+    }
+    if (options.simEvents && !options.simulate) {
+        err << "--sim-events needs --simulate=i2c or --simulate=flash.\n";
+        return kExitUsage;
+    }
+    if (options.simEvents) {
+        if (const auto script = device::SimulatedHidService::parseScript(*options.simEvents); !script) {
+            err << script.error().message << '\n';
+            return kExitUsage;
+        }
     }
     if (!action->needsMouse) {
         Session session{nullptr, out, err, json};

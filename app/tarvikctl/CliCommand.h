@@ -72,5 +72,6 @@ int writeImageWithBackup(Session& session, const config::DeviceImage& current,
 std::vector<CommandSpec> buttonsCommands();
 std::vector<CommandSpec> ledCommands();
 std::vector<CommandSpec> macroCommands();
+std::vector<CommandSpec> patchCommands();
 
 } // namespace tarvik::cli

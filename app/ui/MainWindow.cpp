@@ -22,6 +22,7 @@ Timings Timings::scaled(double factor) const
     t.pauseMs = scale(pauseMs);
     t.beforeResetMs = scale(beforeResetMs);
     t.captionTickMs = scale(captionTickMs);
+    t.statusRefreshMs = scale(statusRefreshMs);
     return t;
 }
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow(device::HidService& service, Timings timings,
 
 MainWindow::~MainWindow()
 {
+    m_listener.reset();
     m_devTimer.stop();
     m_link.invalidateAll();
 }
@@ -126,6 +128,23 @@ Status MainWindow::FormCreate()
     // The first look for the mouse runs as soon as the event loop does, not a polling interval later.
     m_startupPoll = true;
     QTimer::singleShot(0, this, &MainWindow::DevTimerTimer);
+    // The listener hands each refresh to this thread and waits for it; while this thread is inside
+    // a transfer, the refresh's own transfer is refused and changes nothing.
+    m_listener = std::make_unique<device::DeviceEventListener>(
+        m_link,
+        [this](std::function<void()> job) {
+            QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+        },
+        [this](device::StatusRefresh refresh) {
+            if (m_closing)
+                return;
+            if (refresh == device::StatusRefresh::CpiLevel)
+                RefreshCurrentDPIStatus();
+            else
+                RefreshCurrentProfileStatus();
+        },
+        device::DeviceEventListener::Timings{std::chrono::milliseconds(m_timings.statusRefreshMs)});
+    m_listener->start();
     update();
     return Done{};
 }

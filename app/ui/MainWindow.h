@@ -9,6 +9,7 @@
 #include "common/Result.h"
 #include "device/CommandProtocol.h"
 #include "device/DeviceLink.h"
+#include "device/EventListener.h"
 #include "device/Pause.h"
 #include "skin/language/EngineerTermTable.h"
 #include "skin/language/LanguageTable.h"
@@ -35,6 +36,7 @@ struct Timings
     int restartPauses = 51; // 5.1 s after a device reset
     int beforeResetMs = 500;
     int captionTickMs = 200;
+    int statusRefreshMs = 200; // after the mouse's own key is released, before the screen reads it
 
     Timings scaled(double factor) const;
 };
@@ -66,6 +68,12 @@ public:
     QTimer& devTimer() { return m_devTimer; }
     // The busy window; block writes leave it shown for their caller to hide.
     BusyWindow& busyWindow() { return *m_busy; }
+    device::BusyIndicator& busyIndicator() { return *m_busy; }
+    // Pictures of `family`'s hover states and the scrolling caption for a module's picture button.
+    void connectPictureHover(const PictureButton& button, const QString& family)
+    {
+        connectHover(button, family);
+    }
     // The control named `name`, of any kind.
     template <typename T = QWidget>
     T* control(const QString& name) const
@@ -99,6 +107,9 @@ public:
     void RefreshAPPage();
     // The current CPI level as the mouse reports it now (the device event listener calls this).
     void RefreshCurrentDPIStatus();
+    // The current profile as the mouse reports it now, shown as its profile button shows it (the
+    // device event listener calls this); nothing changes when the mouse gives no profile.
+    void RefreshCurrentProfileStatus();
     void ApplyLayout(int language);
     void SwitchLanguage(int language);
     void LoadSkinImages();
@@ -155,6 +166,8 @@ private:
     // mouse; nothing is written when the backup cannot be made.
     void writeWholeImageAndRestart(config::DeviceImage image);
     void backgroundMouseEvent(QMouseEvent* event);
+    // The screen changes of a profile button, without its writes.
+    void showProfilePage(int profile);
 
     device::HidService& m_service;
     Timings m_timings;
@@ -188,6 +201,7 @@ private:
     QPoint m_dragStart;  // where the pointer was pressed, on the screen
     QPoint m_dragOrigin; // where the window was then          // the window is closing: waits end and nothing
                          // more is started
+    std::unique_ptr<device::DeviceEventListener> m_listener; // the mouse's own keys
 };
 
 } // namespace tarvik::ui

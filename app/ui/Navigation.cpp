@@ -5,6 +5,7 @@
 #include "app/shell/ShellRules.h"
 #include "app/ui/SkinNames.h"
 #include "config/FactoryImages.h"
+#include "config/MouseStatus.h"
 #include "config/ProfileFile.h"
 #include "sensor/LedDefaults.h"
 
@@ -95,6 +96,25 @@ void MainWindow::profileButtonClicked(int profile)
     showPagePicture(m_state.marker);
     for (auto& module : m_modules)
         module->refresh(*this, RefreshStep::CurrentProfile);
+}
+
+void MainWindow::showProfilePage(int profile)
+{
+    enterPage(static_cast<shell::Marker>(profile));
+    showPagePicture(m_state.marker);
+    for (auto& module : m_modules)
+        module->refresh(*this, RefreshStep::CurrentProfile);
+}
+
+void MainWindow::RefreshCurrentProfileStatus()
+{
+    // The no-device screen (no mouse, or one that was not accepted) stays as it is.
+    if (!m_state.deviceStorageKind || m_state.errorPageShown)
+        return;
+    const std::uint8_t status =
+        config::ReadUserByte(m_protocol, *m_state.deviceStorageKind, config::kProfileAndColourOffset);
+    if (const auto profile = config::profileOfStatus(status))
+        showProfilePage(*profile);
 }
 
 void MainWindow::pageButtonClicked(shell::Marker marker)

@@ -39,11 +39,21 @@ struct SimulatedHidService::OpenHandle
     std::size_t interfaceIndex = 0;
     unsigned generation = 0;
     std::deque<Report> inputReports;
+    unsigned blockedReaders = 0; // readInput calls waiting on this handle
 };
 
 SimulatedHidService::SimulatedHidService(Clock clock) : m_clock(std::move(clock)) {}
 
-SimulatedHidService::~SimulatedHidService() = default;
+SimulatedHidService::~SimulatedHidService()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_readerIdle.notify_all();
+    if (m_script.joinable())
+        m_script.join();
+}
 
 std::string SimulatedHidService::vendorInterfacePath(std::size_t mouseIndex)
 {
@@ -311,8 +321,74 @@ int SimulatedHidService::readInput(HidHandle handle, std::span<std::uint8_t> rep
             std::copy_n(next.begin(), length, report.begin());
             return static_cast<int>(length);
         }
+        ++open->blockedReaders;
+        m_readerIdle.notify_all();
         m_inputArrived.wait(lock);
+        // The handle may have been closed meanwhile.
+        if (const auto still = m_handles.find(handle); still != m_handles.end())
+            --still->second.blockedReaders;
     }
+}
+
+bool SimulatedHidService::readersIdleLocked() const
+{
+    // A reader counts as blocked until it runs again, so its queue tells whether it has been woken.
+    // Handles nobody reads (the feature handles of the same interface) collect reports unread.
+    bool anyBlocked = false;
+    for (const auto& [handle, open] : m_handles) {
+        if (open.blockedReaders == 0)
+            continue;
+        if (!open.inputReports.empty())
+            return false;
+        anyBlocked = true;
+    }
+    return anyBlocked;
+}
+
+Result<std::vector<SimulatedHidService::ScriptStep>> SimulatedHidService::parseScript(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, ScriptStep> kWords[] = {
+        {"cpi", ScriptStep::CpiKey}, {"profile", ScriptStep::ProfileKey}, {"unplug", ScriptStep::Unplug}};
+    std::vector<ScriptStep> steps;
+    while (!text.empty()) {
+        const std::size_t comma = std::min(text.find(','), text.size());
+        const std::string_view word = text.substr(0, comma);
+        const auto* known = std::find_if(std::begin(kWords), std::end(kWords),
+                                         [word](const auto& entry) { return entry.first == word; });
+        if (known == std::end(kWords))
+            return userError("Unknown simulated event \"" + std::string(word) +
+                             "\": expected cpi, profile or unplug, separated by commas.");
+        steps.push_back(known->second);
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    return steps;
+}
+
+void SimulatedHidService::runScript(std::vector<ScriptStep> steps, std::size_t mouseIndex)
+{
+    if (m_script.joinable())
+        return;
+    m_script = std::thread([this, steps = std::move(steps), mouseIndex] {
+        for (const ScriptStep step : steps) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_readerIdle.wait(lock, [this] { return m_stopping || readersIdleLocked(); });
+                if (m_stopping)
+                    return;
+            }
+            switch (step) {
+            case ScriptStep::CpiKey:
+                pressMouseKey(MouseKey::Cpi, mouseIndex);
+                break;
+            case ScriptStep::ProfileKey:
+                pressMouseKey(MouseKey::Profile, mouseIndex);
+                break;
+            case ScriptStep::Unplug:
+                unplug(mouseIndex);
+                break;
+            }
+        }
+    });
 }
 
 void SimulatedHidService::close(HidHandle handle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "config/FactoryImages.h"
 #include "device/HidService.h"
 #include "device/sim/SimulatedMouse.h"
@@ -12,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tarvik::device {
@@ -68,6 +71,16 @@ public:
     enum class MouseKey { Cpi, Profile };
     void pressMouseKey(MouseKey key, std::size_t mouseIndex = 0);
 
+    // A scripted person at the mouse (for demos and tests of programs that watch the keys). Each
+    // step waits until a program reads the mouse's input reports and has taken all of them, so a
+    // reader sees the steps one after the other however long it takes over each.
+    enum class ScriptStep { CpiKey, ProfileKey, Unplug };
+    // "cpi,profile,cpi,unplug": the steps, comma-separated.
+    static Result<std::vector<ScriptStep>> parseScript(std::string_view text);
+    // Runs the steps on a thread of their own (one script per service; a second call is ignored);
+    // the service ends it when it is destroyed.
+    void runScript(std::vector<ScriptStep> steps, std::size_t mouseIndex = 0);
+
     std::vector<HidInterfaceInfo> enumerate() override;
     OpenResult open(const std::string& path) override;
     bool setFeature(HidHandle handle, std::span<const std::uint8_t> report) override;
@@ -99,6 +112,12 @@ private:
     std::vector<Interface> m_interfaces;
     std::map<HidHandle, OpenHandle> m_handles;
     HidHandle m_nextHandle = 1;
+
+    // The script: woken when a reader blocks, ended with the service.
+    bool readersIdleLocked() const;
+    std::condition_variable m_readerIdle;
+    bool m_stopping = false;
+    std::thread m_script;
 };
 
 } // namespace tarvik::device

@@ -1,0 +1,217 @@
+#include "device/ui/UpdatePageView.h"
+
+#include "app/session/ImageOperations.h"
+#include "app/ui/MainWindow.h"
+#include "common/Files.h"
+#include "common/Hex.h"
+#include "config/PatchTransfer.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include <chrono>
+
+namespace tarvik::device::ui {
+
+using tarvik::ui::MainWindow;
+using tarvik::ui::PictureButton;
+
+namespace {
+
+// Patch files are read whole; anything longer than a whole "Flash" memory is not a patch file.
+constexpr std::size_t kMaxPatchFileBytes = 16 * 1024 * 1024;
+
+PatchFileHook& fileHook()
+{
+    static PatchFileHook hook;
+    return hook;
+}
+
+QString choosePatchFile(MainWindow& window)
+{
+    if (fileHook())
+        return fileHook()();
+    return QFileDialog::getOpenFileName(&window, window.text("Str440"), QDir::homePath(),
+                                        QStringLiteral("LoadFile(*.bin)"));
+}
+
+PictureButton pictureButton(MainWindow& window, const char* label)
+{
+    const QString name = QLatin1String(label);
+    return {window.control<QLabel>(tarvik::ui::imageNameOfLabel(name)),
+            window.control<tarvik::ui::HoverLabel>(name)};
+}
+
+void showError(MainWindow& window, const Error& error)
+{
+    window.showMessage(QString::fromStdString(error.message));
+}
+
+// The patch ranges of the file at `path` into the patch buffers. A file that cannot be read or is
+// too short for `kind` gives its message and leaves the buffers as they were.
+bool loadPatchFile(MainWindow& window, const QString& path, config::StorageKind kind)
+{
+    const std::string name = path.toStdString();
+    auto bytes = readWholeFile(name, kMaxPatchFileBytes);
+    if (!bytes) {
+        showError(window, bytes.error());
+        return false;
+    }
+    if (Status loaded = config::LoadPatchFile(*bytes, name, kind, window.state().config.pieces); !loaded) {
+        showError(window, loaded.error());
+        return false;
+    }
+    return true;
+}
+
+// When `program`: backs up the mouse's memory as last read and sends the patch (nothing is sent
+// when the backup cannot be made). Then restarts the mouse and compares the checksum it reports
+// after the restart with the one written.
+void programAndRestart(MainWindow& window, config::StorageKind kind, bool program)
+{
+    shell::ShellState& state = window.state();
+    if (program) {
+        if (auto backup = session::writeBackup(state.deviceImage, session::backupFolder(),
+                                               std::chrono::system_clock::now());
+            !backup) {
+            showError(window, backup.error());
+            return;
+        }
+    }
+    window.devTimer().stop();
+    window.CoverPages();
+    window.busyIndicator().showBusy();
+    std::optional<std::uint16_t> written;
+    Status sent = Done{};
+    if (program) {
+        const config::PatchProgram patch = config::ProgramPatch(state.config, kind);
+        written = patch.checksum;
+        sent = config::SendPatchProgram(window.protocol(), patch);
+    }
+    window.busyIndicator().hideBusy();
+    if (!sent)
+        showError(window, sent.error());
+    window.ResetAndReconnect();
+    // After the restart's read the buffers hold the mouse's own patch again.
+    if (written && state.deviceStorageKind == kind) {
+        const std::uint16_t readBack = config::headerChecksum(state.config.pieces, kind);
+        if (readBack != *written)
+            window.showMessage(QString::fromStdString("The mouse reports the patch code checksum " +
+                                                      hexNumber(readBack, 4) + " after the restart; " +
+                                                      hexNumber(*written, 4) + " was written."));
+    }
+}
+
+} // namespace
+
+void setPatchFileHook(PatchFileHook hook) { fileHook() = std::move(hook); }
+
+void UpdatePageView::build(MainWindow& window)
+{
+    QWidget* page = window.page(shell::Page::Update);
+    for (const char* name : {"lbl_BINPath", "lbl_LoadBIN"}) {
+        auto* label = new QLabel(page);
+        label->setObjectName(QLatin1String(name));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const PictureButton load =
+        tarvik::ui::makePictureButton(page, QStringLiteral("Btn_LoadBIN"), QStringLiteral("KeyS_01"));
+    const PictureButton program =
+        tarvik::ui::makePictureButton(page, QStringLiteral("Btn_Program"), QStringLiteral("KeyS_01"));
+    for (const PictureButton& button : {load, program}) {
+        button.label->setAlignment(Qt::AlignCenter);
+        window.connectPictureHover(button, QStringLiteral("Key"));
+    }
+    QObject::connect(load.label, &tarvik::ui::HoverLabel::clicked, &window,
+                     [this, &window] { Btn_LoadBINClick(window); });
+    QObject::connect(program.label, &tarvik::ui::HoverLabel::clicked, &window,
+                     [this, &window] { Btn_ProgramClick(window); });
+}
+
+void UpdatePageView::applyLayout(MainWindow& window)
+{
+    const skin::LayoutConfig& layout = window.layout();
+    const int colour = layout.colour("Color_I");
+    QFont font(QString::fromStdString(window.language().fontName()));
+    font.setPointSize(std::max(1, layout.value("Size_I")));
+    const QString style = QStringLiteral("color: rgb(%1, %2, %3); background: transparent;")
+                              .arg(colour & 0xFF)
+                              .arg((colour >> 8) & 0xFF)
+                              .arg((colour >> 16) & 0xFF);
+
+    auto* path = window.control<QLabel>(QStringLiteral("lbl_BINPath"));
+    path->setText(window.text("Str442"));
+    auto* loaded = window.control<QLabel>(QStringLiteral("lbl_LoadBIN"));
+    const skin::Point pathAt = layout.position("lbl_BINPath");
+    const skin::Point loadedAt = layout.position("lbl_LoadBin");
+    // The file name may be long: it gets the width of the page picture right of its place.
+    const QLabel* picture = window.control<QLabel>(QStringLiteral("Img_P5"));
+    const int loadedWidth = std::max(100, picture->geometry().right() - loadedAt.x - 8);
+    for (QLabel* label : {path, loaded}) {
+        label->setFont(font);
+        label->setStyleSheet(style);
+    }
+    path->adjustSize();
+    path->move(pathAt.x, pathAt.y);
+    loaded->setGeometry(loadedAt.x, loadedAt.y, loadedWidth, QFontMetrics(font).height() + 4);
+
+    const struct
+    {
+        const char* label;
+        const char* layoutControl;
+        const char* textId;
+    } buttons[] = {{"Btn_LoadBIN", "Btn_LoadBin", "Str440"}, {"Btn_Program", "Btn_Program", "Str441"}};
+    for (const auto& entry : buttons) {
+        const PictureButton button = pictureButton(window, entry.label);
+        const skin::Point at = layout.position(entry.layoutControl);
+        button.place(at.x, at.y);
+        button.label->setText(window.text(entry.textId));
+        button.label->setFont(font);
+        button.label->setStyleSheet(style);
+    }
+}
+
+void UpdatePageView::pageShown(MainWindow& window, shell::Marker marker)
+{
+    if (marker != shell::Marker::Update)
+        return;
+    window.control<QLabel>(QStringLiteral("lbl_LoadBIN"))->clear();
+    m_firmwareLoaded = false;
+}
+
+void UpdatePageView::Btn_LoadBINClick(MainWindow& window)
+{
+    const QString chosen = choosePatchFile(window);
+    if (chosen.isEmpty())
+        return;
+    // Without a known storage kind there is no range to read.
+    if (const auto kind = window.state().deviceStorageKind; kind && !loadPatchFile(window, chosen, *kind))
+        return;
+    window.control<QLabel>(QStringLiteral("lbl_LoadBIN"))->setText(QDir::toNativeSeparators(chosen));
+    m_firmwareLoaded = true;
+}
+
+void UpdatePageView::Btn_ProgramClick(MainWindow& window)
+{
+    const auto kind = window.state().deviceStorageKind;
+    if (!window.usableMouse() || !m_firmwareLoaded || !kind)
+        return;
+    programAndRestart(window, *kind, true);
+}
+
+void Btn_PatchCodeClick(MainWindow& window)
+{
+    window.HideAllMenu();
+    const QString chosen = choosePatchFile(window);
+    if (chosen.isEmpty())
+        return;
+    const auto kind = window.state().deviceStorageKind;
+    // A "Flash" mouse that runs patch code already is only restarted.
+    const bool program =
+        kind && !(*kind == config::StorageKind::Flash && config::patchPresent(window.state().config.pieces));
+    if (program && !loadPatchFile(window, chosen, *kind))
+        return;
+    programAndRestart(window, kind.value_or(config::StorageKind::I2C), program);
+}
+
+} // namespace tarvik::device::ui

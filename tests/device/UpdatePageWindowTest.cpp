@@ -1,0 +1,438 @@
+// The window against the simulated mouse: the mouse's own CPI and profile keys followed on screen,
+// and the update page that programs patch code. The reports the mouse receives are the oracle.
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "common/Files.h"
+#include "config/FactoryImages.h"
+#include "config/PatchCode.h"
+#include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
+#include "device/ui/UpdatePageView.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace tarvik::ui {
+namespace {
+
+using config::StorageKind;
+using device::SimulatedHidService;
+
+// Records the refreshes the listener asks of the page modules, in order.
+class RecordingModule final : public PageModule
+{
+public:
+    explicit RecordingModule(std::vector<std::string>& log) : m_log(log) {}
+    void build(MainWindow&) override {}
+    void applyLayout(MainWindow&) override {}
+    void refresh(MainWindow&, RefreshStep step) override
+    {
+        if (step == RefreshStep::CurrentProfile)
+            m_log.push_back("profile");
+    }
+    void refreshCurrentCpi(MainWindow&) override { m_log.push_back("cpi"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class UpdatePageWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dataFolder = std::filesystem::temp_directory_path() /
+                       ("tarvik-update-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dataFolder);
+        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        device::ui::setPatchFileHook([this] { return chosenFile; });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        device::ui::setPatchFileHook({});
+        std::filesystem::remove_all(m_dataFolder);
+    }
+
+    // Creates the window expecting the first mouse's kind of memory and waits until it is read.
+    void start(Timings timings = Timings{}.scaled(0.01))
+    {
+        window = std::make_unique<MainWindow>(traced, timings, sim.mouse().storageKind());
+        addPageModules(*window);
+        window->addModule(std::make_unique<RecordingModule>(refreshes));
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+        runUntil([this] {
+            return window->state().deviceStorageKind && !window->state().refreshing &&
+                   !window->state().errorPageShown;
+        });
+        ASSERT_FALSE(window->state().errorPageShown);
+        refreshes.clear();
+        messages.clear();
+        clearTrace();
+    }
+
+    // Runs events until `done` holds (or a generous limit passes, which fails the caller's checks).
+    template <typename Done>
+    void runUntil(Done done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+            QTest::qWait(5);
+    }
+
+    std::vector<std::string> sentReports()
+    {
+        std::lock_guard lock(m_traceMutex);
+        std::vector<std::string> sent;
+        for (const std::string& line : m_trace)
+            if (line.rfind("send ", 0) == 0)
+                sent.push_back(line.substr(line.find(' ', 5) + 1));
+        return sent;
+    }
+    // The command reports only (data reports left out).
+    std::vector<std::string> sentCommands()
+    {
+        std::vector<std::string> commands;
+        for (const std::string& report : sentReports())
+            if (report.rfind("40 ", 0) == 0)
+                commands.push_back(report);
+        return commands;
+    }
+
+    void clearTrace()
+    {
+        std::lock_guard lock(m_traceMutex);
+        m_trace.clear();
+    }
+
+    void click(const QString& name)
+    {
+        auto* label = window->control<HoverLabel>(name);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        emit label->clicked();
+    }
+
+    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
+    QString caption(const QString& name) const { return window->control<QLabel>(name)->text(); }
+
+    std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        const auto path = m_dataFolder / name;
+        EXPECT_TRUE(writeFileAtomically(path, bytes));
+        return path.string();
+    }
+
+    std::size_t backupCount() const
+    {
+        const auto folder = m_dataFolder / "tarvik-mouse" / "backups";
+        if (!std::filesystem::exists(folder))
+            return 0;
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    SimulatedHidService sim;
+    std::mutex m_traceMutex;
+    std::vector<std::string> m_trace;
+    device::TracingHidService traced{sim, [this](std::string_view line) {
+                                         std::lock_guard lock(m_traceMutex);
+                                         m_trace.emplace_back(line);
+                                     }};
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+    std::vector<std::string> refreshes;
+    QString chosenFile;
+    std::filesystem::path m_dataFolder;
+};
+
+const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
+
+// --- The mouse's own keys ---------------------------------------------------------------------
+
+TEST_F(UpdatePageWindowTest, CpiAndProfileKeysGiveTheirRefreshesInOrder)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    for (std::uint8_t event : {1, 4, 8, 0})
+        sim.sendInputEvent(event);
+    runUntil([this] { return refreshes.size() >= 3; });
+    EXPECT_EQ(refreshes, (std::vector<std::string>{"cpi", "cpi", "profile"}));
+    // The profile refresh read the one byte at 164 and wrote nothing.
+    EXPECT_EQ(sentReports(), std::vector<std::string>{"40 09 00 A4 00 01 00 00"});
+
+    // An unknown event sets no flag; a release then has nothing to do.
+    refreshes.clear();
+    sim.sendInputEvent(3);
+    sim.sendInputEvent(0);
+    sim.pressMouseKey(SimulatedHidService::MouseKey::Cpi);
+    runUntil([this] { return !refreshes.empty(); });
+    QTest::qWait(20);
+    EXPECT_EQ(refreshes, std::vector<std::string>{"cpi"});
+}
+
+TEST_F(UpdatePageWindowTest, TheProfileKeyTakesTheMacroPageToTheKeyPageOfTheNewProfile)
+{
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(StorageKind::I2C).bytes;
+    memory[164] = 0xF0; // profile 1, fixed colour
+    sim.addMouse(StorageKind::I2C, memory);
+    start();
+    const std::uint8_t before = window->state().config.dataBuf[164];
+    click(QStringLiteral("Btn_Macro_1"));
+    ASSERT_EQ(window->currentPage(), shell::Page::Macro);
+    clearTrace();
+
+    sim.pressMouseKey(SimulatedHidService::MouseKey::Profile); // the mouse now holds 0xF1
+    runUntil([this] { return window->currentPage() == shell::Page::Keys; });
+    EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+    EXPECT_EQ(window->state().marker, shell::Marker::Profile2);
+    EXPECT_EQ(picture(QStringLiteral("Img_Switch_1")), QStringLiteral("SetS_03"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Macro_1")), QStringLiteral("SetS_01"));
+    EXPECT_EQ(caption(QStringLiteral("Key1")), QStringLiteral("Fire Macro Key")); // profile 2's first key
+    // One read of the User section byte; DataBuf keeps what the last whole read gave.
+    EXPECT_EQ(sentReports(), std::vector<std::string>{"40 09 00 A4 00 01 00 00"});
+    EXPECT_EQ(window->state().config.dataBuf[164], before);
+}
+
+TEST_F(UpdatePageWindowTest, UnpluggingWhileARefreshWaitsNeitherCrashesNorHangs)
+{
+    sim.addMouse(StorageKind::I2C);
+    Timings timings = Timings{}.scaled(0.01);
+    timings.statusRefreshMs = 50;
+    start(timings);
+    sim.sendInputEvent(8);
+    sim.sendInputEvent(0);
+    sim.unplug();
+    runUntil([this] { return window->state().errorPageShown; });
+    refreshes.clear(); // the no-device screen's own refresh
+    QTest::qWait(100); // past the refresh wait: the read it makes fails and changes nothing
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+
+    // The mouse comes back: the listener follows the new handle.
+    sim.replug();
+    runUntil([this] { return !window->state().errorPageShown; });
+    refreshes.clear();
+    sim.pressMouseKey(SimulatedHidService::MouseKey::Profile);
+    runUntil([this] { return !refreshes.empty(); });
+    EXPECT_EQ(window->state().marker, shell::Marker::Profile2);
+}
+
+TEST_F(UpdatePageWindowTest, ClosingWhileARefreshWaitsEndsAtOnce)
+{
+    sim.addMouse(StorageKind::I2C);
+    Timings timings = Timings{}.scaled(0.01);
+    timings.statusRefreshMs = 3600 * 1000;
+    start(timings);
+    sim.sendInputEvent(1);
+    sim.sendInputEvent(0);
+    QTest::qWait(20); // the listener is in its wait now
+    window.reset();   // and ends with the window
+    EXPECT_TRUE(refreshes.empty());
+}
+
+// --- The update page --------------------------------------------------------------------------
+
+std::vector<std::uint8_t> i2cPatchFile()
+{
+    std::vector<std::uint8_t> file(528);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<std::uint8_t>(i * 7);
+    return file;
+}
+
+TEST_F(UpdatePageWindowTest, PageControlsArePlacedTextedAndHovered)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    click(QStringLiteral("Btn_Update_1"));
+    EXPECT_EQ(window->currentPage(), shell::Page::Update);
+    EXPECT_EQ(caption(QStringLiteral("lbl_BINPath")), QStringLiteral("Update File Path"));
+    EXPECT_EQ(caption(QStringLiteral("Btn_LoadBIN")), QStringLiteral("Load File"));
+    EXPECT_EQ(caption(QStringLiteral("Btn_Program")), QStringLiteral("Update"));
+    const skin::LayoutConfig& layout = window->layout();
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("Img_LoadBIN"))->pos(),
+              QPoint(layout.value("Btn_LoadBin_X"), layout.value("Btn_LoadBin_Y")));
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("Btn_Program"))->geometry(),
+              window->control<QLabel>(QStringLiteral("Img_Program"))->geometry());
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("lbl_LoadBIN"))->pos(),
+              QPoint(layout.value("lbl_LoadBin_X"), layout.value("lbl_LoadBin_Y")));
+
+    auto* label = window->control<HoverLabel>(QStringLiteral("Btn_Program"));
+    const QPointF inside(3, 3);
+    QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
+    QApplication::sendEvent(label, &enter);
+    EXPECT_EQ(picture(QStringLiteral("Img_Program")), QStringLiteral("KeyS_02"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    EXPECT_EQ(picture(QStringLiteral("Img_Program")), QStringLiteral("KeyS_01"));
+
+    click(QStringLiteral("Btn_Lang2_1"));
+    EXPECT_EQ(caption(QStringLiteral("Btn_LoadBIN")).toStdString(),
+              skin::LanguageTable::shipped()[1].Text("Str440"));
+}
+
+TEST_F(UpdatePageWindowTest, UpdateDoesNothingUntilAFileIsLoadedOnThisVisit)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    click(QStringLiteral("Btn_Update_1"));
+    click(QStringLiteral("Btn_Program"));
+    EXPECT_TRUE(sentReports().empty());
+    EXPECT_TRUE(messages.empty());
+
+    // Cancelling the dialog loads nothing.
+    click(QStringLiteral("Btn_LoadBIN"));
+    click(QStringLiteral("Btn_Program"));
+    EXPECT_TRUE(sentReports().empty());
+
+    chosenFile = QString::fromStdString(writeFile("patch.bin", i2cPatchFile()));
+    click(QStringLiteral("Btn_LoadBIN"));
+    EXPECT_EQ(caption(QStringLiteral("lbl_LoadBIN")), chosenFile);
+    // Opening the page again forgets the file.
+    click(QStringLiteral("Btn_Update_1"));
+    EXPECT_TRUE(caption(QStringLiteral("lbl_LoadBIN")).isEmpty());
+    click(QStringLiteral("Btn_Program"));
+    EXPECT_TRUE(sentReports().empty());
+    EXPECT_EQ(backupCount(), 0u);
+}
+
+TEST_F(UpdatePageWindowTest, AShortFileIsRefusedAndNothingIsSent)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    const auto headerBefore = window->state().config.pieces[config::Piece::I2cPatchHeader];
+    const std::vector<std::uint8_t> kept(headerBefore.begin(), headerBefore.end());
+    click(QStringLiteral("Btn_Update_1"));
+    chosenFile = QString::fromStdString(writeFile("short.bin", std::vector<std::uint8_t>(100, 0xAB)));
+    click(QStringLiteral("Btn_LoadBIN"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(chosenFile)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("100 bytes"))) << messages[0].toStdString();
+    EXPECT_TRUE(caption(QStringLiteral("lbl_LoadBIN")).isEmpty());
+    EXPECT_TRUE(std::ranges::equal(window->state().config.pieces[config::Piece::I2cPatchHeader], kept));
+    click(QStringLiteral("Btn_Program"));
+    EXPECT_TRUE(sentReports().empty());
+}
+
+TEST_F(UpdatePageWindowTest, AnI2cPatchIsWrittenBackedUpAndReadBackAfterTheRestart)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    const std::vector<std::uint8_t> file = i2cPatchFile();
+    chosenFile = QString::fromStdString(writeFile("patch.bin", file));
+    click(QStringLiteral("Btn_Update_1"));
+    click(QStringLiteral("Btn_LoadBIN"));
+    click(QStringLiteral("Btn_Program"));
+    runUntil([this] { return !window->state().errorPageShown; });
+
+    const std::vector<std::uint8_t> code(file.begin() + 16, file.end());
+    const std::uint16_t checksum = config::patchCodeChecksum(code);
+    const std::vector<std::string> commands = sentCommands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[0], "40 07 03 F0 00 10 00 00"); // header, 16 bytes at 1008
+    EXPECT_EQ(commands[1], "40 07 04 00 02 00 00 00"); // code, 512 bytes at 1024
+    EXPECT_EQ(commands[2], "40 0E 00 00 00 00 00 00"); // restart
+    const auto memory = sim.mouse().memory();
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), memory.begin() + 1024));
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 1008, memory.begin() + 1016),
+              (std::vector<std::uint8_t>{0x04, 0x00, 0x02, 0x00, 0x00, 0x1A,
+                                         static_cast<std::uint8_t>(checksum >> 8),
+                                         static_cast<std::uint8_t>(checksum & 0xFF)}));
+    EXPECT_TRUE(std::equal(file.begin() + 8, file.begin() + 16, memory.begin() + 1016));
+    // Read again after the restart, with the backup taken before; no checksum complaint.
+    EXPECT_EQ(config::headerChecksum(window->state().config.pieces, StorageKind::I2C), checksum);
+    EXPECT_EQ(backupCount(), 1u);
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+}
+
+TEST_F(UpdatePageWindowTest, AFlashMouseRunningPatchCodeGetsOnlyTheBlockAt0x1000)
+{
+    sim.addMouse(StorageKind::Flash); // its factory image announces patch code (0x80)
+    start();
+    ASSERT_TRUE(config::patchPresent(window->state().config.pieces));
+    std::vector<std::uint8_t> file(0x8400, 0x00);
+    chosenFile = QString::fromStdString(writeFile("flash.bin", file));
+    click(QStringLiteral("Btn_Update_1"));
+    click(QStringLiteral("Btn_LoadBIN"));
+    click(QStringLiteral("Btn_Program"));
+    runUntil([this] { return !window->state().errorPageShown; });
+    const std::vector<std::string> commands = sentCommands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[0], "40 07 10 00 01 00 00 00");
+    EXPECT_EQ(commands[1], "40 0E 00 00 00 00 00 00");
+    EXPECT_EQ(sim.mouse().memory()[0x1000 + 14], 0x01); // 1024 zero bytes: checksum 0x015A
+    EXPECT_EQ(sim.mouse().memory()[0x1000 + 15], 0x5A);
+    EXPECT_EQ(config::headerChecksum(window->state().config.pieces, StorageKind::Flash), 0x015A);
+
+    // The engineer page's one-step button: with patch code present it only restarts the mouse.
+    clearTrace();
+    device::ui::Btn_PatchCodeClick(*window);
+    runUntil([this] { return !window->state().errorPageShown; });
+    EXPECT_EQ(sentCommands().front(), "40 0E 00 00 00 00 00 00");
+    EXPECT_EQ(backupCount(), 1u);
+}
+
+TEST_F(UpdatePageWindowTest, AFlashMouseWithoutPatchCodeGetsTheCodeFirst)
+{
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(StorageKind::Flash).bytes;
+    memory[0x1000] = 0x00;
+    sim.addMouse(StorageKind::Flash, memory);
+    start();
+    std::vector<std::uint8_t> file(0x8400, 0x00);
+    std::fill(file.begin() + 0x8000, file.end(), 0x5A);
+    chosenFile = QString::fromStdString(writeFile("flash.bin", file));
+    click(QStringLiteral("Btn_Update_1"));
+    click(QStringLiteral("Btn_LoadBIN"));
+    click(QStringLiteral("Btn_Program"));
+    runUntil([this] { return !window->state().errorPageShown; });
+    const std::vector<std::string> commands = sentCommands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[0], "40 07 C0 00 04 00 00 00");
+    EXPECT_EQ(commands[1], "40 07 10 00 01 00 00 00");
+    EXPECT_EQ(commands[2], "40 0E 00 00 00 00 00 00");
+    EXPECT_EQ(sim.mouse().memory()[0xC000 + 1023], 0x5A);
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+}
+
+TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    chosenFile = QString::fromStdString(writeFile("patch.bin", i2cPatchFile()));
+    click(QStringLiteral("Btn_Update_1"));
+    click(QStringLiteral("Btn_LoadBIN"));
+    sim.mouse().refuseCommand(1); // the header write
+    click(QStringLiteral("Btn_Program"));
+    runUntil([this] { return !window->state().errorPageShown; });
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("did not accept the patch write at 1008")))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[1], kNoDevice);
+    EXPECT_TRUE(messages[2].contains(QStringLiteral("checksum 378D"))) << messages[2].toStdString();
+}
+
+} // namespace
+} // namespace tarvik::ui
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
