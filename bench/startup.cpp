@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,15 @@ struct Run
     double peakRssMb = 0;
 };
 
-bool startOnce(const std::string& program, const char* kind, Run& run)
+// An environment variable for the started program.
+struct Setting
+{
+    const char* name;
+    std::string value;
+};
+
+bool startOnce(const std::string& program, const char* kind, const std::vector<Setting>& environment,
+               Run& run)
 {
     const std::string simulate = std::string("--simulate=") + kind;
     const auto start = std::chrono::steady_clock::now();
@@ -34,6 +44,8 @@ bool startOnce(const std::string& program, const char* kind, Run& run)
         return false;
     if (child == 0) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        for (const Setting& setting : environment)
+            setenv(setting.name, setting.value.c_str(), 1);
         execl(program.c_str(), program.c_str(), simulate.c_str(), "--quit-after-read",
               static_cast<char*>(nullptr));
         _exit(127);
@@ -49,20 +61,43 @@ bool startOnce(const std::string& program, const char* kind, Run& run)
     return true;
 }
 
-int runCase(const std::string& program, const char* kind, int runs)
+// The median of `runs` starts, printed as "<name> wall_ms=… peak_rss_mb=… runs=…"; nothing on failure.
+std::optional<Run> runCase(const std::string& program, const std::string& name, const char* kind, int runs,
+                           const std::vector<Setting>& environment = {})
 {
     std::vector<Run> measured;
     for (int i = 0; i < runs; ++i) {
         Run run;
-        if (!startOnce(program, kind, run))
-            return 1;
+        if (!startOnce(program, kind, environment, run))
+            return std::nullopt;
         measured.push_back(run);
     }
     std::sort(measured.begin(), measured.end(),
               [](const Run& a, const Run& b) { return a.wallMs < b.wallMs; });
-    const Run& median = measured[measured.size() / 2];
-    std::printf("startup_%s wall_ms=%.1f peak_rss_mb=%.1f runs=%d\n", kind, median.wallMs, median.peakRssMb,
+    const Run median = measured[measured.size() / 2];
+    std::printf("%s wall_ms=%.1f peak_rss_mb=%.1f runs=%d\n", name.c_str(), median.wallMs, median.peakRssMb,
                 runs);
+    return median;
+}
+
+// Start-up with the PC's pointer settings read from the desktop (GSettings, kept in a private
+// keyfile here) against start-up that reads none; the reading may cost at most 10 ms.
+int pointerCase(const std::string& program, int runs)
+{
+    char folder[] = "/tmp/tarvik-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    const std::vector<Setting> desktop = {{"TARVIK_POINTER_BACKEND", "gsettings"},
+                                          {"GSETTINGS_BACKEND", "keyfile"},
+                                          {"XDG_CONFIG_HOME", folder}};
+    const auto without = runCase(program, "startup_i2c_pointer_none", "i2c", runs,
+                                 {{"TARVIK_POINTER_BACKEND", "none"}, {"XDG_CONFIG_HOME", folder}});
+    const auto with = runCase(program, "startup_i2c_pointer_gsettings", "i2c", runs, desktop);
+    std::filesystem::remove_all(folder);
+    if (!without || !with)
+        return 1;
+    const double cost = with->wallMs - without->wallMs;
+    std::printf("startup_pointer_read cost_ms=%.1f limit_ms=10 %s\n", cost, cost <= 10.0 ? "within" : "OVER");
     return 0;
 }
 
@@ -71,5 +106,7 @@ int runCase(const std::string& program, const char* kind, int runs)
 int main(int argc, char** argv)
 {
     const std::string program = argc > 1 ? argv[1] : TARVIK_MOUSE_PROGRAM;
-    return runCase(program, "i2c", 7) | runCase(program, "flash", 7);
+    const bool plain =
+        runCase(program, "startup_i2c", "i2c", 7) && runCase(program, "startup_flash", "flash", 7);
+    return (plain ? 0 : 1) | pointerCase(program, 9);
 }

@@ -468,7 +468,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands}) {
+        for (auto* part : {&coreCommands, &sensorCommands, &pointerCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -489,13 +489,14 @@ void printUsage(std::ostream& out)
            "  --simulate=i2c|flash          run against a simulated mouse instead of the real one\n"
            "  --sim-image=FILE              the simulated mouse starts from FILE when it exists and\n"
            "                                saves its memory there at the end\n"
-           "  --json                        dump, buttons, macros: print JSON\n"
+           "  --json                        dump, buttons, macros, cpi show, pointer show: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()
         << "\n"
            "Environment:\n"
-           "  TARVIK_TRACE=FILE             append every HID report sent or received to FILE\n";
+           "  TARVIK_TRACE=FILE             append every HID report sent or received to FILE\n"
+           "  TARVIK_POINTER_BACKEND=file|gsettings|none  where the pointer settings are kept\n";
 }
 
 // Finds the mouse's vendor interface and fills `link`; explains on `err` why not when it fails.

@@ -64,4 +64,9 @@ void printReport(Session& session, const std::vector<config::ReportGroup>& group
 // The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session);
 
+// CPI levels, report rate, rapid-fire keys and the AIM step (CliSensor.cpp).
+std::vector<CommandSpec> sensorCommands();
+// The PC's pointer settings (CliPointer.cpp).
+std::vector<CommandSpec> pointerCommands();
+
 } // namespace tarvik::cli
