@@ -210,6 +210,38 @@ Result<Action> parseRate(Arguments arguments)
     }};
 }
 
+// A change of buttons: `rewrite` gives the new buttons (an error for a refused change, nothing with
+// `missing` as the explanation) and the text that says what was done; the Profile sections (and
+// the Extended section when the rewrite asks) then go to the mouse.
+struct ButtonChange
+{
+    std::optional<buttons::Rewrite> rewrite;
+    std::string done;
+};
+using ButtonChangeOf = std::function<Result<ButtonChange>(const MouseConfig&)>;
+Action buttonAction(ButtonChangeOf change, std::string missing)
+{
+    return Action{[change, missing](Session& session) {
+        auto mouse = readConfig(session);
+        if (!mouse)
+            return kExitDeviceProblem;
+        const auto result = change(*mouse);
+        if (!result)
+            return failed(session, result.error());
+        if (!result->rewrite) {
+            session.err << missing << '\n';
+            return kExitDeviceProblem;
+        }
+        mouse->state.dataBuf = result->rewrite->dataBuf;
+        if (Status written = config::WriteProfiles(session.protocol(), mouse->kind, mouse->state,
+                                                   mouse->stagedExtended, result->rewrite->writes.extended);
+            !written)
+            return failed(session, written.error());
+        session.out << result->done << '\n';
+        return kExitOk;
+    }};
+}
+
 Result<Action> parseFireKey(Arguments arguments)
 {
     if (arguments.size() != 3)
@@ -224,13 +256,11 @@ Result<Action> parseFireKey(Arguments arguments)
     const auto interval = number(arguments[2], "interval in ms", 1, config::kRapidFireMaxInterval);
     if (!interval)
         return interval.error();
-    return Action{[key = static_cast<int>(*key), count = static_cast<int>(*count),
-                   interval = static_cast<std::uint16_t>(*interval)](Session& session) {
-        auto mouse = readConfig(session);
-        if (!mouse)
-            return kExitDeviceProblem;
-        const config::DataBuf& dataBuf = mouse->state.dataBuf;
-        const buttons::ButtonNames names = namesOf(*mouse);
+    const auto change =
+        [key = static_cast<int>(*key), count = static_cast<int>(*count),
+         interval = static_cast<std::uint16_t>(*interval)](const MouseConfig& mouse) -> Result<ButtonChange> {
+        const config::DataBuf& dataBuf = mouse.state.dataBuf;
+        const buttons::ButtonNames names = namesOf(mouse);
         // The other two keys keep their settings; each key keeps its continue switch.
         auto settings = buttons::fireKeySettings(dataBuf);
         for (int profile = 1; profile <= config::kProfileCount; ++profile)
@@ -238,18 +268,15 @@ Result<Action> parseFireKey(Arguments arguments)
         auto& chosen = settings[static_cast<std::size_t>(key - 1)];
         chosen.count = count;
         chosen.interval = interval;
-        const auto rewrite = buttons::rewriteFireKeys(dataBuf, names, language(), settings);
+        auto rewrite = buttons::rewriteFireKeys(dataBuf, names, language(), settings);
         if (!rewrite)
-            return failed(session, rewrite.error());
-        mouse->state.dataBuf = rewrite->dataBuf;
-        if (Status written = config::WriteProfiles(session.protocol(), mouse->kind, mouse->state,
-                                                   mouse->stagedExtended, rewrite->writes.extended);
-            !written)
-            return failed(session, written.error());
-        session.out << "Fire key " << key << ": " << count << " clicks " << interval << " ms apart"
-                    << (chosen.continuous ? ", repeating while held" : "") << ".\n";
-        return kExitOk;
-    }};
+            return rewrite.error();
+        return ButtonChange{std::move(rewrite).value(),
+                            "Fire key " + std::to_string(key) + ": " + std::to_string(count) + " clicks " +
+                                std::to_string(interval) + " ms apart" +
+                                (chosen.continuous ? ", repeating while held." : ".")};
+    };
+    return buttonAction(change, "");
 }
 
 Result<Action> parseAim(Arguments arguments)
@@ -259,26 +286,16 @@ Result<Action> parseAim(Arguments arguments)
     const auto step = number(arguments[0], "AIM step", 1, buttons::kAimStepCount);
     if (!step)
         return step.error();
-    return Action{[step = static_cast<int>(*step)](Session& session) {
-        auto mouse = readConfig(session);
-        if (!mouse)
-            return kExitDeviceProblem;
-        const auto rewrite = buttons::rewriteAimStep(mouse->state.dataBuf, namesOf(*mouse), language(), step);
+    const auto change = [step = static_cast<int>(*step)](const MouseConfig& mouse) -> Result<ButtonChange> {
+        auto rewrite = buttons::rewriteAimStep(mouse.state.dataBuf, namesOf(mouse), language(), step);
         if (!rewrite)
-            return failed(session, rewrite.error());
-        if (!*rewrite) {
-            session.err << "No button carries the AIM key; assign it to a button first.\n";
-            return kExitDeviceProblem;
-        }
-        mouse->state.dataBuf = (*rewrite)->dataBuf;
-        if (Status written = config::WriteProfiles(session.protocol(), mouse->kind, mouse->state,
-                                                   mouse->stagedExtended, false);
-            !written)
-            return failed(session, written.error());
-        session.out << "The AIM key drops to " << config::kCpiValueTable[static_cast<std::size_t>(step - 1)]
-                    << " CPI.\n";
-        return kExitOk;
-    }};
+            return rewrite.error();
+        return ButtonChange{std::move(rewrite).value(),
+                            "The AIM key drops to " +
+                                std::to_string(config::kCpiValueTable[static_cast<std::size_t>(step - 1)]) +
+                                " CPI."};
+    };
+    return buttonAction(change, "No button carries the AIM key; assign it to a button first.");
 }
 
 } // namespace
