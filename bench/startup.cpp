@@ -34,16 +34,30 @@ struct Setting
     std::string value;
 };
 
+// A temporary folder of the benchmark's own. The started programs keep their single-instance socket
+// there, so that a tarvik-mouse already running elsewhere on the machine cannot answer them and
+// end them early.
+const std::string& privateFolder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/tarvik-bench-XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+    }();
+    return folder;
+}
+
 bool startOnce(const std::string& program, const char* kind, const std::vector<Setting>& environment,
                Run& run)
 {
     const std::string simulate = std::string("--simulate=") + kind;
+    const std::string& temporary = privateFolder(); // made before the fork, once
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0)
         return false;
     if (child == 0) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("TMPDIR", temporary.c_str(), 1);
         for (const Setting& setting : environment)
             setenv(setting.name, setting.value.c_str(), 1);
         execl(program.c_str(), program.c_str(), simulate.c_str(), "--quit-after-read",
@@ -84,16 +98,13 @@ std::optional<Run> runCase(const std::string& program, const std::string& name, 
 // keyfile here) against start-up that reads none; the reading may cost at most 10 ms.
 int pointerCase(const std::string& program, int runs)
 {
-    char folder[] = "/tmp/tarvik-bench-XXXXXX";
-    if (!mkdtemp(folder))
-        return 1;
+    const std::string folder = privateFolder() + "/config";
     const std::vector<Setting> desktop = {{"TARVIK_POINTER_BACKEND", "gsettings"},
                                           {"GSETTINGS_BACKEND", "keyfile"},
                                           {"XDG_CONFIG_HOME", folder}};
     const auto without = runCase(program, "startup_i2c_pointer_none", "i2c", runs,
                                  {{"TARVIK_POINTER_BACKEND", "none"}, {"XDG_CONFIG_HOME", folder}});
     const auto with = runCase(program, "startup_i2c_pointer_gsettings", "i2c", runs, desktop);
-    std::filesystem::remove_all(folder);
     if (!without || !with)
         return 1;
     const double cost = with->wallMs - without->wallMs;
@@ -108,5 +119,8 @@ int main(int argc, char** argv)
     const std::string program = argc > 1 ? argv[1] : TARVIK_MOUSE_PROGRAM;
     const bool plain =
         runCase(program, "startup_i2c", "i2c", 7) && runCase(program, "startup_flash", "flash", 7);
-    return (plain ? 0 : 1) | pointerCase(program, 9);
+    const int result = (plain ? 0 : 1) | pointerCase(program, 9);
+    if (privateFolder() != "/tmp")
+        std::filesystem::remove_all(privateFolder());
+    return result;
 }
