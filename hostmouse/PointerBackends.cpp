@@ -80,8 +80,10 @@ std::unique_ptr<PointerBackend> openPointerBackend()
     if (choice.empty())
         return makeWindowsBackend();
 #endif
+#ifdef TARVIK_HAVE_GSETTINGS
     if (auto gsettings = makeGSettingsBackend(pointerSettingsFile()))
         return gsettings;
+#endif
     return makeFileBackend(pointerSettingsFile());
 }
 
