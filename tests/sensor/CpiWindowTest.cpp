@@ -303,6 +303,15 @@ TEST_F(CpiWindowTest, PointerBarsStoreTheirValuesAndNeverTouchTheMouse)
     click(QStringLiteral("lbl_IsScreen"));
     EXPECT_EQ(hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->read().wheelLines, 5);
     EXPECT_EQ(picture(QStringLiteral("Img_Spd11")), QStringLiteral("Bar1_E"));
+
+    // A change made elsewhere shows after the next whole read of the mouse.
+    ASSERT_TRUE(
+        hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->write({4, std::nullopt, 900, 2}));
+    window->Btn_Read();
+    EXPECT_EQ(picture(QStringLiteral("Img_Spd3")), QStringLiteral("Bar1_E"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Spd11")), QStringLiteral("Bar1_D"));
+    EXPECT_EQ(picture(QStringLiteral("Img_DbSpd1")), QStringLiteral("Bar1_E"));
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("Img_ScrSpd2"))->isEnabled());
 }
 
 } // namespace
