@@ -211,6 +211,24 @@ Result<Rewrite> rewriteFireKeys(const DataBuf& dataBuf, const ButtonNames& names
     return result;
 }
 
+std::array<FireKeySetting, kFireKeyCount> fireKeysShown(const DataBuf& dataBuf, const ButtonNames& names,
+                                                        const LanguageTable& language, int profile,
+                                                        std::array<FireKeySetting, kFireKeyCount> shown)
+{
+    for (int k = 1; k <= kFireKeyCount; ++k) {
+        const std::string_view textId = menuEntryFor(CodeRule::FireKey, k).textId;
+        for (int n = 1; n <= kButtonCount; ++n) {
+            if (!shows(names.button(profile, n), textId, language))
+                continue;
+            const ButtonCode code = codeAt(dataBuf, profile, n);
+            shown[static_cast<std::size_t>(k - 1)] = {(code[1] & 0x0F) + 1,
+                                                      static_cast<std::uint16_t>(code[2] << 8 | code[3]),
+                                                      (code[1] & 0x80) != 0};
+        }
+    }
+    return shown;
+}
+
 bool isGunButtonName(const std::string& name, const LanguageTable& language)
 {
     for (const GunPreset& gun : gunPresets())

@@ -52,6 +52,14 @@ struct Rewrite
                                               const skin::LanguageTable& language,
                                               const std::array<FireKeySetting, kFireKeyCount>& settings);
 
+// `RefreshFireKey`: the settings the buttons of `profile` carry for each fire key, the last
+// button of a fire key winning (count from b1's low nibble + 1, continuous from its bit 7, interval
+// from b2 b3); a fire key that no button of the profile carries keeps its setting of `shown`.
+std::array<FireKeySetting, kFireKeyCount> fireKeysShown(const config::DataBuf& dataBuf,
+                                                        const ButtonNames& names,
+                                                        const skin::LanguageTable& language, int profile,
+                                                        std::array<FireKeySetting, kFireKeyCount> shown);
+
 // --- Combo switches -----------------------------------------------------------------------------
 
 // The mode switch choices of `cb_ChangeFireFun`: which function switches between office and game

@@ -89,4 +89,16 @@ fs::path userDataFolder()
     return fs::path(home && *home ? home : ".") / ".local" / "share" / "tarvik-mouse";
 }
 
+fs::path userConfigFolder()
+{
+#ifdef _WIN32
+    return userDataFolder();
+#else
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome && *configHome == '/')
+        return fs::path(configHome) / "tarvik-mouse";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".config" / "tarvik-mouse";
+#endif
+}
+
 } // namespace tarvik

@@ -23,4 +23,8 @@ namespace tarvik {
 // ~/.local/share/tarvik-mouse (on Windows %APPDATA%\tarvik-mouse). Not created here.
 std::filesystem::path userDataFolder();
 
+// Where the program keeps its own settings for the user: $XDG_CONFIG_HOME/tarvik-mouse, else
+// ~/.config/tarvik-mouse (on Windows %APPDATA%\tarvik-mouse). Not created here.
+std::filesystem::path userConfigFolder();
+
 } // namespace tarvik

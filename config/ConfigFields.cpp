@@ -13,7 +13,7 @@ constexpr std::string_view kDisableEnable[] = {"Disable", "Enable"};
 
 constexpr ChoiceField kOptionFields[] = {
     {"cb_ICType", "IC type", 4, 6, 2, {"Type A", "Type A", "Type B", "Type C/B"}},
-    {"", "USB report rate", 4, 4, 2, {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"}},
+    {"cb_RepRate", "USB report rate", 4, 4, 2, {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"}},
     {"cb_SensorEnhance", "Sensor enhance", 4, 3, 1, {kDisableEnable[0], kDisableEnable[1]}},
     {"cb_Package", "LED package", 5, 7, 1, {"V-Urad LED", "RGB LED"}},
     {"cb_KbdType", "Key matrix type", 5, 6, 1, {"IO", "Multi Key"}},

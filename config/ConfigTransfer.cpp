@@ -110,4 +110,14 @@ Status RefreshProfileParameter(device::CommandProtocol& protocol, DataBuf& dataB
     return Done{};
 }
 
+Status SendRegisterWrites(device::CommandProtocol& protocol, std::span<const RegisterChunk> writes)
+{
+    Status result = Done{};
+    for (const RegisterChunk& chunk : writes)
+        if (!protocol.RegisterWrite(chunk.address, chunk.bytes) && result)
+            result = deviceError("The mouse did not accept the register write at " +
+                                 std::to_string(chunk.address) + ".");
+    return result;
+}
+
 } // namespace tarvik::config

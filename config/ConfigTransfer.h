@@ -3,6 +3,7 @@
 // the Vendor and User sections.
 
 #include "common/Result.h"
+#include "config/ConfigFields.h"
 #include "config/ConfigImage.h"
 #include "device/CommandProtocol.h"
 
@@ -29,5 +30,10 @@ using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
 
 // Reads the User section back from the mouse into `DataBuf`.
 [[nodiscard]] Status RefreshProfileParameter(device::CommandProtocol& protocol, DataBuf& dataBuf);
+
+// Sends each chunk as one register write, in order; the first refused write is an error (those
+// after it are still sent, as a handler that ignores the answers would).
+[[nodiscard]] Status SendRegisterWrites(device::CommandProtocol& protocol,
+                                        std::span<const RegisterChunk> writes);
 
 } // namespace tarvik::config

@@ -9,6 +9,8 @@ packages=(
   libpng-dev                         # skin pictures
   qt6-base-dev qt6-base-dev-tools    # the window, the skin generator and contact sheet
   fonts-dejavu-core                  # a font for Qt's offscreen rendering
+  libglib2.0-dev                     # the PC pointer settings of GSettings desktops (GIO)
+  gsettings-desktop-schemas libglib2.0-bin  # their schema; gsettings for checking them
   libgtest-dev                       # tests
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
 )

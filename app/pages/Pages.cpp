@@ -5,6 +5,7 @@
 #include "sensor/ui/LightingPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "device/ui/UpdatePageView.h"
+#include "sensor/ui/AdvancedPageView.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ void addPageModules(MainWindow& window)
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
     window.addModule(std::make_unique<macros::ui::MacroPageView>());
     window.addModule(std::make_unique<device::ui::UpdatePageView>());
+    window.addModule(std::make_unique<sensor::ui::AdvancedPageView>());
 }
 
 } // namespace tarvik::ui

@@ -475,7 +475,8 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands, &macroCommands, &patchCommands}) {
+        for (auto* part : {&coreCommands, &buttonsCommands, &sensorCommands, &pointerCommands, &ledCommands,
+                           &macroCommands, &patchCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -503,14 +504,15 @@ void printUsage(std::ostream& out)
            "                                saves its memory there at the end\n"
            "  --sim-events=LIST             the simulated mouse's own keys are pressed in turn, each\n"
            "                                once the last is taken: cpi, profile, unplug (comma-separated)\n"
-           "  --json                        dump, buttons, macros, led show, library list|show, patch show,\n"
-           "                                watch: print JSON\n"
+           "  --json                        dump, buttons, macros, cpi show, pointer show, led show,\n"
+           "                                library list|show, patch show, watch: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()
         << "\n"
            "Environment:\n"
-           "  TARVIK_TRACE=FILE             append every HID report sent or received to FILE\n";
+           "  TARVIK_TRACE=FILE             append every HID report sent or received to FILE\n"
+           "  TARVIK_POINTER_BACKEND=file|gsettings|none  where the pointer settings are kept\n";
 }
 
 // Finds the mouse's vendor interface and fills `link`; explains on `err` why not when it fails.

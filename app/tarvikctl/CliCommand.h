@@ -73,5 +73,7 @@ std::vector<CommandSpec> buttonsCommands();
 std::vector<CommandSpec> ledCommands();
 std::vector<CommandSpec> macroCommands();
 std::vector<CommandSpec> patchCommands();
+std::vector<CommandSpec> sensorCommands();  // CPI levels, report rate, rapid-fire keys, AIM step
+std::vector<CommandSpec> pointerCommands(); // the PC's pointer settings
 
 } // namespace tarvik::cli

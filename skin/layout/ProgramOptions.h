@@ -23,6 +23,9 @@ struct ProgramOptions
     int dpiLedStatus = 0;  // "DPILED_Status" 1: only the chosen step bar is lit; 0: all up to it
     int gun6Num = 1;       // "Gun6_Num": variants of gun 6, 1..2
     int gun7Num = 1;       // "Gun7_Num": variants of gun 7, 1..3
+
+    // Whether bar `bar` of a step bar showing step `chosen` is lit ("DPILED_Status").
+    bool stepBarLit(int bar, int chosen) const { return dpiLedStatus == 1 ? bar == chosen : bar <= chosen; }
 };
 
 // The options of section "[<resourceName>]" of `text`. "Gun6_Num" is clamped to 1..2 and "Gun7_Num"

@@ -6,6 +6,7 @@
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
 #include "device/sim/SimulatedHidService.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -15,7 +16,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 namespace tarvik::ui {
 namespace {
@@ -27,10 +27,7 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-ui-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
+        m_dataFolder = windowtest::testFolder("tarvik-ui-test-");
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
@@ -51,18 +48,16 @@ protected:
     // Creates the window; the first polling step runs at the next event processing.
     void start(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
-        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), expectedKind);
+        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01), expectedKind);
         addPageModules(*window);
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
     }
 
-    // Runs events until `done` holds (or a generous limit passes, which fails the caller's checks).
     template <typename Done>
     void runUntil(Done done)
     {
-        for (int i = 0; i < 400 && !done(); ++i)
-            QTest::qWait(5);
+        windowtest::runUntil(done);
     }
 
     void startConnected(std::optional<config::StorageKind> expectedKind = std::nullopt)
@@ -75,43 +70,20 @@ protected:
         ASSERT_FALSE(window->state().errorPageShown);
     }
 
-    std::vector<std::string> sentReports()
-    {
-        std::lock_guard lock(m_traceMutex);
-        std::vector<std::string> sent;
-        for (const std::string& line : m_trace)
-            if (line.rfind("send ", 0) == 0)
-                sent.push_back(line.substr(line.find(' ', 5) + 1));
-        return sent;
-    }
-
-    void clearTrace()
-    {
-        std::lock_guard lock(m_traceMutex);
-        m_trace.clear();
-    }
+    std::vector<std::string> sentReports() { return trace.sent(); }
+    void clearTrace() { trace.clear(); }
 
     bool covered() const
     {
         return window->control<QWidget>(QStringLiteral("Disable_All_1"))->isVisibleTo(window.get());
     }
 
-    void click(const QString& name)
-    {
-        auto* label = window->control<HoverLabel>(name);
-        ASSERT_NE(label, nullptr) << name.toStdString();
-        emit label->clicked();
-    }
+    void click(const QString& name) { windowtest::clickLabel(*window, name); }
 
     QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
 
     SimulatedHidService sim;
-    std::mutex m_traceMutex;
-    std::vector<std::string> m_trace;
-    device::TracingHidService traced{sim, [this](std::string_view line) {
-                                         std::lock_guard lock(m_traceMutex);
-                                         m_trace.emplace_back(line);
-                                     }};
+    windowtest::ReportTrace trace{sim};
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::optional<QString> password;
@@ -374,11 +346,4 @@ TEST_F(MainWindowTest, AMouseThatDoesNotComeBackAfterARestartIsReportedOnce)
 } // namespace
 } // namespace tarvik::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }

@@ -170,8 +170,10 @@ TEST_F(UpdatePageWindowTest, CpiAndProfileKeysGiveTheirRefreshesInOrder)
         sim.sendInputEvent(event);
     runUntil([this] { return refreshes.size() >= 3; });
     EXPECT_EQ(refreshes, (std::vector<std::string>{"cpi", "cpi", "profile"}));
-    // The profile refresh read the one byte at 164 and wrote nothing.
-    EXPECT_EQ(sentReports(), std::vector<std::string>{"40 09 00 A4 00 01 00 00"});
+    // Each CPI refresh read the one byte at 166, the profile refresh the one at 164; nothing was
+    // written.
+    EXPECT_EQ(sentReports(), (std::vector<std::string>{"40 09 00 A6 00 01 00 00", "40 09 00 A6 00 01 00 00",
+                                                       "40 09 00 A4 00 01 00 00"}));
 
     // An unknown event sets no flag; a release then has nothing to do.
     refreshes.clear();

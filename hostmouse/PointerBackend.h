@@ -1,0 +1,42 @@
+#pragma once
+// Where the PC's pointer settings are kept and applied: the desktop's own settings (GSettings on
+// GNOME and other GSettings desktops, the registry on Windows) with the program's own settings file
+// for what the desktop has no setting for. The backend is chosen at run time.
+
+#include "common/Result.h"
+#include "hostmouse/PointerSettings.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace tarvik::hostmouse {
+
+class PointerBackend
+{
+public:
+    virtual ~PointerBackend() = default;
+    // "gsettings", "windows", "file" or "none".
+    virtual std::string_view name() const = 0;
+    // The values the store holds; what it does not hold or cannot read is empty.
+    virtual PointerValues read() = 0;
+    // Stores every present value and applies it to the running desktop. An error names what could
+    // not be stored; the other values are stored all the same.
+    [[nodiscard]] virtual Status write(const PointerValues& values) = 0;
+};
+
+// The program's own settings file: "pointer.conf" in the user's configuration folder.
+std::filesystem::path pointerSettingsFile();
+
+// The program's own file alone; `file` is written atomically.
+std::unique_ptr<PointerBackend> makeFileBackend(std::filesystem::path file);
+// Keeps and applies nothing (the bars still move).
+std::unique_ptr<PointerBackend> makeNoBackend();
+
+// The backend for this desktop: TARVIK_POINTER_BACKEND=file|gsettings|none chooses one; else
+// Windows uses the registry, and elsewhere GSettings is used when the mouse schema is installed
+// and a storing GSettings backend is there, the own file otherwise. A GSettings choice that is not
+// available gives the file.
+std::unique_ptr<PointerBackend> openPointerBackend();
+
+} // namespace tarvik::hostmouse

@@ -1,0 +1,90 @@
+#include "common/Files.h"
+#include "hostmouse/GSettingsPointerBackend.h"
+#include "hostmouse/PointerBackend.h"
+#include "hostmouse/PointerFile.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace tarvik::hostmouse {
+
+#ifdef _WIN32
+std::unique_ptr<PointerBackend> makeWindowsBackend(); // WindowsPointerBackend.cpp
+#endif
+
+namespace {
+
+// A settings file is a few lines; anything longer is not ours.
+constexpr std::size_t kMaxFileBytes = 4096;
+
+class FileBackend final : public PointerBackend
+{
+public:
+    explicit FileBackend(std::filesystem::path file) : m_file(std::move(file)) {}
+
+    std::string_view name() const override { return "file"; }
+
+    PointerValues read() override
+    {
+        const auto bytes = readWholeFile(m_file, kMaxFileBytes);
+        if (!bytes)
+            return {}; // no file yet (or an unreadable one): nothing is known
+        return parsePointerFile(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    }
+
+    Status write(const PointerValues& values) override
+    {
+        std::error_code error;
+        std::filesystem::create_directories(m_file.parent_path(), error);
+        if (error)
+            return fileError("Cannot create the folder \"" + m_file.parent_path().string() +
+                             "\": " + error.message() + ".");
+        const std::string text = formatPointerFile(values);
+        return writeFileAtomically(
+            m_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+
+private:
+    std::filesystem::path m_file;
+};
+
+class NoBackend final : public PointerBackend
+{
+public:
+    std::string_view name() const override { return "none"; }
+    PointerValues read() override { return {}; }
+    Status write(const PointerValues&) override { return Done{}; }
+};
+
+} // namespace
+
+std::filesystem::path pointerSettingsFile() { return userConfigFolder() / "pointer.conf"; }
+
+std::unique_ptr<PointerBackend> makeFileBackend(std::filesystem::path file)
+{
+    return std::make_unique<FileBackend>(std::move(file));
+}
+
+std::unique_ptr<PointerBackend> makeNoBackend() { return std::make_unique<NoBackend>(); }
+
+std::unique_ptr<PointerBackend> openPointerBackend()
+{
+    const char* chosen = std::getenv("TARVIK_POINTER_BACKEND");
+    const std::string choice = chosen ? chosen : "";
+    if (choice == "none")
+        return makeNoBackend();
+    if (choice == "file")
+        return makeFileBackend(pointerSettingsFile());
+#ifdef _WIN32
+    if (choice.empty())
+        return makeWindowsBackend();
+#endif
+#ifdef TARVIK_HAVE_GSETTINGS
+    if (auto gsettings = makeGSettingsBackend(pointerSettingsFile()))
+        return gsettings;
+#endif
+    return makeFileBackend(pointerSettingsFile());
+}
+
+} // namespace tarvik::hostmouse

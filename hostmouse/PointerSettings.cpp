@@ -1,0 +1,114 @@
+#include "hostmouse/PointerSettings.h"
+
+namespace tarvik::hostmouse {
+
+namespace {
+
+bool validStep(int step) { return step >= 1 && step <= kStepCount; }
+
+} // namespace
+
+int sensitivityOfStep(int step) { return step == 1 ? 1 : 2 * (step - 1); }
+
+int doubleClickMsOfStep(int step) { return 900 - 70 * (step - 1); }
+
+std::optional<int> stepOfSensitivity(int sensitivity)
+{
+    for (int step = 1; step <= kStepCount; ++step)
+        if (sensitivityOfStep(step) == sensitivity)
+            return step;
+    return std::nullopt;
+}
+
+std::optional<int> stepOfDoubleClickMs(int milliseconds)
+{
+    if (milliseconds == 900)
+        return 1;
+    // Steps 2..10 each take the 70 ms below their lower bound's neighbour; step 11 reaches 100 ms.
+    for (int step = 2; step <= kStepCount - 1; ++step)
+        if (milliseconds >= doubleClickMsOfStep(step) && milliseconds < doubleClickMsOfStep(step - 1))
+            return step;
+    if (milliseconds >= 100 && milliseconds < doubleClickMsOfStep(kStepCount - 1))
+        return kStepCount;
+    return std::nullopt;
+}
+
+PointerState readPointerValues(const PointerState& state, const PointerValues& values)
+{
+    PointerState read = state;
+    if (values.sensitivity)
+        if (const auto step = stepOfSensitivity(*values.sensitivity))
+            read.pointerStep = *step;
+    if (values.precision)
+        read.precision = values.precision->on() ? *values.precision : kPrecisionOff;
+    if (values.doubleClickMs)
+        if (const auto step = stepOfDoubleClickMs(*values.doubleClickMs))
+            read.doubleClickStep = *step;
+    if (values.wheelLines) {
+        if (*values.wheelLines == kOneScreen) {
+            read.wheelStep = kOneScreen;
+            read.lastWheelBarStep = 1;
+        } else if (validStep(*values.wheelLines)) {
+            read.wheelStep = *values.wheelLines;
+            read.lastWheelBarStep = *values.wheelLines;
+        }
+    }
+    return read;
+}
+
+PointerValues pointerValuesOf(const PointerState& state)
+{
+    return {sensitivityOfStep(state.pointerStep), state.precision, doubleClickMsOfStep(state.doubleClickStep),
+            state.wheelStep};
+}
+
+PointerState clickBar(const PointerState& state, PointerBar bar, int step)
+{
+    if (!validStep(step))
+        return state;
+    PointerState clicked = state;
+    switch (bar) {
+    case PointerBar::Speed:
+        clicked.pointerStep = step;
+        break;
+    case PointerBar::DoubleClick:
+        clicked.doubleClickStep = step;
+        break;
+    case PointerBar::Wheel:
+        // In one-screen mode the step waits until the mode ends.
+        clicked.lastWheelBarStep = step;
+        if (!clicked.oneScreen())
+            clicked.wheelStep = step;
+        break;
+    }
+    return clicked;
+}
+
+PointerState setPrecision(const PointerState& state, bool on)
+{
+    PointerState changed = state;
+    changed.precision = on ? kPrecisionOn : kPrecisionOff;
+    return changed;
+}
+
+PointerState setOneScreen(const PointerState& state, bool on)
+{
+    PointerState changed = state;
+    changed.wheelStep = on ? kOneScreen : state.lastWheelBarStep;
+    return changed;
+}
+
+int barStep(const PointerState& state, PointerBar bar)
+{
+    switch (bar) {
+    case PointerBar::Speed:
+        return state.pointerStep;
+    case PointerBar::DoubleClick:
+        return state.doubleClickStep;
+    case PointerBar::Wheel:
+        return state.oneScreen() ? state.lastWheelBarStep : state.wheelStep;
+    }
+    return 1;
+}
+
+} // namespace tarvik::hostmouse

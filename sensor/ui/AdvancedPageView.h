@@ -1,0 +1,84 @@
+#pragma once
+// The Advanced page (`gbPage2`): CPI levels with their values, colours and current level, the
+// report rate, the three rapid-fire columns, the AIM step bars and the PC's pointer bars. Every
+// change asks the logic (sensor/Cpi.h, buttons/FireKeyInput.h, hostmouse/PointerSettings.h) for
+// the new state and the writes, sends them unless the screen is being filled, and draws the answer.
+#include "app/ui/PageModule.h"
+#include "buttons/ButtonCodes.h"
+#include "hostmouse/PointerBackend.h"
+#include "sensor/Cpi.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace tarvik::sensor::ui {
+
+// Tests answer the colour dialog through this hook instead of a person: while set, the dialog is
+// not shown and the hook's colour is taken (nothing for "Cancel").
+using ColourDialogHook = std::function<std::optional<QColor>(const QColor& initial)>;
+void setColourDialogHook(ColourDialogHook hook);
+
+class AdvancedPageView final : public tarvik::ui::PageModule
+{
+public:
+    // `pointer`: where the PC's pointer settings are kept; the desktop's backend when none is given.
+    explicit AdvancedPageView(std::unique_ptr<hostmouse::PointerBackend> pointer = nullptr);
+
+    void build(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::MainWindow& window) override;
+    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void refreshCurrentCpi(tarvik::ui::MainWindow& window) override;
+
+    const CpiState& cpiState() const { return m_cpi; }
+    const hostmouse::PointerState& pointerState() const { return m_pointer; }
+
+private:
+    void buildCpi(tarvik::ui::MainWindow& window, QWidget* page);
+    void buildRapidFire(tarvik::ui::MainWindow& window, QWidget* page);
+    void buildPointer(tarvik::ui::MainWindow& window, QWidget* page);
+
+    // CPI handlers and drawing.
+    void levelValueClicked(tarvik::ui::MainWindow& window, int level, int segment);
+    void levelMarkerClicked(tarvik::ui::MainWindow& window, int level);
+    void levelLabelClicked(tarvik::ui::MainWindow& window, int level);
+    void levelColourClicked(tarvik::ui::MainWindow& window, int level);
+    void rateClicked(tarvik::ui::MainWindow& window, int rate);
+    void applyCpiChange(tarvik::ui::MainWindow& window, const Result<CpiChange>& change);
+    void drawLevels(tarvik::ui::MainWindow& window) const;
+    void drawMarkers(tarvik::ui::MainWindow& window, std::optional<int> marked) const;
+    void drawRate(tarvik::ui::MainWindow& window) const;
+    void drawColours(tarvik::ui::MainWindow& window) const;
+
+    // Rapid fire and AIM.
+    // A count or interval edit changed: its correction, else `SettingFireKey`.
+    void fireEditChanged(tarvik::ui::MainWindow& window, const QString& name,
+                         std::string (*correct)(std::string_view));
+    void fireCountLeft(tarvik::ui::MainWindow& window, int column);
+    void fireContinueClicked(tarvik::ui::MainWindow& window, int column);
+    void settingFireKey(tarvik::ui::MainWindow& window);
+    void drawFireKeys(tarvik::ui::MainWindow& window);
+    void aimClicked(tarvik::ui::MainWindow& window, int step);
+    void drawAim(tarvik::ui::MainWindow& window) const;
+
+    // PC pointer settings.
+    void readPointer(tarvik::ui::MainWindow& window);
+    void changePointer(tarvik::ui::MainWindow& window, const hostmouse::PointerState& changed);
+    void drawPointer(tarvik::ui::MainWindow& window) const;
+
+    CpiState m_cpi;
+    std::array<buttons::FireKeySetting, buttons::kFireKeyCount> m_fireKeys{{{2, 60}, {4, 120}, {8, 200}}};
+    int m_aimStep = 1;
+    std::unique_ptr<hostmouse::PointerBackend> m_pointerBackend;
+    hostmouse::PointerState m_pointer;
+};
+
+} // namespace tarvik::sensor::ui

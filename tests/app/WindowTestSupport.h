@@ -1,0 +1,97 @@
+#pragma once
+// What the window tests share: the reports the simulated mouse receives, recorded in order, and
+// the waits and clicks of a person.
+#include "app/ui/MainWindow.h"
+#include "device/Trace.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tarvik::ui::windowtest {
+
+// Every report that passes between the program and `inner`, as the trace lines of device/Trace.h.
+class ReportTrace
+{
+public:
+    explicit ReportTrace(device::HidService& inner)
+        : m_traced(inner, [this](std::string_view line) {
+              std::lock_guard lock(m_mutex);
+              m_lines.emplace_back(line);
+          })
+    {
+    }
+
+    // The service to hand to the window.
+    device::HidService& service() { return m_traced; }
+
+    // The bytes of each report sent to the mouse, in order.
+    std::vector<std::string> sent()
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> reports;
+        for (const std::string& line : m_lines)
+            if (line.rfind("send ", 0) == 0)
+                reports.push_back(line.substr(line.find(' ', 5) + 1));
+        return reports;
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    device::TracingHidService m_traced;
+};
+
+// Runs events until `done` holds (or a generous limit passes, which fails the caller's checks).
+template <typename Done>
+void runUntil(Done done)
+{
+    for (int i = 0; i < 400 && !done(); ++i)
+        QTest::qWait(5);
+}
+
+// A click on the clickable label `name` of `window`.
+inline void clickLabel(const MainWindow& window, const QString& name)
+{
+    auto* label = window.control<HoverLabel>(name);
+    ASSERT_NE(label, nullptr) << name.toStdString();
+    emit label->clicked();
+}
+
+// A folder of the running test's own in the temporary folder, created; `prefix` names the suite.
+inline std::filesystem::path testFolder(const std::string& prefix)
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+                        (prefix + std::to_string(::getpid()) + "-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The `main` of a window test program: the offscreen platform unless another is asked for, the
+// application object, then every test.
+inline int runWindowTests(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+} // namespace tarvik::ui::windowtest

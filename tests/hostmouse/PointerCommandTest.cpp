@@ -1,0 +1,47 @@
+// tarvikctl's pointer command on the program's own file and on GSettings (the private keyfile
+// that this test program's main sets up).
+#include "tests/app/CliRunner.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tarvik::cli {
+namespace {
+
+TEST(PointerCommand, SetsAndShowsOnTheFileBackend)
+{
+    ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
+    ASSERT_EQ(runCli({"pointer", "set", "wheel", "5"}).code, 0);
+    ASSERT_EQ(runCli({"pointer", "set", "one-screen", "on"}).code, 0);
+    const Outcome shown = runCli({"pointer", "show", "--json"});
+    ::unsetenv("TARVIK_POINTER_BACKEND");
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"Settings kept by\": \"file\""), std::string::npos) << shown.out;
+    // Read back, one-screen mode leaves nothing of the bar's step: it starts again at 1.
+    EXPECT_NE(shown.out.find("\"Wheel step\": \"1\""), std::string::npos);
+    EXPECT_NE(shown.out.find("\"One screen per notch\": \"on\""), std::string::npos);
+    EXPECT_EQ(runCli({"pointer", "set", "speed", "12"}).code, kExitUsage);
+    EXPECT_EQ(runCli({"pointer", "set", "precision", "maybe"}).code, kExitUsage);
+}
+
+TEST(PointerCommand, SpeedReachesGSettings)
+{
+    ::setenv("TARVIK_POINTER_BACKEND", "gsettings", 1);
+    const Outcome set = runCli({"pointer", "set", "speed", "11"});
+    ASSERT_EQ(runCli({"pointer", "set", "double-click", "2"}).code, 0);
+    ASSERT_EQ(runCli({"pointer", "set", "precision", "off"}).code, 0);
+    ::unsetenv("TARVIK_POINTER_BACKEND");
+    ASSERT_EQ(set.code, 0) << set.err;
+    GSettings* settings = g_settings_new("org.gnome.desktop.peripherals.mouse");
+    EXPECT_DOUBLE_EQ(g_settings_get_double(settings, "speed"), 1.0);
+    EXPECT_EQ(g_settings_get_int(settings, "double-click"), 830);
+    gchar* profile = g_settings_get_string(settings, "accel-profile");
+    EXPECT_STREQ(profile, "flat");
+    g_free(profile);
+    g_object_unref(settings);
+}
+
+} // namespace
+} // namespace tarvik::cli

@@ -1,0 +1,124 @@
+#include "hostmouse/PointerSettings.h"
+#include "hostmouse/PointerFile.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik::hostmouse {
+namespace {
+
+TEST(PointerSteps, TablesBothWays)
+{
+    const int sensitivity[] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
+    const int doubleClick[] = {900, 830, 760, 690, 620, 550, 480, 410, 340, 270, 200};
+    for (int step = 1; step <= kStepCount; ++step) {
+        const auto i = static_cast<std::size_t>(step - 1);
+        EXPECT_EQ(sensitivityOfStep(step), sensitivity[i]);
+        EXPECT_EQ(doubleClickMsOfStep(step), doubleClick[i]);
+        EXPECT_EQ(stepOfSensitivity(sensitivity[i]), step);
+        EXPECT_EQ(stepOfDoubleClickMs(doubleClick[i]), step);
+    }
+}
+
+TEST(PointerSteps, ReadingRulesAtTheirEdges)
+{
+    struct Case
+    {
+        int milliseconds;
+        std::optional<int> step;
+    };
+    const Case cases[] = {{500, 7},
+                          {899, 2},
+                          {830, 2},
+                          {829, 3},
+                          {340, 9},
+                          {339, 10},
+                          {270, 10},
+                          {269, 11},
+                          {100, 11},
+                          {99, std::nullopt},
+                          {901, std::nullopt},
+                          {0, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(stepOfDoubleClickMs(c.milliseconds), c.step) << c.milliseconds;
+    for (int off : {0, 3, 7, 21, -1})
+        EXPECT_FALSE(stepOfSensitivity(off)) << off;
+}
+
+TEST(PointerRead, ValuesOutsideTheTablesKeepTheBars)
+{
+    PointerState state;
+    state.pointerStep = 4;
+    state.doubleClickStep = 2;
+    PointerValues values;
+    values.sensitivity = 7; // no step has pointer speed 7
+    values.doubleClickMs = 500;
+    const PointerState read = readPointerValues(state, values);
+    EXPECT_EQ(read.pointerStep, 4);
+    EXPECT_EQ(read.doubleClickStep, 7);
+    EXPECT_EQ(read.wheelStep, state.wheelStep); // absent values change nothing
+    EXPECT_EQ(read.precision, state.precision);
+}
+
+TEST(PointerRead, PrecisionAndWheel)
+{
+    PointerValues values;
+    values.precision = Precision{0, 6, 0};
+    values.wheelLines = kOneScreen;
+    PointerState read = readPointerValues({}, values);
+    EXPECT_TRUE(read.precision.on());
+    EXPECT_TRUE(read.oneScreen());
+    EXPECT_EQ(read.lastWheelBarStep, 1);
+    EXPECT_EQ(barStep(read, PointerBar::Wheel), 1);
+
+    values.precision = kPrecisionOff;
+    values.wheelLines = 9;
+    read = readPointerValues(read, values);
+    EXPECT_FALSE(read.precision.on());
+    EXPECT_EQ(read.wheelStep, 9);
+    EXPECT_EQ(read.lastWheelBarStep, 9);
+
+    values.wheelLines = 12; // not a step: kept
+    EXPECT_EQ(readPointerValues(read, values).wheelStep, 9);
+}
+
+TEST(PointerChanges, OneScreenOnWritesMinusOneAndOffRestoresTheBarStep)
+{
+    PointerState state = clickBar({}, PointerBar::Wheel, 5);
+    state = setOneScreen(state, true);
+    EXPECT_EQ(pointerValuesOf(state).wheelLines, kOneScreen);
+    // A bar step chosen meanwhile waits for the end of one-screen mode.
+    state = clickBar(state, PointerBar::Wheel, 8);
+    EXPECT_EQ(pointerValuesOf(state).wheelLines, kOneScreen);
+    state = setOneScreen(state, false);
+    EXPECT_EQ(pointerValuesOf(state).wheelLines, 8);
+}
+
+TEST(PointerChanges, ApplyValuesOfEveryControl)
+{
+    PointerState state = clickBar({}, PointerBar::Speed, 11);
+    state = clickBar(state, PointerBar::DoubleClick, 1);
+    state = setPrecision(state, true);
+    EXPECT_EQ(pointerValuesOf(state), (PointerValues{20, Precision{1, 6, 10}, 900, 3}));
+    state = setPrecision(state, false);
+    EXPECT_EQ(pointerValuesOf(state).precision, kPrecisionOff);
+    EXPECT_EQ(clickBar(state, PointerBar::Speed, 12), state); // no such bar
+}
+
+TEST(PointerFile, RoundTripsAndSkipsWhatItCannotRead)
+{
+    const PointerValues values{12, Precision{1, 6, 10}, 480, kOneScreen};
+    EXPECT_EQ(parsePointerFile(formatPointerFile(values)), values);
+    EXPECT_EQ(formatPointerFile(PointerValues{std::nullopt, std::nullopt, std::nullopt, 3}),
+              "WheelScrollLines=3\n");
+
+    const PointerValues odd = parsePointerFile("MouseSensitivity = 14\r\nDoubleClickSpeed=fast\n"
+                                               "MouseSpeed=1\nMouseThreshold1=6\nnoise\n=4\n"
+                                               "WheelScrollLines=99999999999\n");
+    EXPECT_EQ(odd.sensitivity, 14);
+    EXPECT_FALSE(odd.doubleClickMs);
+    EXPECT_FALSE(odd.precision); // only two of its three values
+    EXPECT_FALSE(odd.wheelLines);
+}
+
+} // namespace
+} // namespace tarvik::hostmouse

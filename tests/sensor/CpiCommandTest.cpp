@@ -1,0 +1,126 @@
+// tarvikctl's CPI, rate, fire-key and AIM commands against a simulated mouse kept in a file
+// between runs, with the reports it receives as the oracle.
+#include "common/Hex.h"
+#include "device/Reports.h"
+#include "tests/app/CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tarvik::cli {
+namespace {
+
+class CpiCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder =
+            std::filesystem::path(::testing::TempDir()) /
+            (std::string("cpi-command-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        ::setenv("TARVIK_TRACE", (m_folder / "trace").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TARVIK_TRACE");
+        std::filesystem::remove_all(m_folder);
+    }
+
+    Outcome run(std::vector<std::string> words)
+    {
+        std::filesystem::remove(m_folder / "trace");
+        words.insert(words.begin(), {"--simulate=i2c", "--sim-image=" + (m_folder / "mouse.bin").string()});
+        return runCli(words);
+    }
+
+    // The register writes of the last run, as report bytes.
+    std::vector<std::string> registerWrites() const
+    {
+        std::ifstream in(m_folder / "trace");
+        std::vector<std::string> writes;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(" 40 05 00 ") != std::string::npos)
+                writes.push_back(line.substr(line.find("40 05")));
+        return writes;
+    }
+
+    static std::string registerWrite(std::uint8_t address, std::vector<std::uint8_t> bytes)
+    {
+        return hexBytes(device::registerWriteReport(address, bytes));
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(CpiCommand, LevelCommandsSendThePagesWritesAndShowTheResult)
+{
+    ASSERT_EQ(run({"cpi", "set", "4", "3200"}).code, 0);
+    ASSERT_EQ(run({"cpi", "set", "3", "1600"}).code, 0);
+    // Level 4 holds index 9; the factory's current level is 2.
+    EXPECT_EQ(registerWrites(), (std::vector<std::string>{registerWrite(45, {0x96}), registerWrite(166, {0}),
+                                                          registerWrite(166, {1})}));
+    ASSERT_EQ(run({"cpi", "count", "6"}).code, 0);
+    EXPECT_EQ(registerWrites(), (std::vector<std::string>{registerWrite(43, {5})}));
+    ASSERT_EQ(run({"cpi", "current", "5"}).code, 0);
+    EXPECT_EQ(registerWrites(), (std::vector<std::string>{registerWrite(166, {4})}));
+    ASSERT_EQ(run({"cpi", "colour", "6", "0A0B0C"}).code, 0);
+    EXPECT_EQ(registerWrites().back(), registerWrite(102, {0x0A, 0x0B, 0x0C}));
+
+    const Outcome shown = run({"cpi", "show", "--json"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"Levels in use\": \"6\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"Current level\": \"5\""), std::string::npos);
+    EXPECT_NE(shown.out.find("\"Level 3\": \"1600 colour"), std::string::npos);
+    EXPECT_NE(shown.out.find("\"Level 6\": \"3200 colour 0A0B0C\""), std::string::npos);
+}
+
+TEST_F(CpiCommand, WrongArgumentsAreUsageErrorsBeforeAnythingIsSent)
+{
+    const std::vector<std::vector<std::string>> wrong = {{"cpi", "set", "9", "800"},
+                                                         {"cpi", "set", "1", "900"},
+                                                         {"cpi", "count", "0"},
+                                                         {"cpi", "colour", "1", "12"},
+                                                         {"rate", "300"},
+                                                         {"firekey", "4", "3", "60"},
+                                                         {"firekey", "1", "1", "60"},
+                                                         {"firekey", "1", "3", "5000"},
+                                                         {"aim", "13"}};
+    for (const auto& words : wrong) {
+        const Outcome outcome = run(words);
+        EXPECT_EQ(outcome.code, kExitUsage) << words[0] << " " << words[1];
+        EXPECT_FALSE(outcome.err.empty());
+    }
+    // A level not in use is refused after the read.
+    EXPECT_EQ(run({"cpi", "current", "7"}).code, kExitUsage);
+    EXPECT_TRUE(registerWrites().empty());
+}
+
+TEST_F(CpiCommand, RateRestartsOnlyForANewRate)
+{
+    const Outcome same = run({"rate", "1000"});
+    ASSERT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out.find("restarts"), std::string::npos);
+    const Outcome changed = run({"rate", "250"});
+    ASSERT_EQ(changed.code, 0) << changed.err;
+    EXPECT_NE(changed.out.find("restarts"), std::string::npos);
+    EXPECT_NE(run({"cpi", "show"}).out.find("Report rate: 250 Hz"), std::string::npos);
+}
+
+TEST_F(CpiCommand, FireKeyAndAimRewriteTheButtons)
+{
+    ASSERT_EQ(run({"firekey", "1", "5", "100"}).code, 0);
+    ASSERT_EQ(run({"aim", "4"}).code, 0);
+    const Outcome buttons = run({"buttons"});
+    // Fire key 1 keeps its continue switch; the AIM key of profile 2 drops to step 4.
+    EXPECT_NE(buttons.out.find("Button 3: 06940064 Fire Key1"), std::string::npos) << buttons.out;
+    EXPECT_NE(buttons.out.find("Button 5: 05030000 AIM Key"), std::string::npos);
+    EXPECT_NE(run({"dump"}).out.find("Rapid-fire key 1: 5 shots, 100 ms"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarvik::cli

@@ -1,0 +1,320 @@
+// The Advanced page against the simulated mouse: real widgets found by name, clicks as a person
+// makes them, and the reports the mouse receives as the oracle.
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "common/Hex.h"
+#include "config/ConfigImage.h"
+#include "config/FactoryImages.h"
+#include "config/ImageReport.h"
+#include "device/Reports.h"
+#include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
+#include "hostmouse/PointerBackend.h"
+#include "sensor/ui/AdvancedPageView.h"
+#include "tests/app/WindowTestSupport.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvik::ui {
+namespace {
+
+using device::SimulatedHidService;
+
+std::string registerWrite(std::uint8_t address, std::vector<std::uint8_t> bytes)
+{
+    return hexBytes(device::registerWriteReport(address, bytes));
+}
+
+// Factory image 1 for an "I2C" mouse with LED type `type`.
+std::vector<std::uint8_t> imageWithLedType(config::LedType type)
+{
+    config::DeviceImage image = config::factoryFreshImage(config::StorageKind::I2C);
+    config::DataBuf dataBuf = config::dataBufOf(image);
+    dataBuf[config::kLedTypeAndModeOffset] = config::encodeLedTypeAndMode({type, 0, 0}).value();
+    config::SealSection(dataBuf, config::Section::User);
+    const config::SectionLayout& user = config::sectionLayout(config::Section::User);
+    std::copy_n(dataBuf.begin() + user.offset, user.size, image.bytes.begin() + user.i2cAddress);
+    return image.bytes;
+}
+
+class CpiWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = windowtest::testFolder("tarvik-cpi-test-");
+        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        // The pointer bars keep their values in a private file, never in the desktop.
+        ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+        ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        sensor::ui::setColourDialogHook([this](const QColor&) { return chosenColour; });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        sensor::ui::setColourDialogHook({});
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // The window on a read mouse, showing the Advanced page.
+    void startConnected(std::optional<config::StorageKind> expectedKind = std::nullopt)
+    {
+        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01), expectedKind);
+        addPageModules(*window);
+        QObject::connect(window.get(), &MainWindow::imageShown, window.get(), [this] { ++imagesShown; });
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+        windowtest::runUntil([this] { return imagesShown > 0 && !window->state().refreshing; });
+        ASSERT_EQ(imagesShown, 1);
+        click(QStringLiteral("Btn_Adv_1"));
+        clearTrace();
+    }
+
+    std::vector<std::string> sentReports() { return trace.sent(); }
+    void clearTrace() { trace.clear(); }
+
+    void click(const QString& name) { windowtest::clickLabel(*window, name); }
+
+    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
+    QString text(const QString& name) const { return window->control<QLabel>(name)->text(); }
+
+    // Which of the eight current-level markers is on (0 for none).
+    int markedLevel() const
+    {
+        int marked = 0;
+        for (int n = 1; n <= 8; ++n)
+            if (picture(QStringLiteral("Img_DPI%1").arg(n)) == QLatin1String("CbS_E"))
+                marked = marked == 0 ? n : -1;
+        return marked;
+    }
+
+    SimulatedHidService sim;
+    windowtest::ReportTrace trace{sim};
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+    std::optional<QColor> chosenColour;
+    int imagesShown = 0;
+    std::filesystem::path m_folder;
+};
+
+// Factory image 1: four levels 800, 1600, 3200, 6400; level 2 current; 1000 Hz.
+TEST_F(CpiWindowTest, ShowsTheImagesLevelsRateAndCurrentLevel)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    EXPECT_EQ(window->currentPage(), shell::Page::Advanced);
+    EXPECT_EQ(text(QStringLiteral("lbl_DPI1Value")), QStringLiteral("800"));
+    EXPECT_EQ(text(QStringLiteral("lbl_DPI4Value")), QStringLiteral("6400"));
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("Img_DPI4_12"))->isEnabled());
+    EXPECT_FALSE(window->control<QLabel>(QStringLiteral("Img_DPI5_12"))->isEnabled());
+    EXPECT_EQ(picture(QStringLiteral("Img_DPI2_7")), QStringLiteral("Bar2_E"));
+    EXPECT_EQ(picture(QStringLiteral("Img_DPI2_6")), QStringLiteral("Bar2_D")); // only the chosen bar is lit
+    EXPECT_EQ(markedLevel(), 2);
+    EXPECT_EQ(picture(QStringLiteral("Img_Rep4")), QStringLiteral("RdS_E"));
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_DPI1Col"))->isVisibleTo(window.get()));
+}
+
+TEST_F(CpiWindowTest, SegmentSevenOfLevelThreeSendsThePairThenThePoke)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    click(QStringLiteral("Img_DPI4_10")); // level 4 to index 9
+    clearTrace();
+    click(QStringLiteral("Img_DPI3_7"));
+    const std::vector<std::string> expected = {registerWrite(45, {0x96}), registerWrite(166, {0}),
+                                               registerWrite(166, {1})};
+    EXPECT_EQ(sentReports(), expected);
+    EXPECT_EQ(text(QStringLiteral("lbl_DPI3Value")), QStringLiteral("1600"));
+    EXPECT_EQ(picture(QStringLiteral("Img_DPI3_7")), QStringLiteral("Bar2_E"));
+}
+
+TEST_F(CpiWindowTest, LevelLabelsChangeTheCountAndMarkerClicksTheCurrentLevel)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    click(QStringLiteral("lbl_DPI4")); // four levels to three
+    clearTrace();
+    click(QStringLiteral("lbl_DPI5")); // not next to the last level in use: the count stays
+    EXPECT_EQ(sentReports(), (std::vector<std::string>{registerWrite(43, {2}), registerWrite(43, {2})}));
+    EXPECT_EQ(markedLevel(), 3);
+    EXPECT_FALSE(window->control<QLabel>(QStringLiteral("Img_DPI4"))->isEnabled());
+
+    click(QStringLiteral("Img_DPI1"));
+    click(QStringLiteral("lbl_DPI3"));
+    click(QStringLiteral("lbl_DPI2"));
+    clearTrace();
+    click(QStringLiteral("lbl_DPI1")); // the only level in use
+    EXPECT_TRUE(sentReports().empty());
+    EXPECT_EQ(markedLevel(), 1);
+
+    click(QStringLiteral("lbl_DPI2"));
+    click(QStringLiteral("Img_DPI1"));
+    EXPECT_EQ(sentReports(), (std::vector<std::string>{registerWrite(43, {1}), registerWrite(43, {1}),
+                                                       registerWrite(166, {0})}));
+}
+
+TEST_F(CpiWindowTest, SameRateSendsByteFourANewRateRestartsAndReadsAgain)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    const std::uint8_t byte4 = window->state().config.dataBuf[4];
+    click(QStringLiteral("lbl_Rep4"));
+    EXPECT_EQ(sentReports(), (std::vector<std::string>{registerWrite(4, {byte4})}));
+    EXPECT_EQ(imagesShown, 1);
+
+    clearTrace();
+    click(QStringLiteral("lbl_Rep1"));
+    windowtest::runUntil([this] { return imagesShown == 2 && !window->state().refreshing; });
+    const std::vector<std::string> sent = sentReports();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], registerWrite(4, {static_cast<std::uint8_t>(byte4 & 0xCF)}));
+    EXPECT_EQ(sent[1], hexBytes(device::deviceResetReport()));
+    EXPECT_EQ(imagesShown, 2); // read again after the restart, now at 125 Hz
+    EXPECT_EQ(picture(QStringLiteral("Img_Rep1")), QStringLiteral("RdS_E"));
+    EXPECT_EQ(window->state().config.dataBuf[4], byte4 & 0xCF);
+}
+
+TEST_F(CpiWindowTest, ColourDialogSendsChangedComponentsThenAllThree)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    const config::Rgb before = config::readRgb(window->state().config.dataBuf, config::cpiColourOffset(3));
+    chosenColour = QColor(before.red, 0x12, 0x34);
+    click(QStringLiteral("lbl_DPI3Col"));
+    std::vector<std::string> expected;
+    if (before.green != 0x12)
+        expected.push_back(registerWrite(94, {0x12}));
+    if (before.blue != 0x34)
+        expected.push_back(registerWrite(95, {0x34}));
+    expected.push_back(registerWrite(93, {before.red, 0x12, 0x34}));
+    EXPECT_EQ(sentReports(), expected);
+    clearTrace();
+    chosenColour.reset(); // "Cancel"
+    click(QStringLiteral("lbl_DPI3Col"));
+    EXPECT_TRUE(sentReports().empty());
+}
+
+TEST_F(CpiWindowTest, SyncImageHidesTheColourControls)
+{
+    sim.addMouse(config::StorageKind::I2C, imageWithLedType(config::LedType::Sync));
+    startConnected();
+    for (const char* name : {"cs_DPI1Col", "Img_DPI1Col", "lbl_DPI1Col", "lbl_DPI8Col"})
+        EXPECT_FALSE(window->control<QLabel>(QLatin1String(name))->isVisibleTo(window.get())) << name;
+}
+
+TEST_F(CpiWindowTest, MouseKeyLevelIsReadBackAndMarked)
+{
+    sim.addMouse(config::StorageKind::Flash);
+    startConnected(config::StorageKind::Flash);
+    ASSERT_EQ(markedLevel(), 2);
+    sim.pressMouseKey(SimulatedHidService::MouseKey::Cpi);
+    clearTrace();
+    window->RefreshCurrentDPIStatus();
+    EXPECT_EQ(sentReports().front(), hexBytes(device::blockReadReport(0x2002, 1)));
+    EXPECT_EQ(markedLevel(), 3);
+}
+
+TEST_F(CpiWindowTest, RapidFireEditsAreCorrectedAndRewriteTheFireKeys)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    auto* count = window->control<QLineEdit>(QStringLiteral("Edt_Repeat1"));
+    count->setText(QStringLiteral("16"));
+    EXPECT_EQ(count->text(), QStringLiteral("15"));
+    EXPECT_FALSE(sentReports().empty());
+    EXPECT_EQ(config::rapidFire(window->state().config.dataBuf, 1).shots, 15);
+
+    count->setText(QStringLiteral("1"));
+    EXPECT_EQ(count->text(), QStringLiteral("1")); // kept while typing
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(count, &leave);
+    EXPECT_EQ(count->text(), QStringLiteral("2")); // on leaving
+
+    auto* interval = window->control<QLineEdit>(QStringLiteral("Edt_DelayTime2"));
+    interval->setText(QString());
+    EXPECT_EQ(interval->text(), QStringLiteral("1"));
+    interval->setText(QStringLiteral("5000"));
+    EXPECT_EQ(interval->text(), QStringLiteral("4094"));
+    EXPECT_EQ(config::rapidFire(window->state().config.dataBuf, 2).interval, 4094);
+
+    clearTrace();
+    click(QStringLiteral("lbl_Fire1Continue"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Fire1Continue")), QStringLiteral("CbS_E"));
+    // Profile 2 button 3 carries fire key 1: count 2, 60 ms, continue.
+    const auto code = config::readCode(window->state().config.dataBuf, config::buttonOffset(2, 3));
+    EXPECT_EQ(config::buttonCodeText(code), "0691003C");
+    EXPECT_FALSE(sentReports().empty());
+}
+
+TEST_F(CpiWindowTest, AimBarRewritesEveryAimKeyOrAsksForOne)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    // Factory image 1 carries the AIM key on button 5 of profile 2.
+    click(QStringLiteral("Img_AIMDPI_5"));
+    EXPECT_EQ(text(QStringLiteral("lbl_AIMDPIValue")), QStringLiteral("1000"));
+    EXPECT_EQ(picture(QStringLiteral("Img_AIMDPI_5")), QStringLiteral("Bar2_E"));
+    const auto code = config::readCode(window->state().config.dataBuf, config::buttonOffset(2, 5));
+    EXPECT_EQ(config::buttonCodeText(code), "05040000");
+    EXPECT_FALSE(sentReports().empty());
+    EXPECT_TRUE(messages.empty());
+
+    // Without an AIM key the step goes back to 1 and the user is asked to choose one.
+    config::writeCode(window->state().config.dataBuf, config::buttonOffset(2, 5), {0x01, 0x01, 0x00, 0x00});
+    clearTrace();
+    click(QStringLiteral("Img_AIMDPI_7"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("Please select a AIM Key"));
+    EXPECT_EQ(picture(QStringLiteral("Img_AIMDPI_1")), QStringLiteral("Bar2_E"));
+    EXPECT_EQ(picture(QStringLiteral("Img_AIMDPI_7")), QStringLiteral("Bar2_D"));
+    EXPECT_EQ(text(QStringLiteral("lbl_AIMDPIValue")), QStringLiteral("200"));
+    EXPECT_TRUE(sentReports().empty());
+}
+
+TEST_F(CpiWindowTest, PointerBarsStoreTheirValuesAndNeverTouchTheMouse)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    click(QStringLiteral("Img_Spd11"));
+    click(QStringLiteral("Img_DbSpd7"));
+    click(QStringLiteral("Img_ScrSpd5"));
+    click(QStringLiteral("lbl_IsScreen"));
+    EXPECT_FALSE(window->control<QLabel>(QStringLiteral("Img_ScrSpd5"))->isEnabled());
+    EXPECT_TRUE(sentReports().empty());
+    const hostmouse::PointerValues stored =
+        hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->read();
+    EXPECT_EQ(stored.sensitivity, 20);
+    EXPECT_EQ(stored.doubleClickMs, 480);
+    EXPECT_EQ(stored.wheelLines, -1);
+    click(QStringLiteral("lbl_IsScreen"));
+    EXPECT_EQ(hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->read().wheelLines, 5);
+    EXPECT_EQ(picture(QStringLiteral("Img_Spd11")), QStringLiteral("Bar1_E"));
+
+    // A change made elsewhere shows after the next whole read of the mouse.
+    ASSERT_TRUE(
+        hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->write({4, std::nullopt, 900, 2}));
+    window->Btn_Read();
+    EXPECT_EQ(picture(QStringLiteral("Img_Spd3")), QStringLiteral("Bar1_E"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Spd11")), QStringLiteral("Bar1_D"));
+    EXPECT_EQ(picture(QStringLiteral("Img_DbSpd1")), QStringLiteral("Bar1_E"));
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("Img_ScrSpd2"))->isEnabled());
+}
+
+} // namespace
+} // namespace tarvik::ui
+
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }
