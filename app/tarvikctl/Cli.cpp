@@ -468,7 +468,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands}) {
+        for (auto* part : {&coreCommands, &doctorCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));

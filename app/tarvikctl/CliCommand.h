@@ -65,3 +65,8 @@ void printReport(Session& session, const std::vector<config::ReportGroup>& group
 std::optional<config::DeviceImage> readMouseImage(Session& session);
 
 } // namespace tarvik::cli
+
+namespace tarvik::cli {
+// Each subsystem's commands (one file each), gathered by commands() in Cli.cpp.
+std::vector<CommandSpec> doctorCommands();
+} // namespace tarvik::cli
