@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core                  # a font for Qt's offscreen rendering
   libgtest-dev                       # tests
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
+  desktop-file-utils appstream lintian  # checks of the .deb
 )
 
 missing=()
