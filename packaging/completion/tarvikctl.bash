@@ -41,7 +41,7 @@ _tarvikctl()
     done < <("${words[0]}" --help 2>/dev/null | sed -n '/^Commands:/,/^$/{/^  [a-z]/p}')
 
     if ((${#next[@]})); then
-        COMPREPLY=($(compgen -W "${next[*]}" -- "$cur"))
+        COMPREPLY=($(compgen -W "$(printf '%s\n' "${next[@]}" | sort -u)" -- "$cur"))
     else
         _filedir
     fi
