@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core                  # a font for Qt's offscreen rendering
   libgtest-dev                       # tests
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
-  desktop-file-utils appstream lintian  # checks of the .deb
+  file desktop-file-utils appstream lintian  # the .deb (CPack) and its checks
 )
 
 missing=()
