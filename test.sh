@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test twice: a normal build and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Both must pass. Last, every fuzz target runs
-# for a few seconds from its seeds.
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Both must pass. Then every fuzz target runs
+# for a few seconds from its seeds. Last, a Release build as a distribution makes it, packed as a
+# .deb and checked. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
 echo "== normal build"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=ON
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=ON -DTARVIK_WERROR=ON
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 echo "== sanitizer build (ASan + UBSan)"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_TESTS=ON -DTARVIK_BUILD_BENCH=OFF
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_WERROR=ON -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_TESTS=ON -DTARVIK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
 
 echo "== fuzz targets (clang + libFuzzer, a few seconds each)"
-CC=clang-14 CXX=clang++-14 scripts/build.sh build-fuzz -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
+CC=clang-14 CXX=clang++-14 scripts/build.sh build-fuzz -DTARVIK_WERROR=ON -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
 fuzz/run.sh build-fuzz 5
+
+echo "== release build and .deb (the distribution's build flags; programs only)"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
+scripts/check-package.sh build-release
 
 echo "All tests passed."

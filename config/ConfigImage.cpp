@@ -44,7 +44,7 @@ namespace {
 
 using Step = std::variant<Section, Piece>;
 
-// The copy order of each storage kind, as the firmware documents it.
+// The order in which the sections and pieces of each storage kind are copied and checked.
 constexpr Step kI2cOrder[] = {Section::Vendor,   Section::User,       Section::Profile1,
                               Section::Profile2, Section::Profile3,   Piece::ReservedBlock,
                               Section::Extended, Piece::MacroArea,    Piece::I2cPatchHeader,

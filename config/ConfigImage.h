@@ -59,7 +59,7 @@ struct SplitReport
     std::vector<Section> repaired;
 };
 
-// Copies the sections and pieces out of `image` in the order the firmware documents for its kind,
+// Copies the sections and pieces out of `image` in the fixed copy order of its kind,
 // checking each checksummed section right after it is copied and rebuilding a damaged one from
 // the built-in defaults. The Extended section is copied but never checked.
 SplitReport SplitImage(const DeviceImage& image, const BuilderInputs& inputs, ConfigState& state);

@@ -15,6 +15,12 @@ OpenResult openWithRetry(HidService& service, const std::string& path)
     return result;
 }
 
+bool isVendorInterface(const HidInterfaceInfo& info, std::uint16_t vendorId, std::uint16_t productId)
+{
+    return info.featureReportByteLength == kVendorFeatureReportLength && info.vendorId == vendorId &&
+           info.productId == productId;
+}
+
 } // namespace
 
 int CountHidInterfaces(HidService& service)
@@ -34,9 +40,7 @@ FindResult FindDevice(HidService& service, DeviceLink& link, std::uint16_t vendo
 {
     FindResult result;
     for (const HidInterfaceInfo& info : service.enumerate()) {
-        const bool matches = info.featureReportByteLength == kVendorFeatureReportLength &&
-                             info.vendorId == vendorId && info.productId == productId;
-        if (!matches)
+        if (!isVendorInterface(info, vendorId, productId))
             continue;
         const OpenResult query = openWithRetry(service, info.path);
         if (query.handle == kInvalidHandle) {
@@ -68,6 +72,22 @@ FindResult FindDevice(HidService& service, DeviceLink& link, std::uint16_t vendo
             service.close(query.handle); // neither probe answered: nothing refers to it
     }
     return result;
+}
+
+std::vector<std::string> DeniedInterfaces(HidService& service, std::uint16_t vendorId,
+                                          std::uint16_t productId)
+{
+    std::vector<std::string> denied;
+    for (const HidInterfaceInfo& info : service.enumerate()) {
+        if (!isVendorInterface(info, vendorId, productId))
+            continue;
+        const OpenResult opened = service.open(info.path);
+        if (opened.handle != kInvalidHandle)
+            service.close(opened.handle);
+        else if (opened.error == OpenError::PermissionDenied)
+            denied.push_back(info.path);
+    }
+    return denied;
 }
 
 } // namespace tarvik::device

@@ -33,4 +33,9 @@ struct FindResult
 // failed keeps its previous value.
 FindResult FindDevice(HidService& service, DeviceLink& link, std::uint16_t vendorId, std::uint16_t productId);
 
+// Paths of the mouse's vendor interfaces (ids and 8-byte feature reports as above) that this user
+// may not open, found without touching `DeviceLink`: what the no-device state tells the user about.
+std::vector<std::string> DeniedInterfaces(HidService& service, std::uint16_t vendorId,
+                                          std::uint16_t productId);
+
 } // namespace tarvik::device

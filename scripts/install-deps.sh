@@ -13,6 +13,7 @@ packages=(
   gsettings-desktop-schemas libglib2.0-bin  # their schema; gsettings for checking them
   libgtest-dev                       # tests
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
+  file desktop-file-utils appstream lintian  # the .deb (CPack) and its checks
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "device/Backends.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvik-mouse"));
     QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
+    // The installed desktop entry and icon carry the application id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARVIK_APP_ID)));
 
     const auto arguments = parseArguments(QApplication::arguments());
     if (!arguments) {

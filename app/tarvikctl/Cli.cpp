@@ -476,7 +476,7 @@ const std::vector<CommandSpec>& commands()
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
         for (auto* part : {&coreCommands, &buttonsCommands, &sensorCommands, &pointerCommands, &ledCommands,
-                           &macroCommands, &patchCommands}) {
+                           &macroCommands, &patchCommands, &doctorCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -505,7 +505,7 @@ void printUsage(std::ostream& out)
            "  --sim-events=LIST             the simulated mouse's own keys are pressed in turn, each\n"
            "                                once the last is taken: cpi, profile, unplug (comma-separated)\n"
            "  --json                        dump, buttons, macros, cpi show, pointer show, led show,\n"
-           "                                library list|show, patch show, watch: print JSON\n"
+           "                                library list|show, patch show, watch, doctor: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()

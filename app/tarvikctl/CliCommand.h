@@ -75,5 +75,6 @@ std::vector<CommandSpec> macroCommands();
 std::vector<CommandSpec> patchCommands();
 std::vector<CommandSpec> sensorCommands();  // CPI levels, report rate, rapid-fire keys, AIM step
 std::vector<CommandSpec> pointerCommands(); // the PC's pointer settings
+std::vector<CommandSpec> doctorCommands();  // why the mouse cannot be used here
 
 } // namespace tarvik::cli

@@ -9,6 +9,7 @@
 #include "device/Discovery.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace tarvik::ui {
@@ -44,6 +45,35 @@ void MainWindow::DevTimerTimer()
         m_state.lastDeviceCount = verdict.count;
     m_startupPoll = false;
     m_state.pollBusy = false;
+    refreshAccessLine();
+}
+
+void MainWindow::refreshAccessLine()
+{
+    bool denied = false;
+    if (m_state.errorPageShown && !m_closing)
+        for (const shell::TargetId& target : m_state.targetIds)
+            denied =
+                denied || (!target.empty() &&
+                           !device::DeniedInterfaces(m_service, target.vendorId, target.productId).empty());
+    if (!denied) {
+        if (m_accessLine)
+            m_accessLine->hide();
+        return;
+    }
+    if (!m_accessLine) {
+        m_accessLine =
+            new QLabel(QStringLiteral("Mouse found but not accessible: run tarvikctl doctor"), this);
+        m_accessLine->setObjectName(QStringLiteral("lbl_AccessHint"));
+        m_accessLine->setAlignment(Qt::AlignCenter);
+        m_accessLine->setStyleSheet(
+            QStringLiteral("color: white; background: rgba(160, 30, 30, 210); padding: 3px;"));
+        m_accessLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    const int lineHeight = m_accessLine->sizeHint().height();
+    m_accessLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
+    m_accessLine->raise();
+    m_accessLine->show();
 }
 
 bool MainWindow::findTarget(const shell::TargetId& target)

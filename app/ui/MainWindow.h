@@ -93,6 +93,9 @@ public:
     void DeviceLost();
     void RefreshErrorAP();
     void RestorePage();
+    // The line of the no-device state that says the mouse is there but this user may not open it
+    // (lbl_AccessHint); hidden otherwise.
+    void refreshAccessLine();
 
     // --- Screen and pages ---------------------------------------------------------------------
     void DataBufToUI();
@@ -176,6 +179,7 @@ private:
     device::PrecisePause m_pause;
     device::CommandProtocol m_protocol;
     std::unique_ptr<BusyWindow> m_busy;
+    QLabel* m_accessLine = nullptr; // made when first needed
 
     shell::ShellState m_state;
     skin::ProgramOptions m_options;

@@ -23,7 +23,7 @@ using tarvik::config::encodeName;
 using tarvik::config::patchCodeChecksum;
 
 // USB ids of the mouse model (vendor 0x36A7, product 0x06C7), big-endian. Chosen so that the
-// Vendor section of image 1 carries the check byte 0x9B with the rest of its documented content.
+// Vendor section of image 1 carries the check byte 0x9B with the rest of its content.
 constexpr std::uint8_t kUsbIds[] = {0x36, 0xA7, 0x06, 0xC7};
 
 constexpr std::uint8_t kOptions[] = {0xBF, 0xFF, 0x7F, 0x7F, 0xAF};
@@ -51,7 +51,7 @@ struct Variant
     std::array<std::uint8_t, 48> profiles[3];
     // Fire macro s: shot count, X step, Y step, interval in ms.
     std::array<std::array<std::uint8_t, 4>, 10> fireMacros;
-    std::uint8_t checkBytes[5]; // expected; 0 = not documented
+    std::uint8_t checkBytes[5]; // expected; 0 = not checked
 };
 
 std::array<std::uint8_t, 48> buttons(std::initializer_list<std::uint32_t> codes)
@@ -216,7 +216,7 @@ Bytes buildImage(const Variant& variant)
     return image;
 }
 
-bool checkBytesAsDocumented(const Bytes& image, const Variant& variant)
+bool checkBytesAsExpected(const Bytes& image, const Variant& variant)
 {
     constexpr std::size_t kLastBytes[5] = {163, 191, 240, 289, 338};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -237,8 +237,8 @@ int main(int argc, char** argv)
     for (int n = 1; n <= 3; ++n) {
         const Variant& variant = kVariants[n - 1];
         const Bytes image = buildImage(variant);
-        if (!checkBytesAsDocumented(image, variant)) {
-            std::fprintf(stderr, "image %d: check bytes differ from the documented values\n", n);
+        if (!checkBytesAsExpected(image, variant)) {
+            std::fprintf(stderr, "image %d: check bytes differ from the expected values\n", n);
             return 1;
         }
         const auto path = std::filesystem::path(argv[1]) / ("TarvikData_Cfg" + std::to_string(n) + ".bin");

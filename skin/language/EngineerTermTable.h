@@ -6,8 +6,8 @@
 
 // `EngineerTermTable`: the labels of the engineer page, 144 terms in two
 // columns, English and simplified Chinese. The column is chosen once at start-up from the system
-// locale and is not changed by the language buttons. The original asks Windows for the thread locale
-// and takes the Chinese column for 2052 (Chinese, PRC) only; on Linux the locale name says the same.
+// locale and is not changed by the language buttons: the Chinese column for a Chinese (PRC) locale
+// only (locale id 2052 on Windows, a zh_CN locale name elsewhere), the English one otherwise.
 namespace tarvik::skin {
 
 enum class EngineerColumn { English, Chinese };

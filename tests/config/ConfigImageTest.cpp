@@ -29,7 +29,7 @@ BuilderInputs inputsFor(StorageKind kind, LedType led = LedType::RGB)
     return inputs;
 }
 
-TEST(CheckByte, AllZeroSectionsAreInvalidAndTheDocumentedSumSeals)
+TEST(CheckByte, AllZeroSectionsAreInvalidAndSealingStoresTheSumXor5A)
 {
     const DataBuf zero{};
     for (Section section : kChecked)
@@ -43,7 +43,7 @@ TEST(CheckByte, AllZeroSectionsAreInvalidAndTheDocumentedSumSeals)
     EXPECT_EQ(profile[48], 0x99);
 }
 
-TEST(FactoryImages, HoldTheDocumentedCheckBytesAndMarkers)
+TEST(FactoryImages, HoldTheirCheckBytesAndStorageMarkers)
 {
     const DataBuf image1 = [] {
         ConfigState state;

@@ -33,7 +33,7 @@ LanguageTable parsed(std::u16string_view text, std::string_view name = "lang1")
     return table.ok() ? std::move(table).value() : LanguageTable();
 }
 
-// Every id of the Part's id table, in its order; "Str234" is in table 2 only.
+// Every text id of the language tables, in table order; "Str234" is in table 2 only.
 const std::vector<std::string> kAllIds = {
     "Str001", "Str002", "Str016", "Str003", "Str004", "Str005", "Str006", "Str007", "Str008", "Str009",
     "Str010", "Str011", "Str012", "Str013", "Str014", "Str015", "Str020", "Str021", "Str022", "Str100",

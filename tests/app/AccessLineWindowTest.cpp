@@ -1,0 +1,106 @@
+// The no-device state's access line: a mouse that is there but may not be opened is named, with
+// the command that explains why.
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "device/sim/SimulatedHidService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvik::ui {
+namespace {
+
+using device::SimulatedHidService;
+
+class AccessLineWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dataFolder = std::filesystem::temp_directory_path() /
+                       ("tarvik-access-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dataFolder);
+        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        std::filesystem::remove_all(m_dataFolder);
+    }
+
+    void start()
+    {
+        window = std::make_unique<MainWindow>(sim, Timings{}.scaled(0.01));
+        addPageModules(*window);
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+        window->show();
+    }
+
+    bool lineShown() const
+    {
+        const auto* line = window->control<QLabel>(QStringLiteral("lbl_AccessHint"));
+        return line && line->isVisible();
+    }
+
+    template <typename Done>
+    void runUntil(Done done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i)
+            QTest::qWait(5);
+    }
+
+    SimulatedHidService sim;
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+    std::filesystem::path m_dataFolder;
+};
+
+TEST_F(AccessLineWindowTest, MouseThatCannotBeOpenedIsNamedWithTheDoctorCommand)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    sim.denyPermission(SimulatedHidService::vendorInterfacePath(0));
+    start();
+    runUntil([this] { return lineShown(); });
+    ASSERT_TRUE(lineShown());
+    const auto* line = window->control<QLabel>(QStringLiteral("lbl_AccessHint"));
+    EXPECT_EQ(line->text(), QStringLiteral("Mouse found but not accessible: run tarvikctl doctor"));
+    EXPECT_TRUE(window->state().errorPageShown);
+    // It lies along the window's bottom edge, over the skin.
+    EXPECT_EQ(line->geometry().bottom(), window->height() - 1);
+}
+
+TEST_F(AccessLineWindowTest, NoLineWithoutAMouseOrWithAUsableOne)
+{
+    start();
+    QTest::qWait(100); // several polling steps
+    EXPECT_FALSE(lineShown());
+
+    sim.addMouse(config::StorageKind::I2C);
+    runUntil([this] { return !window->state().errorPageShown && !window->state().refreshing; });
+    ASSERT_FALSE(window->state().errorPageShown);
+    EXPECT_FALSE(lineShown());
+}
+
+} // namespace
+} // namespace tarvik::ui
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
