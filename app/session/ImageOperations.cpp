@@ -59,14 +59,9 @@ Result<fs::path> writeBackup(const config::DeviceImage& image, const fs::path& f
     if (error)
         return fileError("Cannot create the backup folder \"" + folder.string() + "\": " + error.message() +
                          ".");
-    const std::string stem = fs::path(backupFileName(image.kind, when)).stem().string();
-    fs::path path = folder / (stem + ".bin");
-    // Two backups within one second keep apart.
-    for (int n = 2; fs::exists(path, error); ++n)
-        path = folder / (stem + "-" + std::to_string(n) + ".bin");
-    if (Status written = writeFileAtomically(path, image.bytes); !written)
-        return written.error();
-    return path;
+    // Backups taken in the same second (two mice, two processes) get names of their own.
+    return writeNewFile(folder, fs::path(backupFileName(image.kind, when)).stem().string(), ".bin",
+                        image.bytes);
 }
 
 std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
@@ -86,6 +81,16 @@ std::optional<ImageDifference> compareImages(const config::DeviceImage& expected
     return difference;
 }
 
+Status checkReadBack(const config::DeviceImage& written, const config::DeviceImage& readBack)
+{
+    if (const auto difference = compareImages(written, readBack)) {
+        return deviceError(
+            "The mouse's memory does not match what was written: " + std::to_string(difference->count) +
+            " byte(s) differ, the first at address 0x" + hexNumber(difference->firstAddress, 4) + ".");
+    }
+    return Done{};
+}
+
 Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image)
 {
     if (Status written = config::WriteWholeImage(protocol, image); !written)
@@ -93,12 +98,7 @@ Status writeImageVerified(device::CommandProtocol& protocol, const config::Devic
     auto readBack = config::ReadWholeImage(protocol, image.kind);
     if (!readBack)
         return readBack.error();
-    if (const auto difference = compareImages(image, *readBack)) {
-        return deviceError(
-            "The mouse's memory does not match what was written: " + std::to_string(difference->count) +
-            " byte(s) differ, the first at address 0x" + hexNumber(difference->firstAddress, 4) + ".");
-    }
-    return Done{};
+    return checkReadBack(image, *readBack);
 }
 
 } // namespace tarvik::session

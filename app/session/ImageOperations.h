@@ -37,6 +37,10 @@ struct ImageDifference
 std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
                                              const config::DeviceImage& actual);
 
+// Compares the image read back from the mouse with the image written to it; an error that says how
+// many bytes differ and where the first one is.
+[[nodiscard]] Status checkReadBack(const config::DeviceImage& written, const config::DeviceImage& readBack);
+
 // Writes the whole image and reads it back; a refused transfer or any byte that reads back
 // differently is an error that says where.
 [[nodiscard]] Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image);
