@@ -64,6 +64,30 @@ Result<fs::path> writeBackup(const config::DeviceImage& image, const fs::path& f
                         image.bytes);
 }
 
+Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol)
+{
+    constexpr int kReads = 3;
+    auto image = readMouseImage(protocol);
+    for (int read = 1; image && read < kReads; ++read) {
+        auto again = readMouseImage(protocol);
+        if (!again || again->bytes == image->bytes)
+            return again;
+        image = std::move(again);
+    }
+    if (!image)
+        return image.error();
+    return deviceError("The mouse's memory reads differently each time; its reports are damaged on the way.");
+}
+
+Result<fs::path> backUpMouse(device::CommandProtocol& protocol, const fs::path& folder,
+                             std::chrono::system_clock::time_point when)
+{
+    auto image = readConfirmedImage(protocol);
+    if (!image)
+        return image.error();
+    return writeBackup(*image, folder, when);
+}
+
 std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
                                              const config::DeviceImage& actual)
 {
@@ -93,12 +117,20 @@ Status checkReadBack(const config::DeviceImage& written, const config::DeviceIma
 
 Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image)
 {
-    if (Status written = config::WriteWholeImage(protocol, image); !written)
-        return written;
-    auto readBack = config::ReadWholeImage(protocol, image.kind);
-    if (!readBack)
-        return readBack.error();
-    return checkReadBack(image, *readBack);
+    // A report lost on the way leaves the memory half written (and a restart would then find the
+    // mouse under other ids): one more whole write mends it.
+    constexpr int kAttempts = 2;
+    Status result = Done{};
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        result = config::WriteWholeImage(protocol, image);
+        if (!result)
+            continue;
+        auto readBack = config::ReadWholeImage(protocol, image.kind);
+        result = readBack ? checkReadBack(image, *readBack) : Status(readBack.error());
+        if (result)
+            break;
+    }
+    return result;
 }
 
 } // namespace tarvik::session

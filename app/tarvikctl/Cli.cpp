@@ -445,9 +445,9 @@ Result<Action> parseSave(Arguments arguments)
     if (!chosen)
         return chosen.error();
     return Action{[path = *chosen](Session& session) {
-        const auto image = readMouseImage(session);
+        const auto image = session::readConfirmedImage(session.protocol());
         if (!image)
-            return kExitDeviceProblem;
+            return failed(session, image.error());
         if (Status written = config::writeProfileFile(path, *image); !written)
             return failed(session, written.error());
         session.out << "Saved the " << config::storageKindName(image->kind) << " profile ("
@@ -459,10 +459,8 @@ Result<Action> parseSave(Arguments arguments)
 // Backs up the mouse's memory, writes `image`, reads it back and restarts the mouse.
 int writeWholeImage(Session& session, const config::DeviceImage& image)
 {
-    const auto current = readMouseImage(session);
-    if (!current)
-        return kExitDeviceProblem;
-    auto backup = session::writeBackup(*current, session::backupFolder(), std::chrono::system_clock::now());
+    auto backup =
+        session::backUpMouse(session.protocol(), session::backupFolder(), std::chrono::system_clock::now());
     if (!backup)
         return failed(session, backup.error());
     session.out << "Backed up the mouse's memory to " << backup->string() << ".\n";
@@ -502,7 +500,7 @@ Result<Action> parseRestore(Arguments arguments)
         const auto kind = session::queryStorageKind(session.protocol());
         if (!kind)
             return failed(session, kind.error());
-        const config::DeviceImage image = config::LoadDefaultImages(*kind)[n - 1];
+        const config::DeviceImage image = config::factoryImageFor(*kind, static_cast<int>(n));
         session.out << "Restoring factory image " << n << " (TarvikData_Cfg" << n << ").\n";
         return writeWholeImage(session, image);
     }};
@@ -614,7 +612,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 }
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-        const BackendOpener& openBackend)
+        const BackendOpener& openBackend, device::Pause* pause)
 {
     device::BackendOptions options;
     bool json = false;
@@ -705,8 +703,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!findMouse(service, link, err)) {
             code = kExitDeviceProblem;
         } else {
-            device::PrecisePause pause;
-            device::CommandProtocol protocol(link, pause);
+            device::PrecisePause precise;
+            device::CommandProtocol protocol(link, pause ? *pause : precise);
             Session session{&protocol, out, err, json};
             code = action->run(session);
         }

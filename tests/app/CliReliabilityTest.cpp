@@ -189,6 +189,19 @@ TEST_F(CliReliability, OutputIsValidTextWhateverTheMouseHolds)
     }
 }
 
+// Factory images are laid out for the mouse they are restored into: a "Flash" mouse keeps its
+// storage marker, so that what is saved from it afterwards can be loaded again.
+TEST_F(CliReliability, ARestoredFlashMouseCanLoadWhatItSaves)
+{
+    const std::string sim = "--sim-image=" + image().string();
+    ASSERT_EQ(runCli({"--simulate=flash", sim, "restore", "2"}).code, kExitOk);
+    EXPECT_EQ(contentOf(image()).at(0x600B), config::kFlashStorageMarker);
+    const fs::path saved = folder / "saved.bin";
+    ASSERT_EQ(runCli({"--simulate=flash", sim, "save", saved.string()}).code, kExitOk);
+    const Outcome load = runCli({"--simulate=flash", sim, "load", saved.string()});
+    EXPECT_EQ(load.code, kExitOk) << load.err;
+}
+
 TEST_F(CliReliability, ExitCodesFollowTheTableForBackendsAndTraces)
 {
     put(image(), Bytes(100, 0));

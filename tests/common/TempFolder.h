@@ -23,14 +23,16 @@ protected:
 
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tarvik-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = base() / ("tarvik-" + std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Where the folder is made; a test that writes many files may choose a faster place.
+    virtual std::filesystem::path base() const { return std::filesystem::temp_directory_path(); }
 
     static Bytes contentOf(const std::filesystem::path& path)
     {
