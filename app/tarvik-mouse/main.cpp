@@ -18,9 +18,12 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE]] [--quit-after-read]\n"
+    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE] [--sim-fault=KIND@N,...]] "
+    "[--quit-after-read]\n"
     "  --simulate=KIND    run against a simulated mouse with I2C or Flash memory (F9 opens its panel)\n"
     "  --sim-image=FILE   the simulated mouse keeps its memory in FILE between runs\n"
+    "  --sim-fault=KIND@N the simulated mouse misbehaves once at its Nth report: unplug, refuse (a\n"
+    "                     command), drop (a data report), garbage (a fetched report); several with commas\n"
     "  --quit-after-read  end as soon as the first whole read of the mouse is on the screen\n"
     "Environment: TARVIK_TRACE=FILE appends every report sent or received to FILE.\n";
 
@@ -42,10 +45,16 @@ std::optional<Arguments> parseArguments(const QStringList& words)
             arguments.backend.simImage = word.mid(12).toStdString();
         else if (word == QLatin1String("--quit-after-read"))
             arguments.quitAfterRead = true;
-        else
+        else if (word.startsWith(QLatin1String("--sim-fault="))) {
+            const auto faults = tarvik::device::parseSimFaults(word.mid(12).toStdString());
+            if (!faults)
+                return std::nullopt;
+            arguments.backend.simFaults.insert(arguments.backend.simFaults.end(), faults->begin(),
+                                               faults->end());
+        } else
             return std::nullopt;
     }
-    if (arguments.backend.simImage && !arguments.backend.simulate)
+    if ((arguments.backend.simImage || !arguments.backend.simFaults.empty()) && !arguments.backend.simulate)
         return std::nullopt;
     return arguments;
 }
@@ -56,6 +65,49 @@ int fail(const QString& message)
     if (qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen"))
         QMessageBox::critical(nullptr, QStringLiteral("Tarvik Mouse"), message);
     return 1;
+}
+
+// Shows the window on `backend` until it closes; the exit code.
+int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::HidBackend& backend,
+              tarvik::ui::SingleInstance& instance)
+{
+    // Against a simulated mouse the program expects the simulated kind of memory.
+    tarvik::ui::MainWindow window(backend.service(), tarvik::ui::Timings{}, arguments.backend.simulate);
+    tarvik::ui::addPageModules(window);
+    if (tarvik::Status created = window.FormCreate(); !created)
+        return fail(QString::fromStdString(created.error().message));
+    instance.onActivate([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+
+    std::unique_ptr<tarvik::ui::SimulatorPanel> panel;
+    if (auto* simulation = backend.simulation()) {
+        panel = std::make_unique<tarvik::ui::SimulatorPanel>(*simulation, &window);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), &window);
+        QObject::connect(shortcut, &QShortcut::activated, &window, [&panel, &window] {
+            // Beside the window where the screen has room, else over its edge.
+            const QRect screen = window.screen()->availableGeometry();
+            const int x =
+                std::min(window.frameGeometry().right() + 8, screen.right() - panel->sizeHint().width());
+            panel->move(std::max(screen.left(), x), window.y());
+            panel->setVisible(!panel->isVisible());
+        });
+    }
+    if (arguments.quitAfterRead) {
+        // Nobody is there to answer a message: it ends the run as a failure.
+        tarvik::ui::setMessageHook([](const QString& text) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            QApplication::exit(1);
+        });
+        QObject::connect(
+            &window, &tarvik::ui::MainWindow::imageShown, &app, [] { QApplication::exit(0); },
+            Qt::QueuedConnection);
+    }
+
+    window.show();
+    return QApplication::exec();
 }
 
 } // namespace
@@ -85,42 +137,11 @@ int main(int argc, char** argv)
     auto backend = tarvik::device::openHidBackend(arguments->backend);
     if (!backend)
         return fail(QString::fromStdString(backend.error().message));
-
-    // Against a simulated mouse the program expects the simulated kind of memory.
-    tarvik::ui::MainWindow window((*backend)->service(), tarvik::ui::Timings{}, arguments->backend.simulate);
-    tarvik::ui::addPageModules(window);
-    if (tarvik::Status created = window.FormCreate(); !created)
-        return fail(QString::fromStdString(created.error().message));
-    instance.onActivate([&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
-
-    std::unique_ptr<tarvik::ui::SimulatorPanel> panel;
-    if (auto* simulation = (*backend)->simulation()) {
-        panel = std::make_unique<tarvik::ui::SimulatorPanel>(*simulation, &window);
-        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F9), &window);
-        QObject::connect(shortcut, &QShortcut::activated, &window, [&panel, &window] {
-            // Beside the window where the screen has room, else over its edge.
-            const QRect screen = window.screen()->availableGeometry();
-            const int x =
-                std::min(window.frameGeometry().right() + 8, screen.right() - panel->sizeHint().width());
-            panel->move(std::max(screen.left(), x), window.y());
-            panel->setVisible(!panel->isVisible());
-        });
+    int code = runWindow(app, *arguments, **backend, instance);
+    // The simulated mouse's memory is saved once the window is gone; a loss there fails the run.
+    if (tarvik::Status closed = (*backend)->close(); !closed) {
+        std::fprintf(stderr, "%s\n", closed.error().message.c_str());
+        code = code == 0 ? 1 : code;
     }
-    if (arguments->quitAfterRead) {
-        // Nobody is there to answer a message: it ends the run as a failure.
-        tarvik::ui::setMessageHook([](const QString& text) {
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-            QApplication::exit(1);
-        });
-        QObject::connect(
-            &window, &tarvik::ui::MainWindow::imageShown, &app, [] { QApplication::exit(0); },
-            Qt::QueuedConnection);
-    }
-
-    window.show();
-    return QApplication::exec();
+    return code;
 }

@@ -232,7 +232,8 @@ TEST_F(CliImages, RefusedFilesChangeNothing)
     std::ofstream(wrongMarker, std::ios::binary).write(reinterpret_cast<const char*>(marked.data()), 2048);
     const Outcome refused = onMouse("i2c", {"load", wrongMarker.string()});
     EXPECT_EQ(refused.code, kExitFileProblem);
-    EXPECT_NE(refused.err.find("\"" + wrongMarker.string() + "\": Not a profile for this \"I2C\" mouse: its "
+    EXPECT_NE(refused.err.find("\"" + wrongMarker.string() +
+                               "\": Not a profile for this \"I2C\" mouse: its "
                                "storage marker (byte 495) is 240, the marker of an \"Flash\" mouse"),
               std::string::npos)
         << refused.err;

@@ -94,11 +94,7 @@ protected:
         TempFolderTest::TearDown();
     }
     // Every case writes and flushes a backup: in memory where the system offers it.
-    std::filesystem::path base() const override
-    {
-        std::error_code error;
-        return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : TempFolderTest::base();
-    }
+    std::filesystem::path base() const override { return inMemoryBase(); }
 
     struct Run
     {

@@ -33,6 +33,13 @@ protected:
 
     // Where the folder is made; a test that writes many files may choose a faster place.
     virtual std::filesystem::path base() const { return std::filesystem::temp_directory_path(); }
+    // A folder in memory where the system offers one (flushing files there costs nothing).
+    static std::filesystem::path inMemoryBase()
+    {
+        std::error_code error;
+        return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                                : std::filesystem::temp_directory_path();
+    }
 
     static Bytes contentOf(const std::filesystem::path& path)
     {
