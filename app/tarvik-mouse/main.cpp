@@ -5,15 +5,20 @@
 #include "app/ui/SimulatorPanel.h"
 #include "app/ui/SingleInstance.h"
 #include "device/Backends.h"
+#include "device/sim/SimulatedHidService.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -25,12 +30,16 @@ constexpr char kUsage[] =
     "  --sim-fault=KIND@N the simulated mouse misbehaves once at its Nth report: unplug, refuse (a\n"
     "                     command), drop (a data report), garbage (a fetched report); several with commas\n"
     "  --quit-after-read  end as soon as the first whole read of the mouse is on the screen\n"
+    "  --sim-steps=STEP,...  after the first whole read, run these steps on the simulated mouse and end:\n"
+    "                     unplug, replug, reset (factory image 1), load=FILE (a profile file); messages\n"
+    "                     go to stderr\n"
     "Environment: TARVIK_TRACE=FILE appends every report sent or received to FILE.\n";
 
 struct Arguments
 {
     tarvik::device::BackendOptions backend;
     bool quitAfterRead = false;
+    QStringList steps; // --sim-steps
 };
 
 std::optional<Arguments> parseArguments(const QStringList& words)
@@ -45,6 +54,8 @@ std::optional<Arguments> parseArguments(const QStringList& words)
             arguments.backend.simImage = word.mid(12).toStdString();
         else if (word == QLatin1String("--quit-after-read"))
             arguments.quitAfterRead = true;
+        else if (word.startsWith(QLatin1String("--sim-steps=")) && word.size() > 12)
+            arguments.steps = word.mid(12).split(QLatin1Char(','));
         else if (word.startsWith(QLatin1String("--sim-fault="))) {
             const auto faults = tarvik::device::parseSimFaults(word.mid(12).toStdString());
             if (!faults)
@@ -54,7 +65,8 @@ std::optional<Arguments> parseArguments(const QStringList& words)
         } else
             return std::nullopt;
     }
-    if ((arguments.backend.simImage || !arguments.backend.simFaults.empty()) && !arguments.backend.simulate)
+    if ((arguments.backend.simImage || !arguments.backend.simFaults.empty() || !arguments.steps.isEmpty()) &&
+        !arguments.backend.simulate)
         return std::nullopt;
     return arguments;
 }
@@ -66,6 +78,77 @@ int fail(const QString& message)
         QMessageBox::critical(nullptr, QStringLiteral("Tarvik Mouse"), message);
     return 1;
 }
+
+// A scripted session on the simulated mouse (--sim-steps): each step starts when the one before has
+// come to rest; the program ends after the last one, with exit code 1 when a step did not finish
+// within half a minute.
+class SessionSteps : public QObject
+{
+public:
+    SessionSteps(tarvik::ui::MainWindow& window, tarvik::device::SimulatedHidService& simulation,
+                 QStringList steps)
+        : m_window(window), m_simulation(simulation), m_steps(std::move(steps))
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (m_waitFor && m_waitFor()) {
+                m_waitFor = nullptr;
+                m_poll.stop();
+                QTimer::singleShot(0, this, [this] { next(); });
+            } else if (m_started.elapsed() > 30000) {
+                std::fprintf(stderr, "step \"%s\" did not finish\n", qPrintable(m_current));
+                QApplication::exit(1);
+            }
+        });
+    }
+
+    void next()
+    {
+        if (m_steps.isEmpty()) {
+            QApplication::exit(0);
+            return;
+        }
+        m_current = m_steps.takeFirst();
+        std::fprintf(stderr, "step %s\n", qPrintable(m_current));
+        const auto shown = [this] {
+            return m_window.usableMouse() && !m_window.state().refreshing && !m_window.state().errorPageShown;
+        };
+        if (m_current == QLatin1String("unplug")) {
+            m_simulation.unplug();
+            waitUntil([this] { return m_window.state().errorPageShown; });
+        } else if (m_current == QLatin1String("replug")) {
+            m_simulation.replug();
+            waitUntil(shown);
+        } else if (m_current == QLatin1String("reset")) {
+            m_window.restoreButtonClicked(1);
+            waitUntil(shown);
+        } else if (m_current.startsWith(QLatin1String("load="))) {
+            const QString file = m_current.mid(5);
+            tarvik::ui::setFileHook([file] { return file; });
+            m_window.loadButtonClicked();
+            tarvik::ui::setFileHook({});
+            waitUntil(shown);
+        } else {
+            std::fprintf(stderr, "unknown step \"%s\"\n", qPrintable(m_current));
+            QApplication::exit(2);
+        }
+    }
+
+private:
+    void waitUntil(std::function<bool()> condition)
+    {
+        m_waitFor = std::move(condition);
+        m_started.start();
+        m_poll.start(50);
+    }
+
+    tarvik::ui::MainWindow& m_window;
+    tarvik::device::SimulatedHidService& m_simulation;
+    QStringList m_steps;
+    QString m_current;
+    QTimer m_poll;
+    QElapsedTimer m_started;
+    std::function<bool()> m_waitFor;
+};
 
 // Shows the window on `backend` until it closes; the exit code.
 int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::HidBackend& backend,
@@ -103,6 +186,23 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
         });
         QObject::connect(
             &window, &tarvik::ui::MainWindow::imageShown, &app, [] { QApplication::exit(0); },
+            Qt::QueuedConnection);
+    }
+
+    std::unique_ptr<SessionSteps> steps;
+    if (!arguments.steps.isEmpty() && backend.simulation()) {
+        tarvik::ui::setMessageHook([](const QString& text) {
+            std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
+        });
+        steps = std::make_unique<SessionSteps>(window, *backend.simulation(), arguments.steps);
+        // The first whole read starts the script, once.
+        auto started = std::make_shared<bool>(false);
+        QObject::connect(
+            &window, &tarvik::ui::MainWindow::imageShown, steps.get(),
+            [&steps, started] {
+                if (!std::exchange(*started, true))
+                    steps->next();
+            },
             Qt::QueuedConnection);
     }
 

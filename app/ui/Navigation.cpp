@@ -195,8 +195,7 @@ void MainWindow::loadButtonClicked()
     }
     // Nothing is sent to the mouse while the file is being chosen.
     m_state.refreshing = true;
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, text("Str010"), QDir::homePath(), QStringLiteral("*.bin"));
+    const QString chosen = chooseFileToOpen(this, text("Str010"), QStringLiteral("*.bin"));
     m_state.refreshing = false;
     if (chosen.isEmpty())
         return;
