@@ -3,6 +3,8 @@
 #include "tests/app/CliRunner.h"
 #include "tests/common/TempFolder.h"
 
+#include "../device/SimFixture.h"
+
 #include "common/Files.h"
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
@@ -194,11 +196,19 @@ TEST_F(CliReliability, OutputIsValidTextWhateverTheMouseHolds)
 TEST_F(CliReliability, ARestoredFlashMouseCanLoadWhatItSaves)
 {
     const std::string sim = "--sim-image=" + image().string();
-    ASSERT_EQ(runCli({"--simulate=flash", sim, "restore", "2"}).code, kExitOk);
+    // Without the pauses after fetched reports: a "Flash" read takes seconds otherwise.
+    const auto fast = [](std::vector<std::string> arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        device::testing::CountingPause pause;
+        const int code = run(arguments, out, err, device::openHidBackend, &pause);
+        return Outcome{code, out.str(), err.str()};
+    };
+    ASSERT_EQ(fast({"--simulate=flash", sim, "restore", "2"}).code, kExitOk);
     EXPECT_EQ(contentOf(image()).at(0x600B), config::kFlashStorageMarker);
     const fs::path saved = folder / "saved.bin";
-    ASSERT_EQ(runCli({"--simulate=flash", sim, "save", saved.string()}).code, kExitOk);
-    const Outcome load = runCli({"--simulate=flash", sim, "load", saved.string()});
+    ASSERT_EQ(fast({"--simulate=flash", sim, "save", saved.string()}).code, kExitOk);
+    const Outcome load = fast({"--simulate=flash", sim, "load", saved.string()});
     EXPECT_EQ(load.code, kExitOk) << load.err;
 }
 

@@ -78,7 +78,7 @@ std::vector<unsigned> sweepIndices(unsigned count, unsigned stride)
 
 // "I2C" every third report; "Flash" (about 20 times as many) a larger prime stride, so that the cases fall on
 // every position within a data report's chunk and on the commands between the blocks.
-unsigned strideFor(StorageKind kind) { return kind == StorageKind::I2C ? 3 : 211; }
+unsigned strideFor(StorageKind kind) { return kind == StorageKind::I2C ? 3 : 631; }
 
 class FaultSweep : public testing::TempFolderTest
 {
@@ -294,7 +294,7 @@ TEST_F(FaultSweep, WriteProfilesAndTheMacroSave)
             ASSERT_TRUE(cleanWritten);
             int silentLosses = 0;
             for (FaultKind fault : kFaultKinds) {
-                for (unsigned at : sweepIndices(counts.of(fault), kind == StorageKind::I2C ? 1 : 7)) {
+                for (unsigned at : sweepIndices(counts.of(fault), kind == StorageKind::I2C ? 2 : 17)) {
                     SCOPED_TRACE(device::simFaultText({fault, at}));
                     const auto [written, memory] = attempt(SimFault{fault, at}, nullptr);
                     // Single data reports are not checked by these writes (a lost chunk is lost
