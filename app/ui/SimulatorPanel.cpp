@@ -53,6 +53,7 @@ SimulatorPanel::SimulatorPanel(device::SimulatedHidService& simulation, QWidget*
         const auto parsed = device::parseSimFaults(faults->text().trimmed().toStdString());
         if (!parsed) {
             status->setText(QString::fromStdString(parsed.error().message));
+            adjustSize(); // room for the whole message
             return;
         }
         m_simulation.injectFaults(*parsed);
