@@ -16,6 +16,8 @@ echo "== sanitizer build (ASan + UBSan)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_WERROR=ON -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_TESTS=ON -DTARVIK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+echo "== the program itself under the sanitizers"
+scripts/sanitized-session.sh build-asan
 
 echo "== fuzz targets (clang + libFuzzer, a few seconds each)"
 CC=clang-14 CXX=clang++-14 scripts/build.sh build-fuzz -DTARVIK_WERROR=ON -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF

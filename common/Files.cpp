@@ -1,12 +1,20 @@
 #include "common/Files.h"
 
-#include <cstdio>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <string>
 #include <system_error>
+#include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -14,67 +22,302 @@ namespace tarvik {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+std::string reasonOf(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+} // namespace
+
+#ifndef _WIN32
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct FileDescriptor
+{
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A name no other writer is likely to pick: process id, a counter and random bits.
+std::string temporaryName(const fs::path& path)
+{
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 random{std::random_device{}()};
+    return "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + "-" + std::to_string(random());
+}
+
+// Flushes the folder's entries, so that a rename into it survives a power loss.
+bool syncFolder(const fs::path& folder)
+{
+    FileDescriptor dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    return dir.fd >= 0 && ::fsync(dir.fd) == 0;
+}
+
+// Writes `bytes` into a new temporary file beside `path`, flushed to the disk, with the permission
+// bits of `modeOf` when that is a regular file; the temporary file's path.
+Result<fs::path> writeTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                const fs::path& modeOf)
+{
+    const fs::path folder = path.parent_path();
+    fs::path temp;
+    FileDescriptor file;
+    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+        temp = folder / temporaryName(path);
+        // Exclusive creation never opens an existing file, nor follows a link left in its place.
+        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file.fd < 0 && errno != EEXIST)
+            return fileError("Cannot create a file in the folder of " + quoted(path) + ": " +
+                             reasonOf(errno) + ".");
+    }
+    if (file.fd < 0)
+        return fileError("Cannot create a temporary file beside " + quoted(path) + ".");
+    const auto fail = [&](const std::string& what) -> Error {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return fileError("Cannot write " + quoted(path) + ": " + what + " (" + reasonOf(error) + ").");
+    };
+    struct stat existing
+    {
+    };
+    if (::stat(modeOf.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::fchmod(file.fd, existing.st_mode & 07777) != 0)
+        return fail("cannot keep its permissions");
+    if (!writeAll(file.fd, bytes))
+        return fail("the data did not fit (is the disk full?)");
+    if (::fsync(file.fd) != 0)
+        return fail("cannot flush it to the disk");
+    const int fd = std::exchange(file.fd, -1);
+    if (::close(fd) != 0)
+        return fail("cannot close it");
+    return temp;
+}
+
+} // namespace
+
 Result<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::size_t maxBytes)
 {
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0)
+        return fileError("Cannot open " + quoted(path) + ": " + reasonOf(errno) + ".");
+    struct stat status
+    {
+    };
+    if (::fstat(file.fd, &status) != 0)
+        return fileError("Cannot read " + quoted(path) + ": " + reasonOf(errno) + ".");
+    if (!S_ISREG(status.st_mode))
+        return fileError(quoted(path) + " is not a regular file" +
+                         (S_ISDIR(status.st_mode) ? " but a folder." : " (a FIFO, device or socket)."));
+    std::vector<std::uint8_t> bytes(maxBytes + 1);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fileError("Cannot read " + quoted(path) + ": " + reasonOf(errno) + ".");
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled > maxBytes)
+        return fileError(quoted(path) + " is longer than " + std::to_string(maxBytes) + " bytes.");
+    bytes.resize(filled);
+    return bytes;
+}
+
+Status writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    auto temp = writeTemporary(path, bytes, path);
+    if (!temp)
+        return temp.error();
+    // rename() replaces `path` itself, even when it is a link: the file a link points to is never
+    // written.
+    if (::rename(temp->c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp->c_str());
+        return fileError("Cannot replace " + quoted(path) + ": " + reasonOf(error) + ".");
+    }
+    if (!syncFolder(path.parent_path()))
+        return fileError("Wrote " + quoted(path) +
+                         " but cannot flush its folder to the disk: " + reasonOf(errno) + ".");
+    return Done{};
+}
+
+Result<fs::path> writeNewFile(const fs::path& folder, std::string_view stem, std::string_view extension,
+                              std::span<const std::uint8_t> bytes)
+{
+    const fs::path first = folder / (std::string(stem) + std::string(extension));
+    auto temp = writeTemporary(first, bytes, fs::path());
+    if (!temp)
+        return temp.error();
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path candidate =
+            n == 1 ? first : folder / (std::string(stem) + "-" + std::to_string(n) + std::string(extension));
+        // link() fails on an existing name instead of replacing it, so two writers never share one.
+        if (::link(temp->c_str(), candidate.c_str()) == 0) {
+            ::unlink(temp->c_str());
+            if (!syncFolder(folder))
+                return fileError("Wrote " + quoted(candidate) +
+                                 " but cannot flush its folder to the disk: " + reasonOf(errno) + ".");
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            ::unlink(temp->c_str());
+            return fileError("Cannot create " + quoted(candidate) + ": " + reasonOf(error) + ".");
+        }
+    }
+    ::unlink(temp->c_str());
+    return fileError("Cannot find a free name for " + quoted(first) + ".");
+}
+
+Result<FileLock> FileLock::acquire(const fs::path& path, std::chrono::milliseconds wait)
+{
+    FileDescriptor file{::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644)};
+    if (file.fd < 0)
+        return fileError("Cannot open the lock file " + quoted(path) + ": " + reasonOf(errno) + ".");
+    struct stat status
+    {
+    };
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return fileError("The lock file " + quoted(path) + " is not a regular file.");
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return fileError("Cannot lock " + quoted(path) + ": " + reasonOf(errno) + ".");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            char holder[32] = {};
+            const ssize_t got = ::pread(file.fd, holder, sizeof holder - 1, 0);
+            const std::string pid = got > 0 ? std::string(holder, static_cast<std::size_t>(got)) : "?";
+            return fileError(quoted(path) + " is held by process " + pid.substr(0, pid.find('\n')) +
+                             "; it is still in use after " + std::to_string(wait.count()) + " ms.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The holder's process id, for the message of the next one that has to wait.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(file.fd, 0) != 0 || ::pwrite(file.fd, pid.data(), pid.size(), 0) < 0)
+        return fileError("Cannot write the lock file " + quoted(path) + ": " + reasonOf(errno) + ".");
+    return FileLock(std::exchange(file.fd, -1));
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+}
+
+#else // Windows: the standard library's files, renamed into place.
+
+Result<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::size_t maxBytes)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return fileError(quoted(path) +
+                         (fs::exists(path, error) ? " is not a regular file." : " does not exist."));
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return fileError("Cannot open \"" + path.string() +
-                         "\": " + std::error_code(errno, std::generic_category()).message() + ".");
+        return fileError("Cannot open " + quoted(path) + ": " + reasonOf(errno) + ".");
     std::vector<std::uint8_t> bytes(maxBytes + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
-        return fileError("Cannot read \"" + path.string() + "\".");
+        return fileError("Cannot read " + quoted(path) + ".");
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > maxBytes)
-        return fileError("\"" + path.string() + "\" is longer than " + std::to_string(maxBytes) + " bytes.");
+        return fileError(quoted(path) + " is longer than " + std::to_string(maxBytes) + " bytes.");
     return bytes;
 }
 
 namespace {
 
-// Pushes the file's content to the disk before the rename makes it visible.
-bool syncToDisk([[maybe_unused]] const fs::path& path)
+Result<fs::path> writeTemporary(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
-#ifdef _WIN32
-    return true;
-#else
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#endif
+    static std::atomic<unsigned> counter{0};
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
+                                                std::to_string(_getpid()) + "-" + std::to_string(counter++));
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+        out.close();
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fileError("Cannot write " + quoted(path) + " (is the disk full?).");
+    }
+    return temp;
 }
 
 } // namespace
 
 Status writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return fileError("Cannot create \"" + temp.string() +
-                             "\": " + std::error_code(errno, std::generic_category()).message() + ".");
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return fileError("Cannot write \"" + temp.string() + "\" (is the disk full?).");
-        }
-    }
+    auto temp = writeTemporary(path, bytes);
+    if (!temp)
+        return temp.error();
     std::error_code error;
-    if (!syncToDisk(temp) || (fs::rename(temp, path, error), error)) {
-        const std::string reason = error ? error.message() : "cannot flush it to the disk";
-        fs::remove(temp, error);
-        return fileError("Cannot replace \"" + path.string() + "\": " + reason + ".");
+    fs::rename(*temp, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(*temp, ignored);
+        return fileError("Cannot replace " + quoted(path) + ": " + error.message() + ".");
     }
     return Done{};
 }
+
+Result<fs::path> writeNewFile(const fs::path& folder, std::string_view stem, std::string_view extension,
+                              std::span<const std::uint8_t> bytes)
+{
+    const fs::path first = folder / (std::string(stem) + std::string(extension));
+    auto temp = writeTemporary(first, bytes);
+    if (!temp)
+        return temp.error();
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path candidate =
+            n == 1 ? first : folder / (std::string(stem) + "-" + std::to_string(n) + std::string(extension));
+        std::error_code error;
+        // A hard link is refused when the name exists, as on other systems.
+        fs::create_hard_link(*temp, candidate, error);
+        if (!error) {
+            fs::remove(*temp, error);
+            return candidate;
+        }
+        if (!fs::exists(candidate, error))
+            break;
+    }
+    std::error_code ignored;
+    fs::remove(*temp, ignored);
+    return fileError("Cannot create a new file for " + quoted(first) + ".");
+}
+
+#endif
+
+#ifdef _WIN32
+// Windows: no lock between processes yet; each run holds its own.
+Result<FileLock> FileLock::acquire(const fs::path&, std::chrono::milliseconds) { return FileLock(-1); }
+FileLock::~FileLock() = default;
+#endif
 
 fs::path userDataFolder()
 {

@@ -13,6 +13,11 @@ struct Error
 {
     Blame blame = Blame::Program;
     std::string message;
+    // The window's own text for this error when it shows a shorter one than `message` (which the
+    // command line prints); empty when both show `message`.
+    std::string windowText = {};
+
+    const std::string& shownInWindow() const { return windowText.empty() ? message : windowText; }
 };
 
 // A value or an error. Small on purpose: construction from either side, checked access.
@@ -30,7 +35,10 @@ public:
     T& value() & { return std::get<T>(m_data); }
     T&& value() && { return std::get<T>(std::move(m_data)); }
     const T& operator*() const& { return value(); }
+    T& operator*() & { return value(); }
+    T&& operator*() && { return std::move(*this).value(); }
     const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
 
     const Error& error() const { return std::get<Error>(m_data); }
 

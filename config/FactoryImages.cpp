@@ -116,16 +116,18 @@ DeviceImage flashImageFrom(const DeviceImage& i2cImage, const BuilderInputs& inp
     return image;
 }
 
-DeviceImage factoryFreshImage(StorageKind kind)
+DeviceImage factoryFreshImage(StorageKind kind) { return factoryImageFor(kind, 1); }
+
+DeviceImage factoryImageFor(StorageKind kind, int n)
 {
-    const auto resource = factoryImageResource(1);
-    DeviceImage i2c{StorageKind::I2C, {resource.begin(), resource.end()}};
-    if (kind == StorageKind::I2C)
-        return i2c;
-    BuilderInputs inputs;
-    inputs.deviceKind = StorageKind::Flash;
-    inputs.modelIds = startupDefaults().ids;
-    return flashImageFrom(i2c, inputs);
+    const auto resource = factoryImageResource(n);
+    if (kind == StorageKind::Flash && resource.size() == memorySize(StorageKind::I2C)) {
+        BuilderInputs inputs;
+        inputs.deviceKind = StorageKind::Flash;
+        inputs.modelIds = startupDefaults().ids;
+        return flashImageFrom({StorageKind::I2C, {resource.begin(), resource.end()}}, inputs);
+    }
+    return LoadDefaultImages(kind)[static_cast<std::size_t>(n - 1)];
 }
 
 StartupDefaults startupDefaultsFor(StorageKind kind)

@@ -51,5 +51,9 @@ DeviceImage flashImageFrom(const DeviceImage& i2cImage, const BuilderInputs& inp
 
 // The memory a mouse of this model leaves the factory with: image 1, laid out for the kind.
 DeviceImage factoryFreshImage(StorageKind kind);
+// Factory image `n` (1 to 3) laid out for a mouse of `kind`, as a restore writes it: an "I2C"
+// resource becomes a "Flash" image through `flashImageFrom`, so that a "Flash" mouse keeps its
+// storage marker, fire macros and patch code where it reads them.
+DeviceImage factoryImageFor(StorageKind kind, int n);
 
 } // namespace tarvik::config

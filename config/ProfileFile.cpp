@@ -15,6 +15,15 @@ fs::path profileFileName(const fs::path& chosen)
     return name;
 }
 
+Result<fs::path> profileSavePath(const fs::path& chosen)
+{
+    std::error_code ignored;
+    if (chosen.empty() || !chosen.has_filename() || fs::is_directory(chosen, ignored))
+        return userError("Cannot save to \"" + chosen.string() + "\": give the name of a file, not " +
+                         (chosen.empty() ? std::string("an empty name.") : "a folder."));
+    return profileFileName(chosen);
+}
+
 Result<DeviceImage> profileImage(std::span<const std::uint8_t> bytes, StorageKind kind)
 {
     const std::size_t expected = memorySize(kind);
@@ -23,9 +32,20 @@ Result<DeviceImage> profileImage(std::span<const std::uint8_t> bytes, StorageKin
                          std::string(storageKindName(kind)) + "\" storage kind is " +
                          std::to_string(expected) + " bytes.");
     // The marker is read on its own, so that a refused file leaves every buffer as it was.
-    const std::uint8_t marker = bytes[identityAddress(kind) + kStorageMarkerIndex];
-    if (marker != storageMarker(kind))
-        return fileError(std::string(kWrongProfileMessage));
+    const std::size_t markerAddress = identityAddress(kind) + kStorageMarkerIndex;
+    const std::uint8_t marker = bytes[markerAddress];
+    if (marker != storageMarker(kind)) {
+        std::string cause =
+            "its storage marker (byte " + std::to_string(markerAddress) + ") is " + std::to_string(marker);
+        for (StorageKind other : {StorageKind::I2C, StorageKind::Flash})
+            if (other != kind && marker == storageMarker(other))
+                cause += ", the marker of an \"" + std::string(storageKindName(other)) + "\" mouse";
+        cause += "; an \"" + std::string(storageKindName(kind)) + "\" profile has " +
+                 std::to_string(storageMarker(kind)) + ".";
+        return Error{Blame::File,
+                     "Not a profile for this \"" + std::string(storageKindName(kind)) + "\" mouse: " + cause,
+                     std::string(kWrongProfileMessage)};
+    }
     return DeviceImage{kind, {bytes.begin(), bytes.end()}};
 }
 
@@ -34,7 +54,13 @@ Result<DeviceImage> readProfileFile(const fs::path& path, StorageKind kind)
     auto bytes = readWholeFile(path, kFlashMemorySize);
     if (!bytes)
         return bytes.error();
-    return profileImage(*bytes, kind);
+    auto image = profileImage(*bytes, kind);
+    if (!image) {
+        Error named = image.error();
+        named.message = "\"" + path.string() + "\": " + named.message;
+        return named;
+    }
+    return image;
 }
 
 Status writeProfileFile(const fs::path& path, const DeviceImage& image)

@@ -5,6 +5,7 @@
 
 #include "common/Files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,53 +13,91 @@ namespace tarvik::device {
 
 HidBackend::~HidBackend()
 {
+    if (m_closed)
+        return;
+    if (Status closed = close(); !closed)
+        std::fprintf(stderr, "%s\n", closed.error().message.c_str());
+}
+
+Status HidBackend::close()
+{
+    m_closed = true;
     m_tracing.reset();
-    if (m_onClose)
-        m_onClose(*m_base);
+    Status result = Done{};
+    if (m_traceCheck)
+        result = m_traceCheck();
+    if (m_onClose) {
+        Status closed = m_onClose(*m_base);
+        if (!closed && result)
+            result = std::move(closed);
+    }
+    return result;
 }
 
 namespace {
 
-// A simulated mouse of `kind`: fresh from the factory, or the memory kept in `imageFile`.
-Result<std::unique_ptr<HidBackend>> simulatedBackend(config::StorageKind kind,
-                                                     const std::optional<std::filesystem::path>& imageFile,
-                                                     const std::optional<std::string>& events)
+// A simulated mouse of `options.simulate`'s kind: fresh from the factory, or the memory kept in the
+// image file, which this backend then holds until it closes.
+Result<std::unique_ptr<HidBackend>> simulatedBackend(const BackendOptions& options)
 {
+    const config::StorageKind kind = *options.simulate;
     std::vector<SimulatedHidService::ScriptStep> script;
-    if (events) {
-        auto steps = SimulatedHidService::parseScript(*events);
+    if (options.simEvents) {
+        auto steps = SimulatedHidService::parseScript(*options.simEvents);
         if (!steps)
             return steps.error();
         script = std::move(steps).value();
     }
     auto simulation = std::make_unique<SimulatedHidService>();
     std::vector<std::uint8_t> memory = config::factoryFreshImage(kind).bytes;
-    std::error_code ignored;
-    if (imageFile && std::filesystem::exists(*imageFile, ignored)) {
-        auto kept = readWholeFile(*imageFile, config::kFlashMemorySize);
-        if (!kept)
-            return kept.error();
-        if (kept->size() != config::memorySize(kind))
-            return fileError("The simulated mouse's image \"" + imageFile->string() + "\" is " +
-                             std::to_string(kept->size()) + " bytes long; an \"" +
-                             std::string(config::storageKindName(kind)) + "\" mouse has " +
-                             std::to_string(config::memorySize(kind)) + ".");
-        memory = std::move(*kept);
+    std::shared_ptr<FileLock> lock;
+    bool imageExisted = false;
+    if (const auto& imageFile = options.simImage) {
+        if (imageFile->empty())
+            return userError("--sim-image needs a file name.");
+        std::filesystem::path lockPath = *imageFile;
+        lockPath += ".lock";
+        auto held = FileLock::acquire(lockPath, options.simImageWait);
+        if (!held)
+            return held.error();
+        lock = std::make_shared<FileLock>(std::move(held).value());
+        std::error_code ignored;
+        imageExisted = std::filesystem::exists(std::filesystem::symlink_status(*imageFile, ignored));
+        if (imageExisted) {
+            auto kept = readWholeFile(*imageFile, config::kFlashMemorySize);
+            if (!kept)
+                return kept.error();
+            if (kept->size() != config::memorySize(kind))
+                return fileError("The simulated mouse's image \"" + imageFile->string() + "\" is " +
+                                 std::to_string(kept->size()) + " bytes long; an \"" +
+                                 std::string(config::storageKindName(kind)) + "\" mouse has " +
+                                 std::to_string(config::memorySize(kind)) + ".");
+            memory = *std::move(kept);
+        }
     }
-    simulation->addMouse(kind, std::move(memory));
-    if (!script.empty())
-        simulation->runScript(std::move(script));
     SimulatedHidService* service = simulation.get();
     std::unique_ptr<HidBackend> backend;
-    if (!imageFile) {
+    if (!options.simImage) {
+        simulation->addMouse(kind, std::move(memory));
         backend = std::make_unique<HidBackend>(std::move(simulation));
     } else {
-        backend = std::make_unique<HidBackend>(std::move(simulation), [path = *imageFile](HidService& base) {
-            const auto kept = static_cast<SimulatedHidService&>(base).mouse().memory();
-            if (Status saved = writeFileAtomically(path, kept); !saved)
-                std::fprintf(stderr, "%s\n", saved.error().message.c_str());
-        });
+        simulation->addMouse(kind, memory);
+        backend = std::make_unique<HidBackend>(
+            std::move(simulation),
+            [path = *options.simImage, lock, imageExisted,
+             started = std::move(memory)](HidService& base) -> Status {
+                // Written back only when there is something new to keep.
+                const auto now = static_cast<SimulatedHidService&>(base).mouse().memory();
+                if (imageExisted && std::ranges::equal(now, started))
+                    return Done{};
+                if (Status saved = writeFileAtomically(path, now); !saved)
+                    return fileError("The simulated mouse's memory was not saved: " + saved.error().message);
+                return Done{};
+            });
     }
+    service->injectFaults(options.simFaults);
+    if (!script.empty())
+        service->runScript(std::move(script));
     backend->setSimulation(service);
     return backend;
 }
@@ -69,20 +108,20 @@ Result<std::unique_ptr<HidBackend>> openHidBackend(const BackendOptions& options
 {
     std::unique_ptr<HidBackend> backend;
     if (options.simulate) {
-        auto simulated = simulatedBackend(*options.simulate, options.simImage, options.simEvents);
+        auto simulated = simulatedBackend(options);
         if (!simulated)
             return simulated.error();
-        backend = std::move(simulated).value();
+        backend = *std::move(simulated);
     } else {
         backend = std::make_unique<HidBackend>(std::make_unique<HidapiService>());
     }
 
     const char* tracePath = std::getenv("TARVIK_TRACE");
     if (tracePath && *tracePath) {
-        std::unique_ptr<TraceSink> sink = appendingFileSink(tracePath);
-        if (!sink)
-            return userError(std::string("Cannot open the trace file ") + tracePath + " for appending.");
-        backend->trace(std::move(*sink));
+        auto trace = appendingFileTrace(tracePath);
+        if (!trace)
+            return fileError(std::string("Cannot open the trace file ") + tracePath + " for appending.");
+        backend->trace(std::move(trace->sink), std::move(trace->check));
     }
     return backend;
 }

@@ -88,7 +88,6 @@ Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t>
     GlobalState state;
     std::vector<GlobalState> stack;
     std::size_t openCollections = 0;
-    bool sawUnnumberedItem = false;
 
     std::size_t offset = 0;
     while (offset < descriptor.size()) {
@@ -130,10 +129,6 @@ Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t>
             case kTagReportId:
                 if (value == 0 || value > 255)
                     return malformed(itemOffset, "Report ID must be 1 to 255, not " + std::to_string(value));
-                if (sawUnnumberedItem)
-                    return malformed(itemOffset,
-                                     "Report ID follows reports declared without one; a descriptor uses "
-                                     "report ids for all its reports or for none");
                 state.reportId = static_cast<std::uint8_t>(value);
                 info.usesReportIds = true;
                 break;
@@ -181,14 +176,8 @@ Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t>
             continue; // reserved main item tags
         }
 
-        if (state.reportId == 0) {
-            if (info.usesReportIds)
-                return malformed(itemOffset, std::string(kindName(kind)) +
-                                                 " item without a Report ID in a descriptor that uses "
-                                                 "report ids");
-            sawUnnumberedItem = true;
-        }
-
+        // Reports declared without a Report ID, even beside numbered ones, count as report 0, as the
+        // Linux kernel reads them: an odd interface of a composite device must not hide the mouse.
         // Both factors are below 2^32, so the product and the sum below cannot overflow 64 bits.
         const std::uint64_t addedBits = std::uint64_t{state.reportSize} * state.reportCount;
         if (addedBits == 0)

@@ -14,7 +14,7 @@ enum class HidReportKind : std::uint8_t { Input, Output, Feature };
 // The data bits one report carries, report id byte not included.
 struct DeclaredReport
 {
-    std::uint8_t id = 0; // 0 when the descriptor declares no report ids
+    std::uint8_t id = 0; // 0 for the reports declared before (or without) a Report ID
     HidReportKind kind = HidReportKind::Input;
     std::uint32_t bits = 0;
 };
@@ -22,7 +22,7 @@ struct DeclaredReport
 // What a report descriptor says about the reports of one HID interface.
 struct ReportDescriptorInfo
 {
-    bool usesReportIds = false;
+    bool usesReportIds = false; // some report has an id of 1 to 255
     // In order of first declaration. Main items of zero bits declare nothing.
     std::vector<DeclaredReport> reports;
 

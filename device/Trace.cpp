@@ -2,21 +2,39 @@
 
 #include "common/Hex.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace tarvik::device {
 
-std::unique_ptr<TraceSink> appendingFileSink(const std::string& path)
+std::optional<FileTrace> appendingFileTrace(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (!file)
-        return nullptr;
-    std::shared_ptr<std::FILE> owned(file, [](std::FILE* f) { std::fclose(f); });
-    return std::make_unique<TraceSink>([owned](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), owned.get());
-        std::fputc('\n', owned.get());
-        std::fflush(owned.get());
-    });
+        return std::nullopt;
+    struct Appended
+    {
+        std::FILE* file;
+        int error = 0; // errno of the first line the file did not take
+        ~Appended() { std::fclose(file); }
+    };
+    auto state = std::make_shared<Appended>(file);
+    FileTrace trace;
+    trace.sink = [state](std::string_view line) {
+        errno = 0;
+        const bool written = std::fwrite(line.data(), 1, line.size(), state->file) == line.size() &&
+                             std::fputc('\n', state->file) != EOF && std::fflush(state->file) == 0;
+        if (!written && state->error == 0)
+            state->error = errno != 0 ? errno : EIO;
+    };
+    trace.check = [state, path]() -> Status {
+        if (state->error == 0)
+            return Done{};
+        return fileError("The trace file " + path + " lost lines: " +
+                         std::error_code(state->error, std::generic_category()).message() + ".");
+    };
+    return trace;
 }
 
 void TracingHidService::write(std::string_view direction, HidHandle handle,

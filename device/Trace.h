@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/Result.h"
 #include "device/HidService.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,14 @@ namespace tarvik::device {
 using TraceSink = std::function<void(std::string_view line)>;
 
 // A sink that appends lines to a file, flushing each one so that the trace is complete even when the
-// program ends abruptly. Nothing when the file cannot be opened for appending.
-std::unique_ptr<TraceSink> appendingFileSink(const std::string& path);
+// program ends abruptly, and the check that tells whether the file took every line. Nothing when the
+// file cannot be opened for appending.
+struct FileTrace
+{
+    TraceSink sink;
+    std::function<Status()> check;
+};
+std::optional<FileTrace> appendingFileTrace(const std::string& path);
 
 // A HidService that passes everything to another one and writes one line per report sent or
 // received:

@@ -59,14 +59,33 @@ Result<fs::path> writeBackup(const config::DeviceImage& image, const fs::path& f
     if (error)
         return fileError("Cannot create the backup folder \"" + folder.string() + "\": " + error.message() +
                          ".");
-    const std::string stem = fs::path(backupFileName(image.kind, when)).stem().string();
-    fs::path path = folder / (stem + ".bin");
-    // Two backups within one second keep apart.
-    for (int n = 2; fs::exists(path, error); ++n)
-        path = folder / (stem + "-" + std::to_string(n) + ".bin");
-    if (Status written = writeFileAtomically(path, image.bytes); !written)
-        return written.error();
-    return path;
+    // Backups taken in the same second (two mice, two processes) get names of their own.
+    return writeNewFile(folder, fs::path(backupFileName(image.kind, when)).stem().string(), ".bin",
+                        image.bytes);
+}
+
+Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol)
+{
+    constexpr int kReads = 3;
+    auto image = readMouseImage(protocol);
+    for (int read = 1; image && read < kReads; ++read) {
+        auto again = readMouseImage(protocol);
+        if (!again || again->bytes == image->bytes)
+            return again;
+        image = std::move(again);
+    }
+    if (!image)
+        return image.error();
+    return deviceError("The mouse's memory reads differently each time; its reports are damaged on the way.");
+}
+
+Result<fs::path> backUpMouse(device::CommandProtocol& protocol, const fs::path& folder,
+                             std::chrono::system_clock::time_point when)
+{
+    auto image = readConfirmedImage(protocol);
+    if (!image)
+        return image.error();
+    return writeBackup(*image, folder, when);
 }
 
 std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
@@ -86,19 +105,32 @@ std::optional<ImageDifference> compareImages(const config::DeviceImage& expected
     return difference;
 }
 
-Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image)
+Status checkReadBack(const config::DeviceImage& written, const config::DeviceImage& readBack)
 {
-    if (Status written = config::WriteWholeImage(protocol, image); !written)
-        return written;
-    auto readBack = config::ReadWholeImage(protocol, image.kind);
-    if (!readBack)
-        return readBack.error();
-    if (const auto difference = compareImages(image, *readBack)) {
+    if (const auto difference = compareImages(written, readBack)) {
         return deviceError(
             "The mouse's memory does not match what was written: " + std::to_string(difference->count) +
             " byte(s) differ, the first at address 0x" + hexNumber(difference->firstAddress, 4) + ".");
     }
     return Done{};
+}
+
+Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image)
+{
+    // A report lost on the way leaves the memory half written (and a restart would then find the
+    // mouse under other ids): one more whole write mends it.
+    constexpr int kAttempts = 2;
+    Status result = Done{};
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        result = config::WriteWholeImage(protocol, image);
+        if (!result)
+            continue;
+        auto readBack = config::ReadWholeImage(protocol, image.kind);
+        result = readBack ? checkReadBack(image, *readBack) : Status(readBack.error());
+        if (result)
+            break;
+    }
+    return result;
 }
 
 } // namespace tarvik::session

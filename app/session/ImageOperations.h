@@ -28,6 +28,16 @@ std::string backupFileName(config::StorageKind kind, std::chrono::system_clock::
                                                         const std::filesystem::path& folder,
                                                         std::chrono::system_clock::time_point when);
 
+// The mouse's whole memory, read until two reads in a row agree (at most three reads), so that a
+// report lost or damaged on the way cannot end up in a file.
+[[nodiscard]] Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol);
+
+// The mouse's memory before a whole write (`readConfirmedImage`), written as a backup into
+// `folder`. The path of the backup.
+[[nodiscard]] Result<std::filesystem::path> backUpMouse(device::CommandProtocol& protocol,
+                                                        const std::filesystem::path& folder,
+                                                        std::chrono::system_clock::time_point when);
+
 // The first address where two images differ and how many bytes do.
 struct ImageDifference
 {
@@ -37,8 +47,12 @@ struct ImageDifference
 std::optional<ImageDifference> compareImages(const config::DeviceImage& expected,
                                              const config::DeviceImage& actual);
 
-// Writes the whole image and reads it back; a refused transfer or any byte that reads back
-// differently is an error that says where.
+// Compares the image read back from the mouse with the image written to it; an error that says how
+// many bytes differ and where the first one is.
+[[nodiscard]] Status checkReadBack(const config::DeviceImage& written, const config::DeviceImage& readBack);
+
+// Writes the whole image and reads it back, a second time when the first attempt failed; a refused
+// transfer or any byte that reads back differently is then an error that says where.
 [[nodiscard]] Status writeImageVerified(device::CommandProtocol& protocol, const config::DeviceImage& image);
 
 } // namespace tarvik::session

@@ -65,39 +65,108 @@ int refused(Session& session, std::string_view what)
     return kExitDeviceProblem;
 }
 
+int exitCodeOf(const Error& error)
+{
+    switch (error.blame) {
+    case Blame::Device:
+        return kExitDeviceProblem;
+    case Blame::User:
+        return kExitUsage;
+    case Blame::File:
+    case Blame::Program:
+        break;
+    }
+    return kExitFileProblem;
+}
+
 int failed(Session& session, const Error& error)
 {
     session.err << error.message << '\n';
-    return error.blame == Blame::Device ? kExitDeviceProblem : kExitFileProblem;
+    return exitCodeOf(error);
 }
 
 // --- Whole images (shared) ------------------------------------------------------------------
 
-std::string jsonString(std::string_view text)
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of `text` (1 to 4), or 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
     }
-    return out + '"';
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(i) & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not text.
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return 0;
+    return length;
 }
+
+// `text` with its control bytes and the bytes that are not UTF-8 text written as escapes: in JSON a
+// control byte is \u00XX and a byte that is no text "\\xXX" (backslash, x, two hex digits); in
+// plain text both are \xXX.
+std::string escapedText(std::string_view text, bool json)
+{
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceLength(text);
+        const auto c = static_cast<unsigned char>(text[0]);
+        char escaped[8];
+        if (length == 0) {
+            std::snprintf(escaped, sizeof escaped, json ? "\\\\x%02X" : "\\x%02X", c);
+            out += escaped;
+            text.remove_prefix(1);
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, json ? "\\u%04x" : "\\x%02X", c);
+            out += escaped;
+        } else if (json && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string jsonString(std::string_view text) { return '"' + escapedText(text, true) + '"'; }
+
+std::string printableText(std::string_view text) { return escapedText(text, false); }
 
 void printReport(Session& session, const std::vector<config::ReportGroup>& groups)
 {
     if (!session.json) {
         for (const config::ReportGroup& group : groups) {
-            session.out << group.title << ":\n";
+            session.out << printableText(group.title) << ":\n";
             for (const config::ReportItem& item : group.items)
-                session.out << "  " << item.name << ": " << item.value << '\n';
+                session.out << "  " << printableText(item.name) << ": " << printableText(item.value) << '\n';
         }
         return;
     }
@@ -255,6 +324,17 @@ Result<Action> parseMemWrite(Arguments arguments)
     if (bytes.empty() || bytes.size() > 0x10000 - *address)
         return userError("The bytes must fit between ADDR and the end of memory at 0xFFFF.");
     return Action{[address = static_cast<std::uint16_t>(*address), bytes](Session& session) {
+        // Bytes past the end of the mouse's memory would be lost without a word from the mouse.
+        const auto kind = session::queryStorageKind(session.protocol());
+        if (!kind)
+            return failed(session, kind.error());
+        const std::size_t size = config::memorySize(*kind);
+        if (address + bytes.size() > size)
+            return failed(session, userError("The bytes must fit in the mouse's memory: an \"" +
+                                             std::string(config::storageKindName(*kind)) + "\" mouse has " +
+                                             std::to_string(size) + " bytes (addresses 0 to 0x" +
+                                             hexNumber(static_cast<std::uint32_t>(size - 1), 4) +
+                                             "); nothing was written."));
         if (!session.protocol().BlockWrite(address, bytes))
             return refused(session, "block write");
         session.out << "Wrote " << bytes.size() << " byte(s) at 0x" << hexNumber(address, 4) << ".\n";
@@ -378,10 +458,13 @@ Result<Action> parseSave(Arguments arguments)
 {
     if (arguments.size() != 1)
         return wrongArgumentCount("save FILE");
-    return Action{[path = config::profileFileName(arguments[0])](Session& session) {
-        const auto image = readMouseImage(session);
+    const auto chosen = config::profileSavePath(arguments[0]);
+    if (!chosen)
+        return chosen.error();
+    return Action{[path = *chosen](Session& session) {
+        const auto image = session::readConfirmedImage(session.protocol());
         if (!image)
-            return kExitDeviceProblem;
+            return failed(session, image.error());
         if (Status written = config::writeProfileFile(path, *image); !written)
             return failed(session, written.error());
         session.out << "Saved the " << config::storageKindName(image->kind) << " profile ("
@@ -393,9 +476,10 @@ Result<Action> parseSave(Arguments arguments)
 // Backs up the mouse's memory, writes `image`, reads it back and restarts the mouse.
 int writeWholeImage(Session& session, const config::DeviceImage& image)
 {
-    const auto current = readMouseImage(session);
+    // The backup is read afresh until two reads agree, so that a damaged report never lands in it.
+    const auto current = session::readConfirmedImage(session.protocol());
     if (!current)
-        return kExitDeviceProblem;
+        return failed(session, current.error());
     return writeImageWithBackup(session, *current, image);
 }
 
@@ -426,7 +510,7 @@ Result<Action> parseRestore(Arguments arguments)
         const auto kind = session::queryStorageKind(session.protocol());
         if (!kind)
             return failed(session, kind.error());
-        const config::DeviceImage image = config::LoadDefaultImages(*kind)[n - 1];
+        const config::DeviceImage image = config::factoryImageFor(*kind, static_cast<int>(n));
         session.out << "Restoring factory image " << n << " (TarvikData_Cfg" << n << ").\n";
         return writeWholeImage(session, image);
     }};
@@ -488,8 +572,8 @@ const std::vector<CommandSpec>& commands()
 
 void printUsage(std::ostream& out)
 {
-    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST]] COMMAND "
-           "[ARGUMENTS]\n\n"
+    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] [--sim-fault=KIND@N,...]]\n"
+           "                 COMMAND [ARGUMENTS]\n\n"
            "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
            "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";
     for (const CommandSpec& command : commands()) {
@@ -504,8 +588,10 @@ void printUsage(std::ostream& out)
            "                                saves its memory there at the end\n"
            "  --sim-events=LIST             the simulated mouse's own keys are pressed in turn, each\n"
            "                                once the last is taken: cpi, profile, unplug (comma-separated)\n"
-           "  --json                        dump, buttons, macros, cpi show, pointer show, led show,\n"
-           "                                library list|show, patch show, watch, doctor: print JSON\n"
+           "  --sim-fault=KIND@N[,...]      the simulated mouse misbehaves once: unplug (vanishes after\n"
+           "                                its Nth report), refuse (Nth command), drop (Nth data report\n"
+           "                                lost), garbage (Nth fetched report random)\n"
+           "  --json                        the commands whose usage shows it: print JSON\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()
@@ -544,7 +630,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 }
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-        const BackendOpener& openBackend)
+        const BackendOpener& openBackend, device::Pause* pause)
 {
     device::BackendOptions options;
     bool json = false;
@@ -567,8 +653,20 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             }
         } else if (argument.starts_with("--sim-image=")) {
             options.simImage = argument.substr(std::string_view("--sim-image=").size());
+            if (options.simImage->empty()) {
+                err << "--sim-image needs a file name.\n";
+                return kExitUsage;
+            }
         } else if (argument.starts_with("--sim-events=")) {
             options.simEvents = argument.substr(std::string_view("--sim-events=").size());
+        } else if (argument.starts_with("--sim-fault=")) {
+            auto faults = device::parseSimFaults(
+                std::string_view(argument).substr(std::string_view("--sim-fault=").size()));
+            if (!faults) {
+                err << faults.error().message << '\n';
+                return kExitUsage;
+            }
+            options.simFaults.insert(options.simFaults.end(), faults->begin(), faults->end());
         } else if (argument == "--json") {
             json = true;
         } else if (argument.starts_with("--")) {
@@ -593,14 +691,19 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         err << "Unknown command \"" << words[0] << "\". See tarvikctl --help.\n";
         return kExitUsage;
     }
+    if (json && chosen->usage.find("--json") == std::string_view::npos) {
+        err << "tarvikctl " << chosen->usage << " has no --json form.\n";
+        return kExitUsage;
+    }
     Result<Action> action = chosen->parse(Arguments(words).subspan(chosen->words.size()));
     if (!action) {
         err << action.error().message << '\n';
         return kExitUsage;
     }
 
-    if (options.simImage && !options.simulate) {
-        err << "--sim-image needs --simulate=i2c or --simulate=flash.\n";
+    if ((options.simImage || !options.simFaults.empty()) && !options.simulate) {
+        err << (options.simImage ? "--sim-image" : "--sim-fault")
+            << " needs --simulate=i2c or --simulate=flash.\n";
         return kExitUsage;
     }
     if (options.simEvents && !options.simulate) {
@@ -621,16 +724,28 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     Result<std::unique_ptr<device::HidBackend>> backend = openBackend(options);
     if (!backend) {
         err << backend.error().message << '\n';
-        return kExitDeviceProblem;
+        return exitCodeOf(backend.error());
     }
-    device::HidService& service = backend.value()->service();
-    device::DeviceLink link(service);
-    if (!findMouse(service, link, err))
-        return kExitDeviceProblem;
-    device::PrecisePause pause;
-    device::CommandProtocol protocol(link, pause);
-    Session session{&protocol, out, err, json};
-    return action->run(session);
+    int code = kExitOk;
+    {
+        device::HidService& service = backend.value()->service();
+        device::DeviceLink link(service);
+        if (!findMouse(service, link, err)) {
+            code = kExitDeviceProblem;
+        } else {
+            device::PrecisePause precise;
+            device::CommandProtocol protocol(link, pause ? *pause : precise);
+            Session session{&protocol, out, err, json};
+            code = action->run(session);
+        }
+    }
+    // The simulated mouse's image is saved and the trace finished: a loss there fails the run.
+    if (Status closed = backend.value()->close(); !closed) {
+        err << closed.error().message << '\n';
+        if (code == kExitOk)
+            code = exitCodeOf(closed.error());
+    }
+    return code;
 }
 
 } // namespace tarvik::cli

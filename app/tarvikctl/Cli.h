@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 #include "device/Backends.h"
+#include "device/Pause.h"
 
 #include <functional>
 #include <iosfwd>
@@ -21,10 +22,11 @@ constexpr int kExitFileProblem = 3;   // a file cannot be read or written, or is
 // the user to `err`.
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-// The same with another way to open the HID backend (tests hand in prepared simulations).
+// The same with another way to open the HID backend (tests hand in prepared simulations) and,
+// when given, another pause after fetched data reports (tests run without waiting).
 using BackendOpener =
     std::function<Result<std::unique_ptr<device::HidBackend>>(const device::BackendOptions&)>;
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-        const BackendOpener& openBackend);
+        const BackendOpener& openBackend, device::Pause* pause = nullptr);
 
 } // namespace tarvik::cli

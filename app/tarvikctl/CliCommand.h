@@ -37,6 +37,7 @@ struct Action
 };
 using Arguments = std::span<const std::string>;
 
+// A command accepts --json when its usage line shows it.
 struct CommandSpec
 {
     std::vector<std::string_view> words;
@@ -56,9 +57,14 @@ void printDump(std::ostream& out, std::uint32_t address, std::span<const std::ui
 int refused(Session& session, std::string_view what);
 // Prints `error` on `err`; returns the exit code its blame asks for.
 int failed(Session& session, const Error& error);
+// The exit code for an error: the device's 1, the user's 2, a file's (or ours) 3.
+int exitCodeOf(const Error& error);
 
-// `text` as a JSON string literal.
+// `text` as a JSON string literal: always valid UTF-8 JSON; control bytes are \u00XX, bytes that
+// are no UTF-8 text the four characters \xXX.
 std::string jsonString(std::string_view text);
+// `text` for a terminal: control bytes and bytes that are no UTF-8 text as \xXX.
+std::string printableText(std::string_view text);
 // Report groups as text or (with --json) as one JSON object.
 void printReport(Session& session, const std::vector<config::ReportGroup>& groups);
 // The mouse's whole memory; explains on `err` when it cannot be read.

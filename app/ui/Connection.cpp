@@ -97,6 +97,7 @@ void MainWindow::ReFindDev()
         if (target.empty())
             DeviceLost();
     }
+    m_writtenImage.reset(); // the mouse did not come back: nothing to compare with
 }
 
 void MainWindow::ReadDevInfo()
@@ -152,6 +153,10 @@ void MainWindow::Btn_Read()
     }
     m_state.deviceImage = std::move(image).value();
     m_state.deviceStorageKind = m_state.deviceImage.kind;
+    // The first read after a whole write tells whether every report of the write arrived.
+    const Status writeKept =
+        m_writtenImage ? session::checkReadBack(*m_writtenImage, m_state.deviceImage) : Status(Done{});
+    m_writtenImage.reset();
     config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
     DataBufToUI();
     RestorePage();
@@ -159,6 +164,8 @@ void MainWindow::Btn_Read()
     m_devTimer.start();
     UncoverPages();
     m_state.refreshing = false;
+    if (!writeKept)
+        showMessage(QString::fromStdString(writeKept.error().message));
     emit imageShown();
 }
 

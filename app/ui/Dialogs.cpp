@@ -1,5 +1,8 @@
 #include "app/ui/Dialogs.h"
 
+#include <QDir>
+#include <QFileDialog>
+
 #include "app/ui/SkinWidgets.h"
 
 #include <QApplication>
@@ -33,6 +36,12 @@ PasswordHook& passwordHook()
     return hook;
 }
 
+FileHook& fileHook()
+{
+    static FileHook hook;
+    return hook;
+}
+
 constexpr int kBusyWidth = 206;
 constexpr int kBusyHeight = 196;
 constexpr int kBusyBelowCentre = 40;
@@ -43,6 +52,14 @@ constexpr int kSpokes = 12;
 
 void setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
 void setPasswordHook(PasswordHook hook) { passwordHook() = std::move(hook); }
+void setFileHook(FileHook hook) { fileHook() = std::move(hook); }
+
+QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (fileHook())
+        return fileHook()();
+    return QFileDialog::getOpenFileName(parent, caption, QDir::homePath(), filter);
+}
 
 BusyWindow::BusyWindow(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),

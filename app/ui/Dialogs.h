@@ -39,6 +39,11 @@ using MessageHook = std::function<void(const QString& text)>;
 using PasswordHook = std::function<std::optional<QString>()>;
 void setMessageHook(MessageHook hook);
 void setPasswordHook(PasswordHook hook);
+// While set, choosing a file to open returns the hook's answer (empty for "Cancel").
+using FileHook = std::function<QString()>;
+void setFileHook(FileHook hook);
+// The file dialog for opening a file, starting in the home folder; empty when cancelled.
+QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
 
 // The program's message window: the text, one OK button, the application title as caption and the
 // current language's font. Returns when OK is pressed.

@@ -165,7 +165,7 @@ private:
     bool findTarget(const shell::TargetId& target);
     void InitNoDevice();
     void showHiddenControls(bool engineerUnlocked);
-    // Backs up the mouse's memory as last read, shows `image`, writes it whole and restarts the
+    // Backs up the mouse's memory (read again for it), shows `image`, writes it whole and restarts the
     // mouse; nothing is written when the backup cannot be made.
     void writeWholeImageAndRestart(config::DeviceImage image);
     void backgroundMouseEvent(QMouseEvent* event);
@@ -206,6 +206,8 @@ private:
     QPoint m_dragOrigin; // where the window was then          // the window is closing: waits end and nothing
                          // more is started
     std::unique_ptr<device::DeviceEventListener> m_listener; // the mouse's own keys
+    // The image of the last whole write, until the read after the restart has been compared with it.
+    std::optional<config::DeviceImage> m_writtenImage;
 };
 
 } // namespace tarvik::ui

@@ -145,7 +145,7 @@ void MainWindow::restoreButtonClicked(int image)
         return;
     }
     const config::StorageKind kind = m_state.deviceStorageKind.value_or(*m_state.storageKind);
-    writeWholeImageAndRestart(config::LoadDefaultImages(kind)[static_cast<std::size_t>(image - 1)]);
+    writeWholeImageAndRestart(config::factoryImageFor(kind, image));
 }
 
 void MainWindow::TLDefaultParameter()
@@ -158,29 +158,39 @@ void MainWindow::TLDefaultParameter()
 
 void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)
 {
-    // The mouse's memory as last read is kept first, so that the write can be undone.
-    if (auto backup = session::writeBackup(m_state.deviceImage, session::backupFolder(),
-                                           std::chrono::system_clock::now());
-        !backup) {
-        showMessage(QString::fromStdString(backup.error().message));
-        return;
-    }
     m_state.refreshing = true;
     HideAllMenu();
     m_devTimer.stop();
     CoverPages();
     m_busy->showBusy();
+    // The mouse's memory is kept first, so that the write can be undone.
+    if (auto backup =
+            session::backUpMouse(m_protocol, session::backupFolder(), std::chrono::system_clock::now());
+        !backup) {
+        m_busy->hideBusy();
+        m_devTimer.start();
+        m_state.refreshing = false;
+        UncoverPages();
+        showMessage(QString::fromStdString(backup.error().message));
+        return;
+    }
     m_state.deviceImage = std::move(image);
     for (auto& module : m_modules)
         module->deviceLost(*this); // the device macro lists are filled again from the new image
     config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
     DataBufToUI();
-    const Status written = config::WriteWholeImage(m_protocol, m_state.deviceImage);
+    // Read back and written again once when a report was lost, as the command line does; a write
+    // that still differs is not followed by a restart, which would find the mouse under other ids.
+    const Status written = session::writeImageVerified(m_protocol, m_state.deviceImage);
     m_busy->hideBusy();
     m_devTimer.start();
     m_state.refreshing = false;
-    if (!written)
+    if (!written) {
         showMessage(QString::fromStdString(written.error().message));
+        Btn_Read(); // what the mouse holds now
+        return;
+    }
+    m_writtenImage = m_state.deviceImage; // compared with the read after the restart
     ResetAndReconnect();
 }
 
@@ -214,14 +224,13 @@ void MainWindow::loadButtonClicked()
     }
     // Nothing is sent to the mouse while the file is being chosen.
     m_state.refreshing = true;
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, text("Str010"), QDir::homePath(), QStringLiteral("*.bin"));
+    const QString chosen = chooseFileToOpen(this, text("Str010"), QStringLiteral("*.bin"));
     m_state.refreshing = false;
     if (chosen.isEmpty())
         return;
     auto image = config::readProfileFile(chosen.toStdString(), *m_state.deviceStorageKind);
     if (!image) {
-        showMessage(QString::fromStdString(image.error().message));
+        showMessage(QString::fromStdString(image.error().shownInWindow()));
         return;
     }
     writeWholeImageAndRestart(std::move(image).value());

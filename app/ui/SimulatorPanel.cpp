@@ -3,6 +3,7 @@
 #include "device/sim/SimulatedHidService.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ SimulatorPanel::SimulatorPanel(device::SimulatedHidService& simulation, QWidget*
     setWindowTitle(QStringLiteral("Simulated mouse"));
     auto* layout = new QVBoxLayout(this);
     auto* status = new QLabel(QStringLiteral("Mouse plugged in"), this);
+    status->setWordWrap(true);
     status->setObjectName(QStringLiteral("lbl_SimStatus"));
     layout->addWidget(status);
 
@@ -42,6 +44,21 @@ SimulatorPanel::SimulatorPanel(device::SimulatedHidService& simulation, QWidget*
         [this] { m_simulation.pressMouseKey(device::SimulatedHidService::MouseKey::Cpi); });
     add("btn_SimProfileKey", QStringLiteral("Press the mouse's profile key"),
         [this] { m_simulation.pressMouseKey(device::SimulatedHidService::MouseKey::Profile); });
+    // Faults the mouse makes from now on, as --sim-fault takes them: "unplug@40,drop@3".
+    auto* faults = new QLineEdit(this);
+    faults->setObjectName(QStringLiteral("edt_SimFaults"));
+    faults->setPlaceholderText(QStringLiteral("unplug@N, refuse@N, drop@N, garbage@N"));
+    layout->addWidget(faults);
+    add("btn_SimFaults", QStringLiteral("Make these faults"), [this, status, faults] {
+        const auto parsed = device::parseSimFaults(faults->text().trimmed().toStdString());
+        if (!parsed) {
+            status->setText(QString::fromStdString(parsed.error().message));
+            adjustSize(); // room for the whole message
+            return;
+        }
+        m_simulation.injectFaults(*parsed);
+        status->setText(QStringLiteral("Faults to come: %1").arg(faults->text().trimmed()));
+    });
     auto* hint = new QLabel(QStringLiteral("F9 shows or hides this panel."), this);
     hint->setEnabled(false);
     layout->addWidget(hint);

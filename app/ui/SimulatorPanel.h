@@ -1,6 +1,6 @@
 #pragma once
 // A small window for trying the program without a mouse: unplug and replug the simulated mouse,
-// plug in another HID device, press the mouse's own CPI and profile keys.
+// plug in another HID device, press the mouse's own CPI and profile keys, make it misbehave.
 #include <QWidget>
 
 namespace tarvik::device {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 
 namespace tarvik::device {
 
@@ -20,7 +21,16 @@ struct SimulatedHidService::MouseSlot
     unsigned generation = 0; // grows each time the device goes away; older handles are dead
     bool plugged = true;
     std::optional<std::chrono::steady_clock::time_point> backAt; // restarting until then
-    unsigned vanishCountdown = 0;
+    // Reports counted since the mouse was added, and the faults still to come at those counts.
+    struct Counts
+    {
+        unsigned reports = 0;
+        unsigned commands = 0;
+        unsigned dataReports = 0;
+        unsigned fetched = 0;
+    } counts;
+    std::vector<SimFault> pendingFaults; // `at` as an absolute count of its kind
+    std::mt19937 garbage{0x7A41};
     std::uint16_t usbVendorId = 0; // what the system reports, taken at plug-in and restart
     std::uint16_t usbProductId = 0;
 };
@@ -126,8 +136,32 @@ void SimulatedHidService::replug(std::size_t mouseIndex)
 
 void SimulatedHidService::vanishAfterReports(unsigned n, std::size_t mouseIndex)
 {
+    const SimFault vanish{FaultKind::Unplug, n};
+    injectFaults(std::span(&vanish, 1), mouseIndex);
+}
+
+void SimulatedHidService::injectFaults(std::span<const SimFault> faults, std::size_t mouseIndex)
+{
     std::lock_guard lock(m_mutex);
-    m_mice.at(mouseIndex)->vanishCountdown = n;
+    MouseSlot& slot = *m_mice.at(mouseIndex);
+    for (SimFault fault : faults) {
+        const MouseSlot::Counts& c = slot.counts;
+        switch (fault.kind) {
+        case FaultKind::Unplug:
+            fault.at += c.reports;
+            break;
+        case FaultKind::Refuse:
+            fault.at += c.commands;
+            break;
+        case FaultKind::Drop:
+            fault.at += c.dataReports;
+            break;
+        case FaultKind::Garbage:
+            fault.at += c.fetched;
+            break;
+        }
+        slot.pendingFaults.push_back(fault);
+    }
 }
 
 void SimulatedHidService::failOpens(const std::string& path, unsigned count)
@@ -217,16 +251,35 @@ SimulatedHidService::OpenHandle* SimulatedHidService::liveHandleLocked(HidHandle
 void SimulatedHidService::takeOfflineLocked(MouseSlot& slot)
 {
     ++slot.generation;
-    slot.vanishCountdown = 0;
+    std::erase_if(slot.pendingFaults, [](const SimFault& f) { return f.kind == FaultKind::Unplug; });
     m_inputArrived.notify_all();
 }
 
-void SimulatedHidService::countReportLocked(MouseSlot& slot)
+SimulatedHidService::MetFaults SimulatedHidService::countReportLocked(MouseSlot& slot, std::uint8_t reportId,
+                                                                      bool fetched)
 {
-    if (slot.vanishCountdown > 0 && --slot.vanishCountdown == 0) {
-        slot.plugged = false;
-        takeOfflineLocked(slot);
-    }
+    MouseSlot::Counts& c = slot.counts;
+    ++c.reports;
+    if (reportId == kCommandReportId)
+        ++c.commands;
+    if (reportId == kDataReportId)
+        ++c.dataReports;
+    if (fetched)
+        ++c.fetched;
+    MetFaults met;
+    std::erase_if(slot.pendingFaults, [&](const SimFault& fault) {
+        const bool due =
+            (fault.kind == FaultKind::Unplug && fault.at == c.reports) ||
+            (fault.kind == FaultKind::Refuse && reportId == kCommandReportId && fault.at == c.commands) ||
+            (fault.kind == FaultKind::Drop && reportId == kDataReportId && fault.at == c.dataReports) ||
+            (fault.kind == FaultKind::Garbage && fetched && fault.at == c.fetched);
+        if (due && fault.kind == FaultKind::Unplug)
+            met.vanish = true;
+        else if (due && !met.fault)
+            met.fault = fault.kind;
+        return due;
+    });
+    return met;
 }
 
 std::vector<HidInterfaceInfo> SimulatedHidService::enumerate()
@@ -286,12 +339,21 @@ bool SimulatedHidService::setFeature(HidHandle handle, std::span<const std::uint
     MouseSlot* slot = featureTargetLocked(handle);
     if (!slot)
         return false;
-    const bool accepted = slot->mouse->setFeature(report);
+    const MetFaults met = countReportLocked(*slot, report.empty() ? 0 : report[0], false);
+    const auto fault = met.fault;
+    // A refused command is not carried out; a lost data report never reaches the firmware, though
+    // the system took it.
+    const bool accepted = fault == FaultKind::Refuse ? false
+                          : fault == FaultKind::Drop ? true
+                                                     : slot->mouse->setFeature(report);
     if (slot->mouse->takeResetRequest()) {
         slot->backAt = m_clock() + m_resetDelay;
         takeOfflineLocked(*slot);
     }
-    countReportLocked(*slot);
+    if (met.vanish) {
+        slot->plugged = false;
+        takeOfflineLocked(*slot);
+    }
     return accepted;
 }
 
@@ -301,8 +363,18 @@ bool SimulatedHidService::getFeature(HidHandle handle, std::span<std::uint8_t> r
     MouseSlot* slot = featureTargetLocked(handle);
     if (!slot)
         return false;
-    const bool answered = slot->mouse->getFeature(report);
-    countReportLocked(*slot);
+    const MetFaults met = countReportLocked(*slot, report.empty() ? 0 : report[0], true);
+    const auto fault = met.fault;
+    bool answered = slot->mouse->getFeature(report);
+    if (fault == FaultKind::Drop)
+        answered = false;
+    if (fault == FaultKind::Garbage && answered)
+        for (std::size_t i = 1; i < report.size(); ++i)
+            report[i] = static_cast<std::uint8_t>(slot->garbage());
+    if (met.vanish) {
+        slot->plugged = false;
+        takeOfflineLocked(*slot);
+    }
     return answered;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 #include "config/FactoryImages.h"
 #include "device/HidService.h"
+#include "device/sim/SimFaults.h"
 #include "device/sim/SimulatedMouse.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -57,6 +59,8 @@ public:
     // The mouse is unplugged right after the n-th feature report from now on (1 = the next one):
     // the report itself still goes through, everything after it fails.
     void vanishAfterReports(unsigned n, std::size_t mouseIndex = 0);
+    // Each fault fires once, at the N-th report of its kind counted from now (SimFaults.h).
+    void injectFaults(std::span<const SimFault> faults, std::size_t mouseIndex = 0);
     // The next `count` opens of `path` fail.
     void failOpens(const std::string& path, unsigned count);
     // Opens of `path` fail for lack of permission.
@@ -101,7 +105,13 @@ private:
     bool interfacePresentLocked(const Interface& iface) const;
     OpenHandle* liveHandleLocked(HidHandle handle);
     MouseSlot* featureTargetLocked(HidHandle handle); // the mouse behind a live vendor handle
-    void countReportLocked(MouseSlot& slot);
+    // Counts one feature report to the mouse; the faults it meets.
+    struct MetFaults
+    {
+        std::optional<FaultKind> fault; // refuse, drop or garbage: what happens to this report
+        bool vanish = false;            // the mouse goes right after this report
+    };
+    MetFaults countReportLocked(MouseSlot& slot, std::uint8_t reportId, bool fetched);
     void takeOfflineLocked(MouseSlot& slot);
 
     Clock m_clock;

@@ -232,7 +232,11 @@ TEST_F(CliImages, RefusedFilesChangeNothing)
     std::ofstream(wrongMarker, std::ios::binary).write(reinterpret_cast<const char*>(marked.data()), 2048);
     const Outcome refused = onMouse("i2c", {"load", wrongMarker.string()});
     EXPECT_EQ(refused.code, kExitFileProblem);
-    EXPECT_NE(refused.err.find("Loading .bin is error!"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("\"" + wrongMarker.string() +
+                               "\": Not a profile for this \"I2C\" mouse: its "
+                               "storage marker (byte 495) is 240, the marker of an \"Flash\" mouse"),
+              std::string::npos)
+        << refused.err;
 
     const auto shortFile = folder / "short.bin";
     std::ofstream(shortFile, std::ios::binary).write(reinterpret_cast<const char*>(before.data()), 1000);

@@ -1,6 +1,8 @@
 #include "config/ProfileFile.h"
 #include "config/FactoryImages.h"
 
+#include "tests/common/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,7 +58,10 @@ TEST(ProfileImage, TestsLengthAndMarker)
     marked[495] = kFlashStorageMarker;
     const auto wrongMarker = profileImage(marked, StorageKind::I2C);
     ASSERT_FALSE(wrongMarker);
-    EXPECT_EQ(wrongMarker.error().message, kWrongProfileMessage);
+    // The window shows its own text; the command line names the cause.
+    EXPECT_EQ(wrongMarker.error().shownInWindow(), kWrongProfileMessage);
+    EXPECT_NE(wrongMarker.error().message.find("marker of an \"Flash\" mouse"), std::string::npos)
+        << wrongMarker.error().message;
     marked = flash.bytes;
     marked[0x600B] = kI2cStorageMarker;
     EXPECT_FALSE(profileImage(marked, StorageKind::Flash));
@@ -81,12 +86,18 @@ TEST_F(ProfileFileTest, AFailedWriteLeavesTheOldFile)
     const fs::path path = folder / "kept.bin";
     const DeviceImage image = factoryFreshImage(StorageKind::I2C);
     ASSERT_TRUE(writeProfileFile(path, image));
-    // A directory where the temporary file must go makes the write fail before the rename.
-    fs::create_directory(folder / "kept.bin.tmp");
+    // A file size limit below the image's size fails the write as a full disk would, before the
+    // rename.
     DeviceImage other = image;
     other.bytes[0] ^= 0xFF;
-    EXPECT_FALSE(writeProfileFile(path, other));
+    const Status written = [&] {
+        const testing::FileSizeLimit limit(1024);
+        return writeProfileFile(path, other);
+    }();
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find("kept.bin"), std::string::npos) << written.error().message;
     EXPECT_EQ(contentOf(path), image.bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1); // no temporary file left
 }
 
 } // namespace

@@ -268,12 +268,6 @@ TEST(ReportDescriptorTest, MalformedDescriptorsGiveAnErrorNamingTheOffset)
         {"size times count beyond 32 bits",
          {0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 0x02},
          "byte 10"},
-        {"Report ID after unnumbered items",
-         {0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0x85, 0x01, 0x81, 0x02},
-         "byte 6"},
-        {"unnumbered item after Pop in a numbered descriptor",
-         {0x75, 0x08, 0x95, 0x01, 0xA4, 0x85, 0x01, 0x81, 0x02, 0xB4, 0xB1, 0x02},
-         "byte 10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +276,59 @@ TEST(ReportDescriptorTest, MalformedDescriptorsGiveAnErrorNamingTheOffset)
         EXPECT_EQ(info.error().blame, Blame::Device);
         EXPECT_NE(info.error().message.find(c.messagePart), std::string::npos) << info.error().message;
     }
+}
+
+// A vendor interface whose first item is a zero-bit placeholder before its Report ID: the 8-byte
+// feature report must be found.
+const Bytes kZeroBitsBeforeReportId = {
+    0x06, 0x00, 0xFF, // Usage Page (Vendor 0xFF00)
+    0x09, 0x01,       // Usage (1)
+    0xA1, 0x01,       // Collection (Application)
+    0x75, 0x00,       //   Report Size (0)
+    0x95, 0x01,       //   Report Count (1)
+    0x81, 0x03,       //   Input (Constant): no bits
+    0x85, 0x03,       //   Report ID (3)
+    0x75, 0x08,       //   Report Size (8)
+    0x95, 0x07,       //   Report Count (7)
+    0x09, 0x02,       //   Usage (2)
+    0xB1, 0x02,       //   Feature (Data, Variable, Absolute)
+    0xC0,             // End Collection
+};
+
+// An interface of a composite device that declares a report without an id beside numbered ones.
+const Bytes kMixedUnnumberedAndNumbered = {
+    0x05, 0x01, // Usage Page (Generic Desktop)
+    0x09, 0x06, // Usage (Keyboard)
+    0xA1, 0x01, // Collection (Application)
+    0x75, 0x08, //   Report Size (8)
+    0x95, 0x01, //   Report Count (1)
+    0x81, 0x02, //   Input (Data, Variable, Absolute): 8 bits, no id
+    0xA4,       //   Push
+    0x85, 0x02, //   Report ID (2)
+    0x95, 0x03, //   Report Count (3)
+    0x81, 0x02, //   Input: 24 bits of report 2
+    0xB4,       //   Pop: no id in force again
+    0xB1, 0x02, //   Feature (Data, Variable, Absolute): 8 bits, no id
+    0xC0,       // End Collection
+};
+
+TEST(ReportDescriptorTest, ReportsWithoutAnIdBesideNumberedOnesAreReport0)
+{
+    const auto zeroBits = parseReportDescriptor(kZeroBitsBeforeReportId);
+    ASSERT_TRUE(zeroBits) << zeroBits.error().message;
+    ASSERT_EQ(zeroBits->reports.size(), 1u);
+    EXPECT_EQ(zeroBits->reports[0].id, 3);
+    EXPECT_EQ(zeroBits->featureReportByteLength, 8);
+    EXPECT_EQ(zeroBits->inputReportByteLength, 0);
+
+    const auto mixed = parseReportDescriptor(kMixedUnnumberedAndNumbered);
+    ASSERT_TRUE(mixed) << mixed.error().message;
+    EXPECT_TRUE(mixed->usesReportIds);
+    EXPECT_EQ(mixed->reportBits(HidReportKind::Input, 0), 8u);
+    EXPECT_EQ(mixed->reportBits(HidReportKind::Input, 2), 24u);
+    EXPECT_EQ(mixed->reportBits(HidReportKind::Feature, 0), 8u);
+    EXPECT_EQ(mixed->inputReportByteLength, 4);
+    EXPECT_EQ(mixed->featureReportByteLength, 2);
 }
 
 TEST(ReportDescriptorTest, PushUpToTheLimitIsAccepted)

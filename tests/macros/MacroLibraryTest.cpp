@@ -1,6 +1,8 @@
 #include "macros/MacroLibrary.h"
 #include "common/Files.h"
 
+#include "tests/common/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,9 +188,11 @@ TEST_F(LibraryFiles, AFailedWriteLeavesTheLibraryAndItsFileAsTheyWere)
 {
     LibraryStore store = open();
     const Bytes before = read(store.file());
-    // A folder where the temporary file should go makes the write fail.
-    fs::create_directories(fs::path(store.file().string() + ".tmp"));
-    const auto added = store.add("new");
+    // A file size limit fails the write as a full disk would.
+    const auto added = [&] {
+        const testing::FileSizeLimit limit(16);
+        return store.add("new");
+    }();
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error().blame, Blame::File);
     EXPECT_EQ(store.library().size(), 1u);
