@@ -475,7 +475,7 @@ const std::vector<CommandSpec>& commands()
 {
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
-        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands, &macroCommands, &patchCommands}) {
+        for (auto* part : {&coreCommands, &buttonsCommands, &ledCommands, &macroCommands, &patchCommands, &fireCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));

@@ -73,5 +73,6 @@ std::vector<CommandSpec> buttonsCommands();
 std::vector<CommandSpec> ledCommands();
 std::vector<CommandSpec> macroCommands();
 std::vector<CommandSpec> patchCommands();
+std::vector<CommandSpec> fireCommands();
 
 } // namespace tarvik::cli
