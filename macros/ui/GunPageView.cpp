@@ -289,8 +289,12 @@ void GunPageView::loadGunKeys(MainWindow& window)
         window.showMessage(qs(loaded.error().message));
         return;
     }
-    if (loaded->file.exists)
-        m_gunKeys = loaded->file;
+    if (loaded->file.exists) {
+        std::array<config::ButtonCode, GunKeyList::kEntryCount> codes{};
+        for (int i = 1; i <= GunKeyList::kEntryCount; ++i)
+            codes[static_cast<std::size_t>(i - 1)] = loaded->file.list.code(i);
+        window.state().fireMacroFile = codes;
+    }
     if (loaded->keptAside)
         window.showMessage(
             QStringLiteral("\"%1\" was damaged and is kept as \"%2\".")

@@ -57,8 +57,6 @@ public:
     ~GunPageView() override;
 
     int selectedGun() const { return m_gun; }
-    // The gun-key codes "Fire Macro.bin" held at start-up (nothing when there was no file).
-    const std::optional<GunKeyFile>& gunKeys() const { return m_gunKeys; }
 
     // Tests answer the colour dialog here: nothing is a cancelled dialog.
     using ColourDialog = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
@@ -78,7 +76,6 @@ private:
     int m_gun = 1;
     int m_button = 1;       // the key page's button being assigned
     bool m_filling = false; // boxes are being filled: their edits change nothing
-    std::optional<GunKeyFile> m_gunKeys;
     // Hidden mode
     std::vector<int> m_listedSlots; // fire macro of each `LB_FireMacroName` row
     int m_openSlot = 0;             // the fire macro in `LB_FireMacro`; 0 for none

@@ -5,6 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/Files.h"
 #include "config/ConfigFields.h"
+#include "config/ConfigImage.h"
 #include "config/FactoryImages.h"
 #include "config/ImageLayout.h"
 #include "device/Trace.h"
@@ -55,9 +56,10 @@ protected:
         std::filesystem::remove_all(m_dataFolder);
     }
 
-    void start(StorageKind kind = StorageKind::I2C)
+    void start(StorageKind kind = StorageKind::I2C) { start(kind, config::factoryFreshImage(kind).bytes); }
+    void start(StorageKind kind, std::vector<std::uint8_t> image)
     {
-        sim.addMouse(kind, config::factoryFreshImage(kind).bytes);
+        sim.addMouse(kind, std::move(image));
         window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), kind);
         addPageModules(*window);
         const Status created = window->FormCreate();
@@ -295,6 +297,27 @@ TEST_F(GunPageWindowTest, ADamagedGunKeyFileIsKeptAsideAtStartUp)
     EXPECT_TRUE(std::filesystem::exists(aside));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged")));
+}
+
+TEST_F(GunPageWindowTest, TheGunKeyFileNamesItsCodesOnTheKeyPage)
+{
+    // Entry 2 of the file is the code profile 2's button 6 holds: its caption names the entry.
+    const config::ButtonCode stored{0x0B, 0x04, 0x02, 0x00};
+    macros::GunKeyList list;
+    ASSERT_TRUE(list.add({0x0B, 0x10, 0x01, 0x00}));
+    ASSERT_TRUE(list.add(stored));
+    ASSERT_TRUE(macros::saveGunKeys(list, macros::gunKeyPath()));
+    auto image = config::factoryFreshImage(StorageKind::I2C).bytes;
+    const auto section = config::sectionAddress(config::Section::Profile2, StorageKind::I2C);
+    std::ranges::copy(stored, image.begin() + section + 5 * 4);
+    config::SealSection(
+        std::span(image).subspan(section, config::sectionLayout(config::Section::Profile2).size));
+    ASSERT_NO_FATAL_FAILURE(start(StorageKind::I2C, image));
+    ASSERT_EQ(window->state().config.dataBuf[config::buttonOffset(2, 6)], 0x0B);
+    click(QStringLiteral("Btn_Switch_1"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Key6"))->text(), QStringLiteral("Fire Macro2"));
+    EXPECT_TRUE(std::filesystem::exists(macros::gunKeyPath()));
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
