@@ -13,10 +13,13 @@
 #include "device/sim/SimulatedMouse.h"
 #include "macros/FireMacros.h"
 #include "macros/ui/GunPageView.h"
+#include "macros/ui/StepListView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -318,6 +321,52 @@ TEST_F(GunPageWindowTest, TheGunKeyFileNamesItsCodesOnTheKeyPage)
     EXPECT_EQ(control<QLabel>(QStringLiteral("Key6"))->text(), QStringLiteral("Fire Macro2"));
     EXPECT_TRUE(std::filesystem::exists(macros::gunKeyPath()));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GunPageWindowTest, HiddenModeRecordsLeftClicksIntoTheOpenFireMacro)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    openGunPage(2, 4);
+    EXPECT_FALSE(shown(QStringLiteral("Btn_FireStart")));
+    setPasswordHook([] { return std::optional(QStringLiteral("RuvidoVav")); });
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(control(QStringLiteral("Img_Base_6")), Qt::LeftButton);
+    setPasswordHook({});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(shown(QStringLiteral("Btn_FireStart")));
+    auto* names = control<QListWidget>(QStringLiteral("LB_FireMacroName"));
+    ASSERT_EQ(names->count(), 10);
+    EXPECT_EQ(names->item(2)->text(), QStringLiteral("Macro3"));
+    names->setCurrentRow(2);
+    auto* steps = control<macros::ui::StepListView>(QStringLiteral("LB_macro"));
+    auto* fireSteps = control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"));
+    EXPECT_EQ(fireSteps->lines().size(), 9u); // the delay-mode line and the shipped macro's 8 steps
+    EXPECT_NE(steps, fireSteps);
+
+    // No delays: left clicks and nothing else until the 32-byte slot is full.
+    control<QComboBox>(QStringLiteral("cb_FireDelay"))->setCurrentIndex(2);
+    QTest::mouseClick(control(QStringLiteral("Btn_FireStart")), Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_FireStart"))->text(), QStringLiteral("Stop"));
+    QWidget* page = control(QStringLiteral("Img_P6"));
+    QTest::mouseClick(page, Qt::RightButton);
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(page, Qt::LeftButton);
+    QApplication::processEvents(); // the stop runs once the last event is delivered
+    // Full: the recording stopped by itself and the fire macro holds the clicks.
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_FireStart"))->text(), QStringLiteral("Record"));
+    const auto lines = fireSteps->lines();
+    ASSERT_EQ(lines.size(), 31u); // 30 bytes of clicks: the end byte and the reserve stay free
+    EXPECT_EQ(lines[1], "1 LeftKey CODE:00A1");
+    EXPECT_EQ(lines[2], "2 LeftKey CODE:0021");
+    click(QStringLiteral("Btn_FireConfirm"));
+    EXPECT_EQ(fireByte(3, 0), 0xA1);
+    EXPECT_EQ(fireByte(3, 1), 0x21);
+    EXPECT_EQ(fireByte(3, 31), 0x00);
+    EXPECT_FALSE(shown(QStringLiteral("Btn_FireStart")));
 }
 
 } // namespace
