@@ -46,6 +46,22 @@ constexpr std::array<ParameterBox, 6> kBoxes{{
     {FireParameter::XOffset, "Edt_FireX%1Offset", "FireX%1_Offset"},
     {FireParameter::YOffset, "Edt_FireY%1Offset", "FireY%1_Offset"},
 }};
+// The row captions left of the table: the row of group 1's box and the caption's text.
+struct RowCaption
+{
+    const char* row;
+    const char* textId;
+    int down; // the caption's offset below the row's top: the colour frame is taller than a box
+};
+constexpr std::array<RowCaption, 5> kRowCaptions{{
+    {"FireCnt1", "Str610", 0},
+    {"FireX1", "Str611", 0},
+    {"FireY1", "Str612", 0},
+    {"FireTime1", "Str613", 0},
+    {"FireColor1", "Str614", 9},
+}};
+constexpr QSize kRowCaption{150, 22};
+constexpr int kRowCaptionGap = 14;
 constexpr int kGroupCount = 3;
 constexpr int kModeCount = 5;
 // The "GunMode" column pictures each gun shows over its groups.
@@ -57,10 +73,10 @@ constexpr QSize kEdit{64, 22};
 constexpr QSize kColourFrame{32, 40}; // "Col_F"
 constexpr QRect kSwatchInFrame{4, 4, 24, 24};
 constexpr QSize kActionButton{100, 30};
+// The click target over the indicator and the skin's caption beside it.
 constexpr QSize kKeepLeftLabel{160, 20};
 constexpr int kConfirmTerm = 620;
 constexpr int kCancelTerm = 621;
-constexpr int kKeepLeftIndicatorGap = 22;
 
 QString qs(std::string_view text)
 {
@@ -91,11 +107,11 @@ struct DelayChoice
 constexpr std::array<DelayChoice, 3> kDelayChoices{
     {{DelayMode::Record, "Str414"}, {DelayMode::Fixed, "Str415"}, {DelayMode::None, "Str416"}}};
 
-// Where the hidden-mode controls lie on the page picture (right of the parameter table).
-constexpr QRect kFireStart{720, 56, 0, 0};
-constexpr QRect kFireNames{720, 100, 150, 110};
-constexpr QRect kFireSteps{720, 216, 150, 170};
-constexpr QRect kFireDelay{720, 390, 150, 52};
+// Where the hidden-mode controls lie on the page picture: over the panel below the table.
+constexpr QRect kFireStart{165, 468, 0, 0};
+constexpr QRect kFireNames{165, 506, 140, 110};
+constexpr QRect kFireSteps{315, 468, 220, 148};
+constexpr QRect kFireDelay{545, 468, 140, 60};
 
 QString termId(int n) { return QStringLiteral("Str%1").arg(n); }
 
@@ -149,6 +165,11 @@ void GunPageView::build(MainWindow& window)
         label->setCursor(Qt::PointingHandCursor);
         QObject::connect(label, &HoverLabel::clicked, page,
                          [this, &window, group] { colourClicked(window, group); });
+    }
+    for (const RowCaption& row : kRowCaptions) {
+        auto* caption = new QLabel(page);
+        caption->setObjectName(QStringLiteral("lbl_%1").arg(QLatin1String(row.row)));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     auto* indicator = new QLabel(page);
     indicator->setObjectName(QStringLiteral("cb_FireSelLeft"));
@@ -345,10 +366,15 @@ void GunPageView::applyLayout(MainWindow& window)
     window.control(QStringLiteral("cb_FireSelLeft"))->move(keepLeft.x, keepLeft.y);
     auto* keepLeftLabel = window.control<HoverLabel>(QStringLiteral("lbl_FireSelLeft"));
     keepLeftLabel->setGeometry(QRect(QPoint(keepLeft.x, keepLeft.y - 2), kKeepLeftLabel));
-    keepLeftLabel->setIndent(kKeepLeftIndicatorGap);
-    keepLeftLabel->setFont(font);
-    keepLeftLabel->setStyleSheet(textStyle);
-    keepLeftLabel->setText(window.text("Str622"));
+    for (const auto& [row, textId, down] : kRowCaptions) {
+        const skin::Point at = layout.position(row);
+        auto* caption = window.control<QLabel>(QStringLiteral("lbl_%1").arg(QLatin1String(row)));
+        caption->setGeometry(
+            QRect(QPoint(at.x - kRowCaptionGap - kRowCaption.width(), at.y + down), kRowCaption));
+        caption->setFont(font);
+        caption->setStyleSheet(textStyle);
+        caption->setText(window.text(textId));
+    }
     for (const auto& [name, key, term] : {std::tuple{"Btn_FireConfirm", "FireConfirm", kConfirmTerm},
                                           std::tuple{"Btn_FireExit", "FireCancel", kCancelTerm}}) {
         const skin::Point at = layout.position(key);
@@ -369,6 +395,16 @@ void GunPageView::applyLayout(MainWindow& window)
     start->setFont(font);
     start->setStyleSheet(textStyle);
     start->setText(window.text(m_capture ? "Str401" : "Str400"));
+    const QString listStyle =
+        QStringLiteral(
+            "QListWidget, QGroupBox, QComboBox { color: %1; background: %2; border: 1px solid %3; }")
+            .arg(rgb("Color_J_Font"), rgb("Color_J_Back"), rgb("Color_J_Border"));
+    for (QWidget* hidden : {static_cast<QWidget*>(m_names), static_cast<QWidget*>(m_steps),
+                            window.control(QStringLiteral("GB_FireDelay"))}) {
+        hidden->setStyleSheet(listStyle);
+        hidden->setFont(font);
+    }
+    m_delay->setStyleSheet(editStyle);
     place("LB_FireMacroName", kFireNames);
     place("LB_FireMacro", kFireSteps);
     place("GB_FireDelay", kFireDelay);
