@@ -1,7 +1,9 @@
 #include "macros/ui/GunPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/SmallDialog.h"
 #include "config/ConfigFields.h"
+#include "macros/MacroEditing.h"
 #include "macros/MacroName.h"
 #include "macros/MacroRecorder.h"
 #include "macros/MacroTransfer.h"
@@ -10,10 +12,12 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -112,6 +116,28 @@ constexpr QRect kFireStart{165, 468, 0, 0};
 constexpr QRect kFireNames{165, 506, 140, 110};
 constexpr QRect kFireSteps{315, 468, 220, 148};
 constexpr QRect kFireDelay{545, 468, 140, 60};
+
+// The context panels' entries: object name, language-table text, handler.
+struct PanelEntry
+{
+    const char* name;
+    const char* textId;
+    void (GunPageView::*handler)(MainWindow&);
+};
+constexpr PanelEntry kNameEntries[] = {{"Btn_NewFireName", "Str402", &GunPageView::Btn_NewFireNameClick}};
+constexpr PanelEntry kStepEntries[] = {{"Btn_FireEdit", "Str435", &GunPageView::Btn_FireEditClick},
+                                       {"Btn_FireDel", "Str408", &GunPageView::Btn_FireDelClick}};
+constexpr int kPanelEntryHeight = 22;
+constexpr int kPanelWidth = 90;
+
+// Refusals name a language-table text; other errors are shown as they are.
+void showError(MainWindow& window, const Error& error)
+{
+    if (error.message.empty())
+        return;
+    window.showMessage(window.language().contains(error.message) ? window.text(error.message.c_str())
+                                                                 : qs(error.message));
+}
 
 QString termId(int n) { return QStringLiteral("Str%1").arg(n); }
 
@@ -220,6 +246,43 @@ void GunPageView::buildRecording(MainWindow& window, QWidget* page)
     m_delay->setObjectName(QStringLiteral("Edt_FireDelay"));
     m_delay->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_delay));
+    // Right clicks open the context panels at the pointer.
+    const auto makePanel = [&](const char* name, std::span<const PanelEntry> entries,
+                               QAbstractItemView* list) {
+        auto* panel = new QFrame(page);
+        panel->setObjectName(QLatin1String(name));
+        panel->setFrameShape(QFrame::Box);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(1, 1, 1, 1);
+        column->setSpacing(0);
+        for (const PanelEntry& entry : entries) {
+            auto* label = new HoverLabel(panel);
+            label->setObjectName(QLatin1String(entry.name));
+            label->setFixedHeight(kPanelEntryHeight);
+            label->setProperty("textId", QLatin1String(entry.textId));
+            column->addWidget(label);
+            QObject::connect(label, &HoverLabel::clicked, page,
+                             [this, &window, panel, handler = entry.handler] {
+                                 panel->hide();
+                                 (this->*handler)(window);
+                             });
+        }
+        panel->resize(kPanelWidth, kPanelEntryHeight * static_cast<int>(entries.size()) + 2);
+        panel->hide();
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list, &QWidget::customContextMenuRequested, page,
+                         [this, &window, panel, list, page](QPoint at) {
+                             if (m_capture || m_openSlot == 0)
+                                 return;
+                             hideMenus(window);
+                             panel->move(page->mapFromGlobal(list->viewport()->mapToGlobal(at)));
+                             panel->raise();
+                             panel->show();
+                         });
+        return panel;
+    };
+    m_namePanel = makePanel("Pnl_DevFireMacro", kNameEntries, m_names);
+    m_stepPanel = makePanel("Pnl_FireStep", kStepEntries, m_steps);
     // Shown only in the hidden mode.
     for (QWidget* hidden :
          {static_cast<QWidget*>(start.image), static_cast<QWidget*>(start.label),
@@ -286,6 +349,89 @@ void GunPageView::Btn_FireStartClick(MainWindow& window)
         [this, &window] { stopRecording(window); });
 }
 
+void GunPageView::hideMenus(MainWindow&)
+{
+    for (QWidget* panel : {m_namePanel, m_stepPanel})
+        if (panel)
+            panel->hide();
+}
+
+void GunPageView::Btn_NewFireNameClick(MainWindow& window)
+{
+    const auto fire = block(window);
+    if (!fire || m_openSlot == 0)
+        return;
+    tarvik::ui::SmallDialog dialog(&window, QStringLiteral("TForm3"), window.layout(), window.language(),
+                                   QStringLiteral("lbl_MacroName"), "Str510",
+                                   QStringLiteral("Edt_MacroName"));
+    dialog.edit()->setMaxLength(static_cast<int>(kMaxNameUnits));
+    const auto name = dialog.ask();
+    if (!name || name->isEmpty())
+        return;
+    if (Status renamed =
+            renameFireMacro(*fire, m_openSlot, name->left(static_cast<int>(kMaxNameUnits)).toStdString());
+        !renamed) {
+        showError(window, renamed.error());
+        return;
+    }
+    showFireMacros(window);
+}
+
+void GunPageView::Btn_FireEditClick(MainWindow& window)
+{
+    const auto item = m_steps->selectedItem();
+    const std::vector<std::string> lines = m_steps->lines();
+    // Fire macros hold the left button only: their delays are what there is to edit.
+    if (!item || *item + 1 >= lines.size() || !lines[*item + 1].starts_with('0'))
+        return;
+    tarvik::ui::SmallDialog dialog(&window, QStringLiteral("TForm5"), window.layout(), window.language(),
+                                   QStringLiteral("lbl_EditTime"), "Str521", QStringLiteral("Edt_EditTime"));
+    QLineEdit* box = dialog.edit();
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        box->setText(QString::fromStdString(correctDialogDelayText(text.toStdString())));
+    });
+    const auto typed = dialog.ask();
+    if (!typed || typed->isEmpty())
+        return;
+    const auto edit = editDelay(lines, *item, delayValue(correctDialogDelayText(typed->toStdString())));
+    if (!edit) {
+        showError(window, edit.error());
+        return;
+    }
+    storeSteps(window, edit->lines, edit->selected);
+}
+
+void GunPageView::Btn_FireDelClick(MainWindow& window)
+{
+    const auto item = m_steps->selectedItem();
+    if (!item)
+        return;
+    const auto edit = deleteStep(m_steps->lines(), *item);
+    if (!edit) {
+        showError(window, edit.error());
+        return;
+    }
+    if (*edit)
+        storeSteps(window, (*edit)->lines, (*edit)->selected);
+}
+
+void GunPageView::storeSteps(MainWindow& window, const std::vector<std::string>& lines,
+                             std::optional<std::size_t> selected)
+{
+    const auto fire = block(window);
+    if (!fire || m_openSlot == 0)
+        return;
+    if (auto stored = storeMacro(fireMacroSlot(*fire, m_openSlot), lines); !stored) {
+        showError(window, stored.error());
+        return;
+    }
+    // The steps as stored, the edited one selected; the parameter boxes follow the new steps.
+    showFireMacros(window);
+    if (selected && *selected < static_cast<std::size_t>(m_steps->count()))
+        m_steps->setCurrentRow(static_cast<int>(*selected));
+    fillGroups(window);
+}
+
 void GunPageView::stopRecording(MainWindow& window)
 {
     if (!m_capture)
@@ -297,7 +443,7 @@ void GunPageView::stopRecording(MainWindow& window)
     // The recording replaces the open fire macro in memory; Confirm sends it.
     if (const auto fire = block(window); fire && lines.size() > 1)
         if (auto stored = storeMacro(fireMacroSlot(*fire, m_openSlot), lines); !stored)
-            window.showMessage(qs(stored.error().message));
+            showError(window, stored.error());
     showFireMacros(window);
     fillGroups(window);
 }
@@ -307,7 +453,7 @@ void GunPageView::loadGunKeys(MainWindow& window)
     auto loaded = loadGunKeysAtStartup(gunKeyPath());
     if (!loaded) {
         // An unreadable list is left where it is; the program starts without it.
-        window.showMessage(qs(loaded.error().message));
+        showError(window, loaded.error());
         return;
     }
     if (loaded->file.exists) {
@@ -405,6 +551,14 @@ void GunPageView::applyLayout(MainWindow& window)
         hidden->setFont(font);
     }
     m_delay->setStyleSheet(editStyle);
+    for (QWidget* panel : {m_namePanel, m_stepPanel}) {
+        panel->setStyleSheet(listStyle);
+        for (auto* entry : panel->findChildren<HoverLabel*>()) {
+            entry->setFont(font);
+            entry->setStyleSheet(textStyle + QStringLiteral(" padding-left: 6px;"));
+            entry->setText(window.text(entry->property("textId").toString().toLatin1().constData()));
+        }
+    }
     place("LB_FireMacroName", kFireNames);
     place("LB_FireMacro", kFireSteps);
     place("GB_FireDelay", kFireDelay);
@@ -562,7 +716,7 @@ void GunPageView::Btn_FireConfirmClick(MainWindow& window)
         WriteFireConfirm(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended);
     window.busyWindow().hide();
     if (!written)
-        window.showMessage(qs(written.error().message));
+        showError(window, written.error());
 }
 
 void GunPageView::Btn_FireExitClick(MainWindow& window)

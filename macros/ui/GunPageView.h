@@ -34,6 +34,7 @@ public:
     void build(tarvik::ui::MainWindow& window) override;
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void hideMenus(tarvik::ui::MainWindow& window) override;
 
     // --- Handlers -------------------------------------------------------------------------------
     // The key page's "Fire Macro" for `button`: the gun page with gun 1.
@@ -52,6 +53,11 @@ public:
     // Hidden mode: `Btn_FireStart` starts a recording of the left button into the open fire macro,
     // or stops it and stores what was recorded.
     void Btn_FireStartClick(tarvik::ui::MainWindow& window);
+    // Hidden mode, the context panels: rename the open fire macro (`Btn_NewFireName`), edit the
+    // selected delay (`Btn_FireEdit`) or delete the selected step (`Btn_FireDel`).
+    void Btn_NewFireNameClick(tarvik::ui::MainWindow& window);
+    void Btn_FireEditClick(tarvik::ui::MainWindow& window);
+    void Btn_FireDelClick(tarvik::ui::MainWindow& window);
 
     GunPageView();
     ~GunPageView() override;
@@ -72,6 +78,9 @@ private:
     // The named fire macros in `LB_FireMacroName`, and the open one's steps in `LB_FireMacro`.
     void showFireMacros(tarvik::ui::MainWindow& window);
     void stopRecording(tarvik::ui::MainWindow& window);
+    // An edited step list into the open fire macro (refused when it would not fit its slot).
+    void storeSteps(tarvik::ui::MainWindow& window, const std::vector<std::string>& lines,
+                    std::optional<std::size_t> selected);
 
     int m_gun = 1;
     int m_button = 1;       // the key page's button being assigned
@@ -84,6 +93,8 @@ private:
     QComboBox* m_delayMode = nullptr;
     QLineEdit* m_delay = nullptr;
     std::unique_ptr<RecordingCapture> m_capture;
+    QWidget* m_namePanel = nullptr; // `Pnl_DevFireMacro`
+    QWidget* m_stepPanel = nullptr; // `Pnl_FireStep`
 };
 
 } // namespace tarvik::macros::ui

@@ -3,6 +3,7 @@
 #include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/SmallDialog.h"
 #include "common/Files.h"
 #include "config/ConfigFields.h"
 #include "config/ConfigImage.h"
@@ -55,6 +56,7 @@ protected:
     {
         window.reset();
         setMessageHook({});
+        setSmallDialogHook({});
         macros::ui::GunPageView::setColourDialogHook({});
         std::filesystem::remove_all(m_dataFolder);
     }
@@ -83,6 +85,18 @@ protected:
         click(QStringLiteral("Key%1").arg(button));
         click(QStringLiteral("Key_FireMacro"));
         clearTrace();
+    }
+
+    // The service code typed after five double-clicks on the gun page's background.
+    void enterHiddenMode()
+    {
+        setPasswordHook([] { return std::optional(QStringLiteral("RuvidoVav")); });
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseDClick(control(QStringLiteral("Img_Base_6")), Qt::LeftButton);
+        setPasswordHook({});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(shown(QStringLiteral("Btn_FireStart")));
     }
 
     std::vector<std::string> sentReports()
@@ -331,13 +345,7 @@ TEST_F(GunPageWindowTest, HiddenModeRecordsLeftClicksIntoTheOpenFireMacro)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     openGunPage(2, 4);
     EXPECT_FALSE(shown(QStringLiteral("Btn_FireStart")));
-    setPasswordHook([] { return std::optional(QStringLiteral("RuvidoVav")); });
-    for (int i = 0; i < 5; ++i)
-        QTest::mouseDClick(control(QStringLiteral("Img_Base_6")), Qt::LeftButton);
-    setPasswordHook({});
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    ASSERT_TRUE(shown(QStringLiteral("Btn_FireStart")));
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
     auto* names = control<QListWidget>(QStringLiteral("LB_FireMacroName"));
     ASSERT_EQ(names->count(), 10);
     EXPECT_EQ(names->item(2)->text(), QStringLiteral("Macro3"));
@@ -367,6 +375,46 @@ TEST_F(GunPageWindowTest, HiddenModeRecordsLeftClicksIntoTheOpenFireMacro)
     EXPECT_EQ(fireByte(3, 1), 0x21);
     EXPECT_EQ(fireByte(3, 31), 0x00);
     EXPECT_FALSE(shown(QStringLiteral("Btn_FireStart")));
+}
+
+TEST_F(GunPageWindowTest, HiddenModeRenamesAndEditsTheOpenFireMacro)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    openGunPage(2, 4);
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    auto* names = control<QListWidget>(QStringLiteral("LB_FireMacroName"));
+    names->setCurrentRow(1);
+    auto* steps = control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"));
+    std::optional<QString> answer;
+    setSmallDialogHook([&answer](const QString&) { return answer; });
+
+    // Another fire macro's name is refused; a new one replaces the name.
+    answer = QStringLiteral("Macro3");
+    click(QStringLiteral("Btn_NewFireName"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("This macro already exists"));
+    answer = QStringLiteral("Spray");
+    click(QStringLiteral("Btn_NewFireName"));
+    EXPECT_EQ(names->item(1)->text(), QStringLiteral("Spray"));
+
+    // The first delay (item 1, 40 ms) becomes 90 ms; deleting the press takes its release along.
+    steps->setCurrentRow(1);
+    answer = QStringLiteral("90");
+    click(QStringLiteral("Btn_FireEdit"));
+    EXPECT_EQ(steps->lines()[2], "0 90");
+    const std::size_t before = steps->lines().size();
+    steps->setCurrentRow(0);
+    click(QStringLiteral("Btn_FireDel"));
+    EXPECT_EQ(steps->lines().size(), before - 2);
+    EXPECT_EQ(steps->lines()[1], "0 90");
+
+    click(QStringLiteral("Btn_FireConfirm"));
+    const auto bytes = memory();
+    const std::size_t name = 1536 + 16;
+    EXPECT_EQ(bytes[name + 1], 'S'); // high byte first
+    EXPECT_EQ(fireByte(2, 0), 0xFE); // the delay now leads
+    EXPECT_EQ(fireByte(2, 1) << 8 | fireByte(2, 2), 90);
 }
 
 } // namespace
