@@ -384,16 +384,10 @@ void GunPageView::Btn_FireEditClick(MainWindow& window)
     // Fire macros hold the left button only: their delays are what there is to edit.
     if (!item || *item + 1 >= lines.size() || !lines[*item + 1].starts_with('0'))
         return;
-    tarvik::ui::SmallDialog dialog(&window, QStringLiteral("TForm5"), window.layout(), window.language(),
-                                   QStringLiteral("lbl_EditTime"), "Str521", QStringLiteral("Edt_EditTime"));
-    QLineEdit* box = dialog.edit();
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        box->setText(QString::fromStdString(correctDialogDelayText(text.toStdString())));
-    });
-    const auto typed = dialog.ask();
-    if (!typed || typed->isEmpty())
+    const auto delay = askStepDelay(window);
+    if (!delay)
         return;
-    const auto edit = editDelay(lines, *item, delayValue(correctDialogDelayText(typed->toStdString())));
+    const auto edit = editDelay(lines, *item, *delay);
     if (!edit) {
         showError(window, edit.error());
         return;
