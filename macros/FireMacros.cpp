@@ -298,6 +298,28 @@ Result<GunKeyFile> loadGunKeys(const std::filesystem::path& file)
     return GunKeyFile{GunKeyList::fromBytes(*bytes), true};
 }
 
+Result<GunKeyStartup> loadGunKeysAtStartup(const std::filesystem::path& file)
+{
+    auto loaded = loadGunKeys(file);
+    if (!loaded)
+        return loaded.error();
+    GunKeyStartup startup{*loaded, std::nullopt};
+    std::error_code error;
+    if (!loaded->exists || std::filesystem::file_size(file, error) == GunKeyList::kFileSize)
+        return startup;
+    std::filesystem::path aside = file;
+    aside += ".damaged";
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+        aside = file;
+        aside += ".damaged" + std::to_string(n);
+    }
+    std::filesystem::rename(file, aside, error);
+    if (error)
+        return fileError("Cannot keep the damaged \"" + file.string() + "\" aside: " + error.message() + ".");
+    startup.keptAside = aside;
+    return startup;
+}
+
 Status saveGunKeys(const GunKeyList& list, const std::filesystem::path& file)
 {
     if (file.has_parent_path()) {

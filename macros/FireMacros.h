@@ -141,6 +141,15 @@ struct GunKeyFile
 };
 // Reads the list file; a missing file gives an empty list. A file that cannot be read is an error.
 [[nodiscard]] Result<GunKeyFile> loadGunKeys(const std::filesystem::path& file);
+// The start-up read of the list file. A file of any size but 40 bytes is damaged: its entries are
+// read as far as they go, and the file itself is moved aside (its name + ".damaged", then
+// ".damaged2" ...) so that the next rewrite cannot lose what it held.
+struct GunKeyStartup
+{
+    GunKeyFile file;
+    std::optional<std::filesystem::path> keptAside; // where a damaged file went
+};
+[[nodiscard]] Result<GunKeyStartup> loadGunKeysAtStartup(const std::filesystem::path& file);
 // Replaces the list file atomically (its folder is created when missing).
 [[nodiscard]] Status saveGunKeys(const GunKeyList& list, const std::filesystem::path& file);
 

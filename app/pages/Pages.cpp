@@ -2,10 +2,11 @@
 
 #include "app/ui/MainWindow.h"
 #include "buttons/ui/KeyPageView.h"
-#include "sensor/ui/LightingPageView.h"
-#include "macros/ui/MacroPageView.h"
 #include "device/ui/UpdatePageView.h"
+#include "macros/ui/GunPageView.h"
+#include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
+#include "sensor/ui/LightingPageView.h"
 
 #include <memory>
 
@@ -13,11 +14,16 @@ namespace tarvik::ui {
 
 void addPageModules(MainWindow& window)
 {
-    window.addModule(std::make_unique<buttons::ui::KeyPageView>());
+    auto keyPage = std::make_unique<buttons::ui::KeyPageView>();
+    auto gunPage = std::make_unique<macros::ui::GunPageView>();
+    // The key page's "Fire Macro" opens the gun page for its button.
+    keyPage->onFireMacro = [gun = gunPage.get()](MainWindow& shown, int button) { gun->open(shown, button); };
+    window.addModule(std::move(keyPage));
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
     window.addModule(std::make_unique<macros::ui::MacroPageView>());
     window.addModule(std::make_unique<device::ui::UpdatePageView>());
     window.addModule(std::make_unique<sensor::ui::AdvancedPageView>());
+    window.addModule(std::move(gunPage));
 }
 
 } // namespace tarvik::ui

@@ -60,6 +60,8 @@ struct ShellState
     std::string ledTypeText; // the LED type chosen on the lighting page; empty counts as "RGB"
     int packageItem = -1;    // the engineer page's LED package choice; -1 while none is made
     sensor::LedControls led; // what the LED controls show (lighting page, engineer LED groups)
+    // The gun-key codes 1 to 10 of "Fire Macro.bin", when that file was there at start-up.
+    std::optional<std::array<config::ButtonCode, 10>> fireMacroFile;
 
     // What the section builders need to know now.
     config::BuilderInputs builderInputs() const;

@@ -24,7 +24,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] [--sim-fault=KIND@N,...]\n"
+    "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] "
+    "[--sim-fault=KIND@N,...]\n"
     "                     [--sim-steps=STEP,...]] [--quit-after-read]\n"
     "  --simulate=KIND    run against a simulated mouse with I2C or Flash memory (F9 opens its panel)\n"
     "  --sim-image=FILE   the simulated mouse keeps its memory in FILE between runs\n"

@@ -560,7 +560,7 @@ const std::vector<CommandSpec>& commands()
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
         for (auto* part : {&coreCommands, &buttonsCommands, &sensorCommands, &pointerCommands, &ledCommands,
-                           &macroCommands, &patchCommands, &doctorCommands}) {
+                           &macroCommands, &fireCommands, &patchCommands, &doctorCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));
@@ -572,7 +572,8 @@ const std::vector<CommandSpec>& commands()
 
 void printUsage(std::ostream& out)
 {
-    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] [--sim-fault=KIND@N,...]]\n"
+    out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] "
+           "[--sim-fault=KIND@N,...]]\n"
            "                 COMMAND [ARGUMENTS]\n\n"
            "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
            "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";

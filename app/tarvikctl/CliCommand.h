@@ -82,5 +82,6 @@ std::vector<CommandSpec> patchCommands();
 std::vector<CommandSpec> sensorCommands();  // CPI levels, report rate, rapid-fire keys, AIM step
 std::vector<CommandSpec> pointerCommands(); // the PC's pointer settings
 std::vector<CommandSpec> doctorCommands();  // why the mouse cannot be used here
+std::vector<CommandSpec> fireCommands();    // gun presets and their fire macros
 
 } // namespace tarvik::cli

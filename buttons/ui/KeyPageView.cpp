@@ -114,7 +114,10 @@ void KeyPageView::hideMenus(MainWindow&)
 DisplayContext KeyPageView::context(MainWindow& window) const
 {
     const shell::ShellState& state = window.state();
-    return {window.language(), fireKeySettings(state.config.dataBuf), std::nullopt, m_macros,
+    std::optional<std::span<const ButtonCode>> fireMacroFile;
+    if (state.fireMacroFile)
+        fireMacroFile = *state.fireMacroFile;
+    return {window.language(), fireKeySettings(state.config.dataBuf), fireMacroFile, m_macros,
             state.deviceStorageKind};
 }
 

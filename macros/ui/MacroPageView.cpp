@@ -920,17 +920,10 @@ void MacroPageView::editStep()
     const std::string& line = lines[*item + 1];
     Result<StepEdit> edit = userError("");
     if (line.starts_with('0')) {
-        tarvik::ui::SmallDialog dialog(m_window, QStringLiteral("TForm5"), m_window->layout(),
-                                       m_window->language(), QStringLiteral("lbl_EditTime"), "Str521",
-                                       QStringLiteral("Edt_EditTime"));
-        QLineEdit* box = dialog.edit();
-        QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-            box->setText(QString::fromStdString(correctDialogDelayText(text.toStdString())));
-        });
-        const auto typed = dialog.ask();
-        if (!typed || typed->isEmpty())
+        const auto delay = askStepDelay(*m_window);
+        if (!delay)
             return;
-        edit = editDelay(lines, *item, delayValue(correctDialogDelayText(typed->toStdString())));
+        edit = editDelay(lines, *item, *delay);
     } else if (line.starts_with('1') || line.starts_with('2')) {
         buttons::ui::EditKeyDialog dialog(
             m_window, line.starts_with('1') ? buttons::KeyStep::Press : buttons::KeyStep::Release,

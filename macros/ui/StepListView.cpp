@@ -1,5 +1,11 @@
 #include "macros/ui/StepListView.h"
 
+#include "app/ui/MainWindow.h"
+#include "app/ui/SmallDialog.h"
+#include "macros/MacroEditing.h"
+
+#include <QLineEdit>
+
 #include "macros/MacroCode.h"
 
 #include <QPainter>
@@ -137,6 +143,20 @@ std::optional<std::size_t> StepListView::selectedItem() const
     if (items.isEmpty())
         return std::nullopt;
     return static_cast<std::size_t>(row(items.first()));
+}
+
+std::optional<std::uint16_t> askStepDelay(tarvik::ui::MainWindow& window)
+{
+    tarvik::ui::SmallDialog dialog(&window, QStringLiteral("TForm5"), window.layout(), window.language(),
+                                   QStringLiteral("lbl_EditTime"), "Str521", QStringLiteral("Edt_EditTime"));
+    QLineEdit* box = dialog.edit();
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        box->setText(QString::fromStdString(correctDialogDelayText(text.toStdString())));
+    });
+    const auto typed = dialog.ask();
+    if (!typed || typed->isEmpty())
+        return std::nullopt;
+    return delayValue(correctDialogDelayText(typed->toStdString()));
 }
 
 } // namespace tarvik::macros::ui

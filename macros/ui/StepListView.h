@@ -3,9 +3,14 @@
 // the open macro with its icon (delay, press, release, move, repeat start, repeat stop).
 #include <QListWidget>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace tarvik::ui {
+class MainWindow;
+}
 
 namespace tarvik::macros::ui {
 
@@ -24,5 +29,9 @@ private:
     std::vector<std::string> m_lines;
     int m_rowHeight = 20;
 };
+
+// The delay dialog ("TForm5") of a step list's Edit on a delay: the corrected delay typed, nothing
+// when it was closed or left empty.
+std::optional<std::uint16_t> askStepDelay(tarvik::ui::MainWindow& window);
 
 } // namespace tarvik::macros::ui

@@ -187,5 +187,41 @@ TEST(GunKeys, DeletingEntry2Of3KeepsTheFileAt40Bytes)
     std::filesystem::remove_all(file.parent_path());
 }
 
+TEST(GunKeys, StartUpKeepsADamagedFileAside)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "tarvik-gunkeys-startup";
+    const auto file = folder / "Fire Macro.bin";
+    std::filesystem::remove_all(folder);
+    // Missing: an empty list, nothing moved.
+    auto missing = loadGunKeysAtStartup(file);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->file.exists);
+    EXPECT_FALSE(missing->keptAside);
+
+    GunKeyList list;
+    ASSERT_TRUE(list.add({0x0B, 0x12, 0x01, 0x00}));
+    ASSERT_TRUE(saveGunKeys(list, file));
+    auto whole = loadGunKeysAtStartup(file);
+    ASSERT_TRUE(whole && whole->file.exists);
+    EXPECT_FALSE(whole->keptAside);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    // Short and long files are damaged: read as far as they go and moved aside, a second one
+    // beside the first.
+    for (const Bytes& damaged : {Bytes{0x0B, 0x13, 0x02}, Bytes(41, 0x0B)}) {
+        ASSERT_TRUE(writeFileAtomically(file, damaged));
+        auto loaded = loadGunKeysAtStartup(file);
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->file.exists);
+        EXPECT_EQ(loaded->file.list.code(1)[1], 0x13 - (damaged.size() > 3 ? 0x08 : 0));
+        ASSERT_TRUE(loaded->keptAside);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(readWholeFile(*loaded->keptAside, 100).value(), damaged);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "Fire Macro.bin.damaged"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Fire Macro.bin.damaged2"));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace tarvik::macros

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace tarvik::macros {
 namespace {
 
@@ -155,18 +157,31 @@ TEST(MacroRecorder, InsertRecordingGoesInPlaceAndCountsTheOpenMacro)
 
 TEST(MacroRecorder, FireMacroSettingsTakeTheLeftButtonOnlyWithinThirtyTwoBytes)
 {
-    RecorderSettings fire = settings(DelayMode::Fixed, 40);
-    fire.slotSize = kFireMacroSlotSize;
-    fire.keys = false;
-    fire.otherButtons = false;
-    MacroRecorder recorder(fire);
-    recorder.keyDown(kVkA, 0);
-    recorder.mouseButton(MouseButtonId::Right, true, 1);
-    for (int i = 0; i < 40 && !recorder.stopRequested(); ++i)
-        recorder.mouseButton(MouseButtonId::Left, i % 2 == 0, static_cast<std::uint64_t>(i));
-    EXPECT_TRUE(recorder.stopRequested());
-    EXPECT_EQ(recorder.lines()[1], "1 LeftKey CODE:00A1");
-    EXPECT_TRUE(encodeMacro(recorder.lines(), kFireMacroSlotSize));
+    for (const DelayMode mode : {DelayMode::None, DelayMode::Fixed, DelayMode::Record}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        RecorderSettings fire = settings(mode, 40);
+        fire.slotSize = kFireMacroSlotSize;
+        fire.keys = false;
+        fire.otherButtons = false;
+        MacroRecorder recorder(fire);
+        recorder.keyDown(kVkA, 0);
+        recorder.mouseButton(MouseButtonId::Right, true, 1);
+        for (int i = 0; i < 40 && !recorder.stopRequested(); ++i)
+            recorder.mouseButton(MouseButtonId::Left, i % 2 == 0, static_cast<std::uint64_t>(10 * i + 5));
+        EXPECT_TRUE(recorder.stopRequested());
+        EXPECT_EQ(recorder.lines()[1], "1 LeftKey CODE:00A1");
+        for (const std::string& line : std::span(recorder.lines()).subspan(1))
+            EXPECT_TRUE(line.starts_with("0 ") || line.find("LeftKey") != std::string::npos) << line;
+        // Full, yet within the slot: its closing byte and the reserve still fit.
+        const auto code = encodeMacro(recorder.lines(), kFireMacroSlotSize);
+        ASSERT_TRUE(code);
+        EXPECT_LE(code->size(), kFireMacroSlotSize);
+        EXPECT_GE(code->size(), kFireMacroSlotSize - 4);
+        // Later presses are refused: the lines stay.
+        const auto before = recorder.lines();
+        recorder.mouseButton(MouseButtonId::Left, true, 1000);
+        EXPECT_EQ(recorder.lines(), before);
+    }
 }
 
 } // namespace

@@ -1,0 +1,259 @@
+// The gun commands: `fire show` lists the seven guns with their parameters, `fire set` changes a
+// gun's parameters and `fire bind` gives a button a gun, through the gun page's value rules and its
+// Confirm writes.
+#include "app/tarvikctl/Cli.h"
+#include "app/tarvikctl/CliCommand.h"
+
+#include "config/ConfigFields.h"
+#include "config/FactoryImages.h"
+#include "macros/FireMacros.h"
+#include "macros/MacroTransfer.h"
+#include "skin/language/LanguageTable.h"
+#include "skin/layout/ProgramOptions.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+
+namespace tarvik::cli {
+
+namespace {
+
+using macros::FireParameter;
+
+constexpr std::string_view kSetUsage = "fire set GUN [group=G] shots=N x=N y=N interval=MS [offset-x=N "
+                                       "offset-y=N] [colour=RRGGBB]";
+constexpr std::string_view kBindUsage = "fire bind PROFILE BUTTON GUN [keep-left]";
+
+// The words of `fire set` and the parameter each stands for.
+constexpr std::array<std::pair<std::string_view, FireParameter>, 6> kParameterWords{{
+    {"shots", FireParameter::Count},
+    {"x", FireParameter::X},
+    {"y", FireParameter::Y},
+    {"interval", FireParameter::Interval},
+    {"offset-x", FireParameter::XOffset},
+    {"offset-y", FireParameter::YOffset},
+}};
+
+// The mouse's memory as the window shows it, with its fire macro block.
+struct FireState
+{
+    config::DeviceImage image;
+    config::ConfigState state;
+    macros::FireBlock block()
+    {
+        return macros::FireBlock(state.pieces[config::Piece::FireMacroArea].data(), 512);
+    }
+};
+
+std::optional<FireState> readFireState(Session& session)
+{
+    auto image = readMouseImage(session);
+    if (!image)
+        return std::nullopt;
+    FireState fire{*image, {}};
+    config::BuilderInputs inputs;
+    inputs.deviceKind = image->kind;
+    inputs.modelIds = config::startupDefaults().ids;
+    config::SplitImage(*image, inputs, fire.state);
+    if (fire.state.pieces[config::Piece::FireMacroArea].size() != macros::kFireBlockSize) {
+        session.err << "The mouse's memory has no fire macro block.\n";
+        return std::nullopt;
+    }
+    return fire;
+}
+
+std::string colourText(config::Rgb colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", colour.red, colour.green, colour.blue);
+    return text;
+}
+
+int showFire(Session& session)
+{
+    auto fire = readFireState(session);
+    if (!fire)
+        return kExitDeviceProblem;
+    const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
+    std::vector<config::ReportGroup> groups;
+    for (const macros::GunPreset& preset : macros::gunPresets()) {
+        config::ReportGroup group{"Gun " + std::to_string(preset.gun) + " " + language.Text(preset.nameId),
+                                  {}};
+        for (int g = 1; g <= preset.macroCount; ++g) {
+            const int s = preset.firstMacro + g - 1;
+            std::string value = "fire macro " + std::to_string(s);
+            for (const auto& [word, parameter] : kParameterWords) {
+                const auto shown = macros::fireParameter(fire->block(), fire->state.dataBuf, s, parameter);
+                value += " " + std::string(word) + "=" + (shown ? std::to_string(*shown) : "-");
+            }
+            value +=
+                " colour=" + colourText(config::readRgb(fire->state.dataBuf, config::ledColourOffset(s)));
+            group.items.push_back({"Group " + std::to_string(g), value});
+        }
+        groups.push_back(std::move(group));
+    }
+    printReport(session, groups);
+    return kExitOk;
+}
+
+// The gun page's Confirm writes; the exit code.
+int writeFire(Session& session, FireState& fire)
+{
+    config::StagedExtended staged{};
+    if (Status written = macros::WriteFireConfirm(session.protocol(), fire.image.kind, fire.state, staged);
+        !written)
+        return failed(session, written.error());
+    return kExitOk;
+}
+
+struct FireSet
+{
+    int gun = 1;
+    int group = 1;
+    std::map<FireParameter, int> values;
+    std::optional<config::Rgb> colour;
+};
+
+int setFire(Session& session, const FireSet& set)
+{
+    auto fire = readFireState(session);
+    if (!fire)
+        return kExitDeviceProblem;
+    const int s = macros::gunPreset(set.gun).firstMacro + set.group - 1;
+    for (const auto& [parameter, value] : set.values)
+        if (!macros::setFireParameter(fire->block(), fire->state.dataBuf, s, parameter, value))
+            session.err << "Fire macro " << s << " has no step for "
+                        << std::ranges::find(kParameterWords, parameter,
+                                             &std::pair<std::string_view, FireParameter>::second)
+                               ->first
+                        << "; that value is ignored.\n";
+    if (set.colour)
+        config::writeRgb(fire->state.dataBuf, config::ledColourOffset(s), *set.colour);
+    if (const int code = writeFire(session, *fire); code != kExitOk)
+        return code;
+    session.out << "Gun " << set.gun << ", fire macro " << s << ": written.\n";
+    return kExitOk;
+}
+
+Result<config::Rgb> parseColour(const std::string& text)
+{
+    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return userError("colour is six hexadecimal digits RRGGBB, not \"" + text + "\".");
+    const auto value = std::stoul(digits, nullptr, 16);
+    return config::Rgb{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                       static_cast<std::uint8_t>(value)};
+}
+
+Result<Action> parseFireSet(Arguments arguments)
+{
+    if (arguments.size() < 2)
+        return wrongArgumentCount(kSetUsage);
+    const auto gun = number(arguments[0], "gun", 1, macros::kGunCount);
+    if (!gun)
+        return gun.error();
+    FireSet set;
+    set.gun = static_cast<int>(*gun);
+    for (const std::string& argument : arguments.subspan(1)) {
+        const auto equals = argument.find('=');
+        if (equals == std::string::npos)
+            return userError("\"" + argument + "\" is no WORD=VALUE.\nUsage: tarvikctl " +
+                             std::string(kSetUsage));
+        const std::string word = argument.substr(0, equals);
+        const std::string value = argument.substr(equals + 1);
+        if (word == "group") {
+            const auto group =
+                number(value, "group", 1, static_cast<std::uint32_t>(macros::gunPreset(set.gun).macroCount));
+            if (!group)
+                return group.error();
+            set.group = static_cast<int>(*group);
+        } else if (word == "colour" || word == "color") {
+            auto colour = parseColour(value);
+            if (!colour)
+                return colour.error();
+            set.colour = *colour;
+        } else {
+            const auto known =
+                std::ranges::find(kParameterWords, word, &std::pair<std::string_view, FireParameter>::first);
+            if (known == kParameterWords.end())
+                return userError("Unknown word \"" + word + "\".\nUsage: tarvikctl " +
+                                 std::string(kSetUsage));
+            // The gun page's value rules: out-of-range values take their bound, negative offsets
+            // and intervals are refused.
+            auto checked = macros::fireParameterValue(known->second, value);
+            if (!checked)
+                return userError(word + ": " + checked.error().message);
+            set.values[known->second] = *checked;
+        }
+    }
+    return Action{[set](Session& session) { return setFire(session, set); }};
+}
+
+int bindFire(Session& session, int profile, int button, int gun, bool keepLeft)
+{
+    const auto options = skin::LoadOptions();
+    if (!options)
+        return failed(session, options.error());
+    auto fire = readFireState(session);
+    if (!fire)
+        return kExitDeviceProblem;
+    const config::ButtonCode previous =
+        config::readCode(fire->state.dataBuf, config::buttonOffset(profile, button));
+    const config::ButtonCode code =
+        macros::gunButtonCode(gun, keepLeft, options->gun6Num, options->gun7Num, previous[3]);
+    if (!macros::storeGunButtonCode(fire->state.dataBuf, profile, button, code)) {
+        session.err << "Guns are given to the buttons of profile 2 only. Nothing was sent.\n";
+        return kExitUsage;
+    }
+    if (const int exit = writeFire(session, *fire); exit != kExitOk)
+        return exit;
+    session.out << "Profile " << profile << ", button " << button << ": " << config::buttonCodeText(code)
+                << ' ' << skin::LanguageTable::shipped()[0].Text(macros::gunPreset(gun).nameId) << '\n';
+    return kExitOk;
+}
+
+Result<Action> parseFireBind(Arguments arguments)
+{
+    if (arguments.size() != 3 && arguments.size() != 4)
+        return wrongArgumentCount(kBindUsage);
+    const auto profile = number(arguments[0], "profile", 1, config::kProfileCount);
+    if (!profile)
+        return profile.error();
+    const auto button = number(arguments[1], "button", 1, config::kButtonCount);
+    if (!button)
+        return button.error();
+    const auto gun = number(arguments[2], "gun", 1, macros::kGunCount);
+    if (!gun)
+        return gun.error();
+    if (arguments.size() == 4 && arguments[3] != "keep-left")
+        return userError("Unknown word \"" + arguments[3] + "\".\nUsage: tarvikctl " +
+                         std::string(kBindUsage));
+    return Action{[profile = static_cast<int>(*profile), button = static_cast<int>(*button),
+                   gun = static_cast<int>(*gun), keepLeft = arguments.size() == 4](Session& session) {
+        return bindFire(session, profile, button, gun, keepLeft);
+    }};
+}
+
+Result<Action> parseFireShow(Arguments arguments)
+{
+    if (!arguments.empty())
+        return wrongArgumentCount("fire show");
+    return Action{showFire};
+}
+
+} // namespace
+
+std::vector<CommandSpec> fireCommands()
+{
+    return {
+        {{"fire", "show"},
+         "fire show [--json]",
+         "the seven guns and the parameters of their fire macros",
+         parseFireShow},
+        {{"fire", "set"}, kSetUsage, "change a gun's fire macro, offsets and colour", parseFireSet},
+        {{"fire", "bind"}, kBindUsage, "give a button of profile 2 a gun", parseFireBind},
+    };
+}
+
+} // namespace tarvik::cli

@@ -1,0 +1,115 @@
+// `tarvikctl fire show|set|bind` on a simulated mouse kept in a file between runs; the memory file
+// and `fire show` are the oracle.
+#include "config/ConfigFields.h"
+#include "config/FactoryImages.h"
+#include "config/ImageLayout.h"
+#include "macros/FireMacros.h"
+#include "tests/app/CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tarvik::cli {
+namespace {
+
+using config::StorageKind;
+
+class FireCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::path(::testing::TempDir()) /
+                   ("fire-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(m_folder);
+        const auto memory = config::factoryFreshImage(StorageKind::I2C).bytes;
+        std::ofstream(image(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path image() const { return m_folder / "mouse.bin"; }
+    Outcome run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), {"--simulate=i2c", "--sim-image=" + image().string()});
+        return runCli(words);
+    }
+    std::vector<std::uint8_t> memory() const
+    {
+        std::ifstream in(image(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Byte `offset` of fire macro s in the mouse's memory.
+    std::uint8_t fireByte(int s, std::size_t offset) const
+    {
+        return memory()[1536 + macros::kFireCodesOffset + static_cast<std::size_t>(s - 1) * 32 + offset];
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(FireCommand, SetCorrectsAsThePageDoesAndShowReadsItBack)
+{
+    const Outcome set =
+        run({"fire", "set", "3", "shots=300", "y=9", "interval=70", "offset-x=4", "colour=0A141E"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(fireByte(3, 5), 255); // the count takes its bound
+    EXPECT_EQ(fireByte(3, 8), 9);
+    EXPECT_EQ(fireByte(3, 10) << 8 | fireByte(3, 11), 70);
+    EXPECT_EQ(memory()[170 + 3], 4);
+    EXPECT_EQ(memory()[config::ledColourOffset(3)], 0x0A);
+
+    const Outcome shown = run({"fire", "show"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("fire macro 3 shots=255 x=0 y=9 interval=70 offset-x=4"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("colour=0A141E"), std::string::npos);
+    const Outcome json = run({"--json", "fire", "show"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(json.out.front(), '{');
+
+    // Gun 7's third group is fire macro 10.
+    ASSERT_EQ(run({"fire", "set", "7", "group=3", "y=20"}).code, 0);
+    EXPECT_EQ(fireByte(10, 8), 0x14);
+}
+
+TEST_F(FireCommand, RefusedValuesSendNothing)
+{
+    const auto before = memory();
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"fire", "set", "3", "offset-y=-3"},
+                                                  {"fire", "set", "3", "interval=-1"},
+                                                  {"fire", "set", "8", "y=1"},
+                                                  {"fire", "set", "2", "group=2", "y=1"},
+                                                  {"fire", "set", "3", "z=1"},
+                                                  {"fire", "set", "3", "colour=red"},
+                                                  {"fire", "bind", "2", "13", "1"},
+                                                  {"fire", "bind", "2", "5", "3", "x"}}) {
+        const Outcome outcome = run(words);
+        EXPECT_NE(outcome.code, 0) << words[2] << ' ' << words[3];
+        EXPECT_FALSE(outcome.err.empty());
+    }
+    EXPECT_EQ(memory(), before);
+}
+
+TEST_F(FireCommand, BindGivesProfile2sButtonTheGunsCodeOnly)
+{
+    const Outcome bound = run({"fire", "bind", "2", "5", "6", "keep-left"});
+    ASSERT_EQ(bound.code, 0) << bound.err;
+    EXPECT_NE(bound.out.find("5.56mm Fire"), std::string::npos) << bound.out;
+    const auto at = config::sectionAddress(config::Section::Profile2, StorageKind::I2C) + 4 * 4;
+    const auto bytes = memory();
+    EXPECT_EQ(config::buttonCodeText({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]}).substr(0, 6),
+              "0B1502");
+
+    const auto before = memory();
+    const Outcome refused = run({"fire", "bind", "1", "5", "3"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("profile 2"), std::string::npos);
+    EXPECT_EQ(memory(), before);
+}
+
+} // namespace
+} // namespace tarvik::cli

@@ -1,0 +1,430 @@
+// The gun page against the simulated mouse: opened from the key page's "Fire Macro", driven through
+// its widgets by name; the reports the mouse receives and its memory are the oracle.
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SmallDialog.h"
+#include "common/Files.h"
+#include "config/ConfigFields.h"
+#include "config/ConfigImage.h"
+#include "config/FactoryImages.h"
+#include "config/ImageLayout.h"
+#include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
+#include "device/sim/SimulatedMouse.h"
+#include "macros/FireMacros.h"
+#include "macros/ui/GunPageView.h"
+#include "macros/ui/StepListView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+
+namespace tarvik::ui {
+namespace {
+
+using config::StorageKind;
+using device::SimulatedHidService;
+
+constexpr std::uint32_t kI2cFireBlock = 1536;
+
+class GunPageWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dataFolder = std::filesystem::temp_directory_path() /
+                       ("tarvik-gunpage-test-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dataFolder);
+        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        setSmallDialogHook({});
+        macros::ui::GunPageView::setColourDialogHook({});
+        std::filesystem::remove_all(m_dataFolder);
+    }
+
+    void start(StorageKind kind = StorageKind::I2C) { start(kind, config::factoryFreshImage(kind).bytes); }
+    void start(StorageKind kind, std::vector<std::uint8_t> image)
+    {
+        sim.addMouse(kind, std::move(image));
+        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), kind);
+        addPageModules(*window);
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+        for (int i = 0; i < 400 && !(window->state().deviceStorageKind && !window->state().refreshing &&
+                                     !window->state().errorPageShown);
+             ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(window->state().errorPageShown);
+        clearTrace();
+    }
+
+    // Profile `profile`'s key page, then "Fire Macro" in the menu of `Key<button>`.
+    void openGunPage(int profile, int button)
+    {
+        constexpr const char* kProfileButtons[] = {"Btn_Main_1", "Btn_Switch_1", "Btn_Fixed_1"};
+        click(QLatin1String(kProfileButtons[profile - 1]));
+        click(QStringLiteral("Key%1").arg(button));
+        click(QStringLiteral("Key_FireMacro"));
+        clearTrace();
+    }
+
+    // The service code typed after five double-clicks on the gun page's background.
+    void enterHiddenMode()
+    {
+        setPasswordHook([] { return std::optional(QStringLiteral("RuvidoVav")); });
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseDClick(control(QStringLiteral("Img_Base_6")), Qt::LeftButton);
+        setPasswordHook({});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(shown(QStringLiteral("Btn_FireStart")));
+    }
+
+    std::vector<std::string> sentReports()
+    {
+        std::lock_guard lock(m_traceMutex);
+        std::vector<std::string> sent;
+        for (const std::string& line : m_trace)
+            if (line.rfind("send ", 0) == 0)
+                sent.push_back(line.substr(line.find(' ', 5) + 1));
+        return sent;
+    }
+    // The addresses of the block writes, in order.
+    std::vector<std::uint16_t> blockWriteAddresses()
+    {
+        std::vector<std::uint16_t> addresses;
+        for (const std::string& line : sentReports()) {
+            std::istringstream in(line);
+            std::vector<int> bytes;
+            std::string hex;
+            while (in >> hex)
+                bytes.push_back(std::stoi(hex, nullptr, 16));
+            if (bytes.size() >= 6 && bytes[0] == 0x40 && bytes[1] == 0x07)
+                addresses.push_back(static_cast<std::uint16_t>(bytes[2] << 8 | bytes[3]));
+        }
+        return addresses;
+    }
+    void clearTrace()
+    {
+        std::lock_guard lock(m_traceMutex);
+        m_trace.clear();
+    }
+
+    template <typename T = QWidget>
+    T* control(const QString& name)
+    {
+        auto* widget = window->control<T>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    bool shown(const QString& name) { return control(name)->isVisibleTo(window.get()); }
+    void click(const QString& name)
+    {
+        auto* label = control<HoverLabel>(name);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        emit label->clicked();
+    }
+    QLineEdit* edit(const QString& name) { return control<QLineEdit>(name); }
+    // Types `text` into an emptied box as a person would.
+    void type(const QString& name, const QString& text)
+    {
+        QLineEdit* box = edit(name);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    std::vector<std::uint8_t> memory()
+    {
+        const auto bytes = sim.mouse().memory();
+        return {bytes.begin(), bytes.end()};
+    }
+    std::uint8_t fireByte(int s, std::size_t offset)
+    {
+        return memory()[kI2cFireBlock + macros::kFireCodesOffset + static_cast<std::size_t>(s - 1) * 32 +
+                        offset];
+    }
+    std::string codeInMouse(int profile, int button)
+    {
+        const std::uint32_t at =
+            config::sectionAddress(
+                static_cast<config::Section>(static_cast<int>(config::Section::Profile1) + profile - 1),
+                StorageKind::I2C) +
+            static_cast<std::uint32_t>((button - 1) * 4);
+        const auto bytes = memory();
+        return config::buttonCodeText({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
+    }
+
+    SimulatedHidService sim;
+    std::mutex m_traceMutex;
+    std::vector<std::string> m_trace;
+    device::TracingHidService traced{sim, [this](std::string_view line) {
+                                         std::lock_guard lock(m_traceMutex);
+                                         m_trace.emplace_back(line);
+                                     }};
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+    std::filesystem::path m_dataFolder;
+};
+
+TEST_F(GunPageWindowTest, FireMacroOnProfile2OpensGun1AndConfirmWritesInOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    openGunPage(2, 4);
+    ASSERT_EQ(window->currentPage(), shell::Page::Gun);
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Fire1"))), QStringLiteral("Gun1_02"));
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Fire2"))), QStringLiteral("Gun2_01"));
+    // The shipped fire macro 1: count 0, X 0, Y 5, 50 ms.
+    EXPECT_EQ(edit(QStringLiteral("Edt_FireY1"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(edit(QStringLiteral("Edt_FireTime1"))->text(), QStringLiteral("50"));
+    EXPECT_FALSE(shown(QStringLiteral("Edt_FireCnt2")));
+    EXPECT_TRUE(sentReports().empty()); // opening and filling send nothing
+
+    click(QStringLiteral("Btn_Fire3"));
+    type(QStringLiteral("Edt_FireY1"), QStringLiteral("9"));
+    type(QStringLiteral("Edt_FireTime1"), QStringLiteral("70"));
+    click(QStringLiteral("lbl_FireSelLeft"));
+    EXPECT_TRUE(sentReports().empty()); // edits stay in memory until Confirm
+    click(QStringLiteral("Btn_FireConfirm"));
+
+    EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Key4"))->text(), QStringLiteral("M416 Fire"));
+    // Colours and User section as register writes first, then fire block, profiles, Extended.
+    const std::vector<std::uint16_t> expected{1536, 192, 484};
+    EXPECT_EQ(blockWriteAddresses(), expected);
+    EXPECT_EQ(codeInMouse(2, 4).substr(0, 6), "0B1201");
+    // Fire macro 3's Y byte and its interval (after "A1 FE 00 28 FD 00 04 00", Y at 8, delay 10..11).
+    EXPECT_EQ(fireByte(3, 8), 9);
+    EXPECT_EQ(fireByte(3, 10) << 8 | fireByte(3, 11), 70);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GunPageWindowTest, ConfirmOnProfile1ChangesOnlyTheCaptionAndExitSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string before = codeInMouse(1, 3);
+    openGunPage(1, 3);
+    type(QStringLiteral("Edt_FireY1"), QStringLiteral("12"));
+    click(QStringLiteral("Btn_FireExit"));
+    EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+    EXPECT_TRUE(sentReports().empty());
+    EXPECT_NE(fireByte(1, 8), 12);
+
+    // The kept change reaches the mouse with a later Confirm; profile 1's code stays.
+    openGunPage(1, 3);
+    EXPECT_EQ(edit(QStringLiteral("Edt_FireY1"))->text(), QStringLiteral("12"));
+    click(QStringLiteral("Btn_FireConfirm"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Key3"))->text(), QStringLiteral("AKM Fire"));
+    EXPECT_EQ(codeInMouse(1, 3), before);
+    EXPECT_EQ(fireByte(1, 8), 12);
+}
+
+TEST_F(GunPageWindowTest, ValueRulesAtTheirLimits)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    openGunPage(2, 4);
+    struct Case
+    {
+        const char* box;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Edt_FireCnt1", "300", "255"},      {"Edt_FireCnt1", "255", "255"},
+        {"Edt_FireCnt1", "-3", "0"},         {"Edt_FireX1", "128", "127"},
+        {"Edt_FireX1", "-128", "-127"},      {"Edt_FireY1", "-127", "-127"},
+        {"Edt_FireTime1", "70000", "65535"}, {"Edt_FireX1Offset", "256", "255"},
+        {"Edt_FireY1Offset", "7", "7"},      {"Edt_FireCnt1", "1a2", "12"}, // letters are not taken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        type(QLatin1String(c.box), QLatin1String(c.typed));
+        EXPECT_EQ(edit(QLatin1String(c.box))->text(), QLatin1String(c.shown));
+    }
+    // The "-" key is refused in an offset box: it keeps its value.
+    QLineEdit* offset = edit(QStringLiteral("Edt_FireY1Offset"));
+    offset->setCursorPosition(0);
+    QTest::keyClick(offset, Qt::Key_Minus);
+    EXPECT_EQ(offset->text(), QStringLiteral("7"));
+    // An emptied box counts as 0 in the fire macro.
+    type(QStringLiteral("Edt_FireY1"), QString());
+    const auto block = window->state().config.pieces[config::Piece::FireMacroArea];
+    EXPECT_EQ(block[macros::kFireCodesOffset + 8], 0);
+    EXPECT_EQ(window->state().config.dataBuf[181], 7); // Y offset 1
+    EXPECT_TRUE(sentReports().empty());
+}
+
+TEST_F(GunPageWindowTest, Gun7ShowsThreeGroupsFromFireMacros8To10)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    openGunPage(2, 5);
+    macros::ui::GunPageView::setColourDialogHook(
+        [](QWidget*, const QColor&) -> std::optional<QColor> { return QColor(10, 20, 30); });
+    click(QStringLiteral("Btn_Fire7"));
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Fire7"))), QStringLiteral("Gun7_02"));
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Fire1"))), QStringLiteral("Gun1_01"));
+    for (int group = 1; group <= 3; ++group)
+        EXPECT_TRUE(shown(QStringLiteral("Edt_FireCnt%1").arg(group)));
+    for (int mode = 1; mode <= 5; ++mode)
+        EXPECT_EQ(shown(QStringLiteral("Img_GunMode%1").arg(mode)), mode >= 3) << mode;
+    type(QStringLiteral("Edt_FireY3"), QStringLiteral("20"));
+    click(QStringLiteral("IB_FireColor3"));
+    click(QStringLiteral("Btn_FireConfirm"));
+    EXPECT_EQ(fireByte(10, 8), 0x14);
+    // LED colour 10 lives at DataBuf 84 and is sent as a register write there.
+    EXPECT_EQ(window->state().config.dataBuf[84], 10);
+    EXPECT_EQ(codeInMouse(2, 5).substr(0, 6), "0B0703");
+
+    // Gun 6 shows two groups and the first two mode pictures.
+    openGunPage(2, 5);
+    click(QStringLiteral("Btn_Fire6"));
+    EXPECT_TRUE(shown(QStringLiteral("Edt_FireCnt2")));
+    EXPECT_FALSE(shown(QStringLiteral("Edt_FireCnt3")));
+    EXPECT_TRUE(shown(QStringLiteral("Img_GunMode2")));
+    EXPECT_FALSE(shown(QStringLiteral("Img_GunMode3")));
+}
+
+TEST_F(GunPageWindowTest, ADamagedGunKeyFileIsKeptAsideAtStartUp)
+{
+    const auto file = macros::gunKeyPath();
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(writeFileAtomically(file, std::vector<std::uint8_t>{0x0B, 0x10, 0x01}));
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    auto aside = file;
+    aside += ".damaged";
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged")));
+}
+
+TEST_F(GunPageWindowTest, TheGunKeyFileNamesItsCodesOnTheKeyPage)
+{
+    // Entry 2 of the file is the code profile 2's button 6 holds: its caption names the entry.
+    const config::ButtonCode stored{0x0B, 0x04, 0x02, 0x00};
+    macros::GunKeyList list;
+    ASSERT_TRUE(list.add({0x0B, 0x10, 0x01, 0x00}));
+    ASSERT_TRUE(list.add(stored));
+    ASSERT_TRUE(macros::saveGunKeys(list, macros::gunKeyPath()));
+    auto image = config::factoryFreshImage(StorageKind::I2C).bytes;
+    const auto section = config::sectionAddress(config::Section::Profile2, StorageKind::I2C);
+    std::ranges::copy(stored, image.begin() + section + 5 * 4);
+    config::SealSection(
+        std::span(image).subspan(section, config::sectionLayout(config::Section::Profile2).size));
+    ASSERT_NO_FATAL_FAILURE(start(StorageKind::I2C, image));
+    ASSERT_EQ(window->state().config.dataBuf[config::buttonOffset(2, 6)], 0x0B);
+    click(QStringLiteral("Btn_Switch_1"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Key6"))->text(), QStringLiteral("Fire Macro2"));
+    EXPECT_TRUE(std::filesystem::exists(macros::gunKeyPath()));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GunPageWindowTest, HiddenModeRecordsLeftClicksIntoTheOpenFireMacro)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    openGunPage(2, 4);
+    EXPECT_FALSE(shown(QStringLiteral("Btn_FireStart")));
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    auto* names = control<QListWidget>(QStringLiteral("LB_FireMacroName"));
+    ASSERT_EQ(names->count(), 10);
+    EXPECT_EQ(names->item(2)->text(), QStringLiteral("Macro3"));
+    names->setCurrentRow(2);
+    auto* steps = control<macros::ui::StepListView>(QStringLiteral("LB_macro"));
+    auto* fireSteps = control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"));
+    EXPECT_EQ(fireSteps->lines().size(), 9u); // the delay-mode line and the shipped macro's 8 steps
+    EXPECT_NE(steps, fireSteps);
+
+    // No delays: left clicks and nothing else until the 32-byte slot is full.
+    control<QComboBox>(QStringLiteral("cb_FireDelay"))->setCurrentIndex(2);
+    QTest::mouseClick(control(QStringLiteral("Btn_FireStart")), Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_FireStart"))->text(), QStringLiteral("Stop"));
+    QWidget* page = control(QStringLiteral("Img_P6"));
+    QTest::mouseClick(page, Qt::RightButton);
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(page, Qt::LeftButton);
+    QApplication::processEvents(); // the stop runs once the last event is delivered
+    // Full: the recording stopped by itself and the fire macro holds the clicks.
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Btn_FireStart"))->text(), QStringLiteral("Record"));
+    const auto lines = fireSteps->lines();
+    ASSERT_EQ(lines.size(), 31u); // 30 bytes of clicks: the end byte and the reserve stay free
+    EXPECT_EQ(lines[1], "1 LeftKey CODE:00A1");
+    EXPECT_EQ(lines[2], "2 LeftKey CODE:0021");
+    click(QStringLiteral("Btn_FireConfirm"));
+    EXPECT_EQ(fireByte(3, 0), 0xA1);
+    EXPECT_EQ(fireByte(3, 1), 0x21);
+    EXPECT_EQ(fireByte(3, 31), 0x00);
+    EXPECT_FALSE(shown(QStringLiteral("Btn_FireStart")));
+}
+
+TEST_F(GunPageWindowTest, HiddenModeRenamesAndEditsTheOpenFireMacro)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    openGunPage(2, 4);
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    auto* names = control<QListWidget>(QStringLiteral("LB_FireMacroName"));
+    names->setCurrentRow(1);
+    auto* steps = control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"));
+    std::optional<QString> answer;
+    setSmallDialogHook([&answer](const QString&) { return answer; });
+
+    // Another fire macro's name is refused; a new one replaces the name.
+    answer = QStringLiteral("Macro3");
+    click(QStringLiteral("Btn_NewFireName"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("This macro already exists"));
+    answer = QStringLiteral("Spray");
+    click(QStringLiteral("Btn_NewFireName"));
+    EXPECT_EQ(names->item(1)->text(), QStringLiteral("Spray"));
+
+    // The first delay (item 1, 40 ms) becomes 90 ms; deleting the press takes its release along.
+    steps->setCurrentRow(1);
+    answer = QStringLiteral("90");
+    click(QStringLiteral("Btn_FireEdit"));
+    EXPECT_EQ(steps->lines()[2], "0 90");
+    const std::size_t before = steps->lines().size();
+    steps->setCurrentRow(0);
+    click(QStringLiteral("Btn_FireDel"));
+    EXPECT_EQ(steps->lines().size(), before - 2);
+    EXPECT_EQ(steps->lines()[1], "0 90");
+
+    click(QStringLiteral("Btn_FireConfirm"));
+    const auto bytes = memory();
+    const std::size_t name = 1536 + 16;
+    EXPECT_EQ(bytes[name + 1], 'S'); // high byte first
+    EXPECT_EQ(fireByte(2, 0), 0xFE); // the delay now leads
+    EXPECT_EQ(fireByte(2, 1) << 8 | fireByte(2, 2), 90);
+}
+
+} // namespace
+} // namespace tarvik::ui
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
