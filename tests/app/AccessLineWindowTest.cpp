@@ -4,6 +4,7 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
 #include "device/sim/SimulatedHidService.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -96,11 +97,4 @@ TEST_F(AccessLineWindowTest, NoLineWithoutAMouseOrWithAUsableOne)
 } // namespace
 } // namespace tarvik::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }

@@ -8,6 +8,7 @@
 #include "config/FactoryImages.h"
 #include "config/ProfileFile.h"
 #include "device/sim/SimulatedHidService.h"
+#include "tests/app/WindowTestSupport.h"
 #include "tests/common/TempFolder.h"
 
 #include "../device/SimFixture.h"
@@ -229,11 +230,4 @@ TEST_F(ReliabilityWindow, ResetSweep)
 } // namespace
 } // namespace tarvik::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }

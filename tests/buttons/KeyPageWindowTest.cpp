@@ -12,6 +12,7 @@
 #include "device/sim/SimulatedHidService.h"
 #include "device/sim/SimulatedMouse.h"
 #include "macros/DeviceMacros.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -448,11 +449,4 @@ TEST_F(KeyPageWindowTest, RefusedWriteIsToldOnceAndTheScreenKeepsTheChange)
 } // namespace
 } // namespace tarvik::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }

@@ -9,6 +9,7 @@
 #include "device/Trace.h"
 #include "device/sim/SimulatedHidService.h"
 #include "device/ui/UpdatePageView.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -430,11 +431,4 @@ TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
 } // namespace
 } // namespace tarvik::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }

@@ -12,6 +12,7 @@
 #include "macros/DeviceMacros.h"
 #include "macros/MacroLibrary.h"
 #include "macros/ui/StepListView.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -414,11 +415,4 @@ TEST_F(MacroPageWindowTest, LibraryPanelNewRenameDeleteAndDuplicates)
 } // namespace
 } // namespace tarvik::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }

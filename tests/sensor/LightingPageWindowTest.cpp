@@ -9,6 +9,7 @@
 #include "device/sim/SimulatedHidService.h"
 #include "sensor/ui/LedPreviewWidget.h"
 #include "sensor/ui/LightingPageView.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -298,11 +299,4 @@ TEST(LedPreviewPicture, LedsAreDrawnInTheirFrameColours)
 } // namespace
 } // namespace tarvik::sensor::ui
 
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return tarvik::ui::windowtest::runWindowTests(argc, argv); }
