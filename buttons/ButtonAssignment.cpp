@@ -65,17 +65,17 @@ std::string keyNamesText()
 
 // "key:" followed by key names and modifiers joined by "+", fed to the key capture dialog as a
 // person would: the boxes first, then the keys.
-Result<ButtonChoice> keyChoice(std::string_view spec)
+Result<ButtonChoice> keyChoice(std::string_view text)
 {
     KeyCaptureDialog dialog;
     std::vector<int> keys;
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        const std::size_t end = std::min(spec.find('+', start), spec.size());
-        const std::string_view part = spec.substr(start, end - start);
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('+', start), text.size());
+        const std::string_view part = text.substr(start, end - start);
         start = end + 1;
         if (part.empty())
-            return userError("An empty key name in \"key:" + std::string(spec) + "\"; " + keyNamesText() +
+            return userError("An empty key name in \"key:" + std::string(text) + "\"; " + keyNamesText() +
                              ".");
         const auto modifier =
             std::ranges::find_if(kModifierNames, [&](auto m) { return equalNoCase(m, part); });
@@ -93,7 +93,7 @@ Result<ButtonChoice> keyChoice(std::string_view spec)
         keys.push_back(key->virtualKey);
     }
     if (keys.empty() || keys.size() > 2)
-        return userError("\"key:" + std::string(spec) + "\" names " + std::to_string(keys.size()) +
+        return userError("\"key:" + std::string(text) + "\" names " + std::to_string(keys.size()) +
                          " keys; a keyboard function has one or two keys besides the modifiers.");
     for (const int virtualKey : keys) {
         const int before = dialog.keyCount();

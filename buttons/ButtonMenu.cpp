@@ -35,7 +35,7 @@ constexpr std::array kAdjustXyEntries = {"Key_AdjustXYFn"sv, "Key_AdjustXYSwitch
 
 using P = MenuPanel;
 using W = MenuWidth;
-const std::array<MenuPanelSpec, kMenuPanelCount> kPanels = {{
+const std::array<MenuPanelContent, kMenuPanelCount> kPanels = {{
     {P::Main, "Pnl_Main", 1, W::Main, std::nullopt, kMainEntries},
     {P::MseKey, "Pnl_MseKey", 2, W::Other, 1, kMseKeyEntries},
     {P::Special, "Pnl_Special", 2, W::Special, 2, kSpecialEntries},
@@ -65,22 +65,23 @@ int profileRows(const MenuOptions& options)
 
 } // namespace
 
-std::span<const MenuPanelSpec> menuPanels() { return kPanels; }
+std::span<const MenuPanelContent> menuPanels() { return kPanels; }
 
-const MenuPanelSpec& menuPanel(MenuPanel panel) { return kPanels[static_cast<std::size_t>(panel)]; }
+const MenuPanelContent& menuPanel(MenuPanel panel) { return kPanels[static_cast<std::size_t>(panel)]; }
 
 std::optional<MenuPanel> panelOpenedBy(int categoryTag)
 {
-    const auto found = std::ranges::find(kPanels, std::optional<int>(categoryTag), &MenuPanelSpec::openedBy);
+    const auto found =
+        std::ranges::find(kPanels, std::optional<int>(categoryTag), &MenuPanelContent::openedBy);
     return found == kPanels.end() ? std::nullopt : std::optional(found->panel);
 }
 
 std::optional<EntryPlace> entryPlace(std::string_view name)
 {
-    for (const MenuPanelSpec& spec : kPanels)
-        for (std::size_t row = 0; row < spec.entries.size(); ++row)
-            if (spec.entries[row] == name)
-                return EntryPlace{spec.panel, static_cast<int>(row)};
+    for (const MenuPanelContent& panel : kPanels)
+        for (std::size_t row = 0; row < panel.entries.size(); ++row)
+            if (panel.entries[row] == name)
+                return EntryPlace{panel.panel, static_cast<int>(row)};
     return std::nullopt;
 }
 
@@ -126,12 +127,12 @@ bool entryReachable(std::string_view name, MenuPage page, const MenuOptions& opt
     while (place) {
         if (place->row >= rowsShown(place->panel))
             return false;
-        const MenuPanelSpec& spec = menuPanel(place->panel);
-        if (!spec.openedBy)
+        const MenuPanelContent& content = menuPanel(place->panel);
+        if (!content.openedBy)
             return true;
         // The category entry that opens the panel must be reachable too.
         const auto categories = menuCategories();
-        const auto opener = std::ranges::find(categories, spec.openedBy, &MenuCategory::tag);
+        const auto opener = std::ranges::find(categories, content.openedBy, &MenuCategory::tag);
         place = opener == categories.end() ? std::nullopt : entryPlace(opener->name);
     }
     return false;

@@ -23,7 +23,7 @@ constexpr int kMenuEntryInset = 4;
 // Which layout width a panel takes: "M_L_W", "SP_L_W" or "O_L_W".
 enum class MenuWidth { Main, Special, Other };
 
-struct MenuPanelSpec
+struct MenuPanelContent
 {
     MenuPanel panel;
     std::string_view name; // the panel control, "Pnl_MseKey"
@@ -33,8 +33,8 @@ struct MenuPanelSpec
     std::span<const std::string_view> entries; // entry controls, top to bottom
 };
 
-std::span<const MenuPanelSpec> menuPanels();
-const MenuPanelSpec& menuPanel(MenuPanel panel);
+std::span<const MenuPanelContent> menuPanels();
+const MenuPanelContent& menuPanel(MenuPanel panel);
 // The panel a category entry (tags 1 to 13) opens; nothing for the entries that open a list, a
 // dialog or another page.
 std::optional<MenuPanel> panelOpenedBy(int categoryTag);

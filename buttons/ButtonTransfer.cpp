@@ -13,12 +13,4 @@ Status sendWrites(device::CommandProtocol& protocol, config::StorageKind kind, c
     return Done{};
 }
 
-std::vector<DeviceMacro> deviceMacroList(const macros::DeviceMacros& macros)
-{
-    std::vector<DeviceMacro> list;
-    for (std::size_t k = 0; k < macros.size(); ++k)
-        list.push_back({macros.macros()[k].start, macros.name(k)});
-    return list;
-}
-
 } // namespace tarvik::buttons

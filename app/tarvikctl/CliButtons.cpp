@@ -7,6 +7,7 @@
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "config/FactoryImages.h"
+#include "macros/MouseMacroEdits.h"
 #include "skin/language/LanguageTable.h"
 #include "skin/layout/LayoutConfig.h"
 #include "skin/layout/ProgramOptions.h"
@@ -46,7 +47,7 @@ int setButton(Session& session, int profile, int button, const std::string& func
 
     const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
     const std::vector<buttons::DeviceMacro> macros =
-        buttons::deviceMacroList(macros::DeviceMacros::fromPieces(image->kind, state.pieces));
+        macros::buttonMacros(macros::DeviceMacros::fromPieces(image->kind, state.pieces));
     const buttons::DisplayContext context{language, buttons::fireKeySettings(state.dataBuf), std::nullopt,
                                           macros, image->kind};
     const buttons::CodeParameters parameters = buttons::parametersOfImage(state.dataBuf, context);

@@ -1,5 +1,6 @@
 #include "app/ui/Dialogs.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 
@@ -42,6 +43,12 @@ FileHook& fileHook()
     return hook;
 }
 
+ColourHook& colourHook()
+{
+    static ColourHook hook;
+    return hook;
+}
+
 constexpr int kBusyWidth = 206;
 constexpr int kBusyHeight = 196;
 constexpr int kBusyBelowCentre = 40;
@@ -53,6 +60,23 @@ constexpr int kSpokes = 12;
 void setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
 void setPasswordHook(PasswordHook hook) { passwordHook() = std::move(hook); }
 void setFileHook(FileHook hook) { fileHook() = std::move(hook); }
+
+void setColourHook(ColourHook hook) { colourHook() = std::move(hook); }
+
+std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial)
+{
+    const QColor start(initial.red, initial.green, initial.blue);
+    std::optional<QColor> chosen;
+    if (colourHook()) {
+        chosen = colourHook()(start);
+    } else if (const QColor picked = QColorDialog::getColor(start, parent); picked.isValid()) {
+        chosen = picked;
+    }
+    if (!chosen)
+        return std::nullopt;
+    return config::Rgb{static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
+                       static_cast<std::uint8_t>(chosen->blue())};
+}
 
 QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter)
 {

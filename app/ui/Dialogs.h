@@ -1,7 +1,9 @@
 #pragma once
 // The busy window, the message window and the password dialog.
+#include "config/ConfigFields.h"
 #include "device/CommandProtocol.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +46,11 @@ using FileHook = std::function<QString()>;
 void setFileHook(FileHook hook);
 // The file dialog for opening a file, starting in the home folder; empty when cancelled.
 QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
+// While set, choosing a colour returns the hook's answer (nothing for "Cancel").
+using ColourHook = std::function<std::optional<QColor>(const QColor& initial)>;
+void setColourHook(ColourHook hook);
+// The colour dialog, starting at `initial`; nothing when cancelled.
+std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial);
 
 // The program's message window: the text, one OK button, the application title as caption and the
 // current language's font. Returns when OK is pressed.

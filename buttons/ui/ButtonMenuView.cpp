@@ -149,14 +149,14 @@ ButtonMenuView::ButtonMenuView(QWidget* page) : QObject(page), m_page(page)
         connect(label, &HoverLabel::left, this, [this, label] { entryLeft(label); });
         connect(label, &HoverLabel::clicked, this, [this, name] { entryClicked(name); });
     };
-    for (const MenuPanelSpec& spec : menuPanels()) {
+    for (const MenuPanelContent& content : menuPanels()) {
         auto* frame = new QFrame(page);
-        frame->setObjectName(qs(spec.name));
+        frame->setObjectName(qs(content.name));
         frame->hide();
-        m_panels[static_cast<std::size_t>(spec.panel)] = frame;
-        frame->resize(0, panelHeight(static_cast<int>(spec.entries.size())));
-        for (std::size_t row = 0; row < spec.entries.size(); ++row)
-            addEntry(frame, spec.entries[row], static_cast<int>(row));
+        m_panels[static_cast<std::size_t>(content.panel)] = frame;
+        frame->resize(0, panelHeight(static_cast<int>(content.entries.size())));
+        for (std::size_t row = 0; row < content.entries.size(); ++row)
+            addEntry(frame, content.entries[row], static_cast<int>(row));
     }
     const auto fireRow = entryPlace(kFireMacroEntry);
     addEntry(panel(MenuPanel::Main), kTLFireMacroEntry, fireRow ? fireRow->row : 0);
@@ -185,11 +185,11 @@ void ButtonMenuView::applyLayout(const skin::LayoutConfig& layout, const skin::L
     m_otherWidth = layout.value("O_L_W");
     QFont font(fontName);
     font.setPointSize(std::max(1, layout.value("Size_G")));
-    for (const MenuPanelSpec& spec : menuPanels()) {
-        QFrame* frame = panel(spec.panel);
-        const int width = spec.width == MenuWidth::Main      ? m_mainWidth
-                          : spec.width == MenuWidth::Special ? m_specialWidth
-                                                             : m_otherWidth;
+    for (const MenuPanelContent& content : menuPanels()) {
+        QFrame* frame = panel(content.panel);
+        const int width = content.width == MenuWidth::Main      ? m_mainWidth
+                          : content.width == MenuWidth::Special ? m_specialWidth
+                                                                : m_otherWidth;
         frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; }")
                                  .arg(frame->objectName(), rgb(m_colours.back), rgb(m_colours.border)));
         frame->resize(width, frame->height());
@@ -267,9 +267,9 @@ void ButtonMenuView::setScriptNames(const QStringList& names)
 
 void ButtonMenuView::hideFrom(int level)
 {
-    for (const MenuPanelSpec& spec : menuPanels())
-        if (spec.level >= level)
-            panel(spec.panel)->hide();
+    for (const MenuPanelContent& content : menuPanels())
+        if (content.level >= level)
+            panel(content.panel)->hide();
     if (level <= 2) {
         m_macroList->hide();
         m_scriptList->hide();

@@ -7,6 +7,7 @@
 #include "buttons/ui/ButtonMenuView.h"
 #include "buttons/ui/KeyCaptureDialog.h"
 #include "config/ConfigTransfer.h"
+#include "macros/MouseMacroEdits.h"
 
 namespace tarvik::buttons::ui {
 
@@ -90,7 +91,7 @@ void KeyPageView::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
         const shell::ShellState& state = window.state();
         const config::StorageKind kind =
             state.deviceStorageKind.value_or(state.storageKind.value_or(config::StorageKind::I2C));
-        m_macros = deviceMacroList(macros::DeviceMacros::fromPieces(kind, state.config.pieces));
+        m_macros = macros::buttonMacros(macros::DeviceMacros::fromPieces(kind, state.config.pieces));
         QStringList names;
         for (const DeviceMacro& macro : m_macros)
             names << qs(macro.name);

@@ -10,7 +10,6 @@
 #include "macros/ui/RecordingCapture.h"
 #include "macros/ui/StepListView.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -28,12 +27,6 @@ using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
 
 namespace {
-
-GunPageView::ColourDialog& colourDialogHook()
-{
-    static GunPageView::ColourDialog hook;
-    return hook;
-}
 
 // A parameter box of each group: its object name and layout key, "%1" standing for the group.
 struct ParameterBox
@@ -142,8 +135,6 @@ void showError(MainWindow& window, const Error& error)
 QString termId(int n) { return QStringLiteral("Str%1").arg(n); }
 
 } // namespace
-
-void GunPageView::setColourDialogHook(ColourDialog hook) { colourDialogHook() = std::move(hook); }
 
 void GunPageView::build(MainWindow& window)
 {
@@ -671,19 +662,10 @@ void GunPageView::colourClicked(MainWindow& window, int group)
 {
     const int s = gunPreset(m_gun).firstMacro + group - 1;
     config::DataBuf& dataBuf = window.state().config.dataBuf;
-    const config::Rgb now = config::readRgb(dataBuf, config::ledColourOffset(s));
-    const QColor initial(now.red, now.green, now.blue);
-    const std::optional<QColor> chosen = [&]() -> std::optional<QColor> {
-        if (colourDialogHook())
-            return colourDialogHook()(&window, initial);
-        const QColor colour = QColorDialog::getColor(initial, &window);
-        return colour.isValid() ? std::optional(colour) : std::nullopt;
-    }();
+    const auto chosen = tarvik::ui::askColour(&window, config::readRgb(dataBuf, config::ledColourOffset(s)));
     if (!chosen)
         return;
-    config::writeRgb(dataBuf, config::ledColourOffset(s),
-                     {static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
-                      static_cast<std::uint8_t>(chosen->blue())});
+    config::writeRgb(dataBuf, config::ledColourOffset(s), *chosen);
     fillGroups(window);
 }
 

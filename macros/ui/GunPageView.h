@@ -64,10 +64,6 @@ public:
 
     int selectedGun() const { return m_gun; }
 
-    // Tests answer the colour dialog here: nothing is a cancelled dialog.
-    using ColourDialog = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
-    static void setColourDialogHook(ColourDialog hook);
-
 private:
     // The fire macro block in memory, or nothing when the image has none.
     std::optional<FireBlock> block(tarvik::ui::MainWindow& window) const;

@@ -597,19 +597,27 @@ bool MacroPageView::listMouseEvent(QObject* watched, QEvent* event)
 
 // --- Library operations ---------------------------------------------------------------------------
 
-void MacroPageView::newMacro()
+std::optional<std::string> MacroPageView::askMacroName()
 {
-    if (!m_store || m_store->library().full() || m_capture)
-        return;
-    clearEditor();
     tarvik::ui::SmallDialog dialog(m_window, QStringLiteral("TForm3"), m_window->layout(),
                                    m_window->language(), QStringLiteral("lbl_MacroName"), "Str510",
                                    QStringLiteral("Edt_MacroName"));
     dialog.edit()->setMaxLength(static_cast<int>(kMaxNameUnits));
     const auto name = dialog.ask();
     if (!name || name->isEmpty())
+        return std::nullopt;
+    return name->left(static_cast<int>(kMaxNameUnits)).toStdString();
+}
+
+void MacroPageView::newMacro()
+{
+    if (!m_store || m_store->library().full() || m_capture)
         return;
-    const auto added = m_store->add(name->left(static_cast<int>(kMaxNameUnits)).toStdString());
+    clearEditor();
+    const auto name = askMacroName();
+    if (!name)
+        return;
+    const auto added = m_store->add(*name);
     if (!added) {
         showError(added.error());
         return;
@@ -622,15 +630,10 @@ void MacroPageView::renameMacro()
     const auto slot = selectedLibraryMacro();
     if (!slot)
         return;
-    tarvik::ui::SmallDialog dialog(m_window, QStringLiteral("TForm3"), m_window->layout(),
-                                   m_window->language(), QStringLiteral("lbl_MacroName"), "Str510",
-                                   QStringLiteral("Edt_MacroName"));
-    dialog.edit()->setMaxLength(static_cast<int>(kMaxNameUnits));
-    const auto name = dialog.ask();
-    if (!name || name->isEmpty())
+    const auto name = askMacroName();
+    if (!name)
         return;
-    if (Status renamed = m_store->rename(*slot, name->left(static_cast<int>(kMaxNameUnits)).toStdString());
-        !renamed) {
+    if (Status renamed = m_store->rename(*slot, *name); !renamed) {
         showError(renamed.error());
         return;
     }

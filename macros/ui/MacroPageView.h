@@ -56,6 +56,8 @@ private:
     void showError(const Error& error);
 
     // --- Library panel ---
+    // The name dialog: a new or changed library macro name, nothing when cancelled or empty.
+    std::optional<std::string> askMacroName();
     void newMacro();
     void renameMacro();
     void deleteLibraryMacro();

@@ -6,7 +6,6 @@
 #include "buttons/FireKeyInput.h"
 #include "config/ConfigTransfer.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -21,8 +20,6 @@ using tarvik::ui::RefreshStep;
 using tarvik::ui::SetPicture;
 
 namespace {
-
-ColourDialogHook g_colourHook;
 
 constexpr int kSegments = config::kCpiValueCount;
 constexpr std::array<const char*, 3> kPointerBars = {"Spd", "DbSpd", "ScrSpd"};
@@ -132,8 +129,6 @@ bool syncLedType(const config::DataBuf& dataBuf)
 }
 
 } // namespace
-
-void setColourDialogHook(ColourDialogHook hook) { g_colourHook = std::move(hook); }
 
 AdvancedPageView::AdvancedPageView(std::unique_ptr<hostmouse::PointerBackend> pointer)
     : m_pointerBackend(std::move(pointer))
@@ -420,19 +415,11 @@ void AdvancedPageView::levelLabelClicked(MainWindow& window, int level)
 void AdvancedPageView::levelColourClicked(MainWindow& window, int level)
 {
     shell::ShellState& state = window.state();
-    const config::Rgb now = config::readRgb(state.config.dataBuf, config::cpiColourOffset(level));
-    const QColor initial(now.red, now.green, now.blue);
-    const std::optional<QColor> chosen =
-        g_colourHook ? g_colourHook(initial) : [&]() -> std::optional<QColor> {
-        const QColor picked = QColorDialog::getColor(initial, &window);
-        return picked.isValid() ? std::optional<QColor>(picked) : std::nullopt;
-    }();
+    const auto chosen =
+        tarvik::ui::askColour(&window, config::readRgb(state.config.dataBuf, config::cpiColourOffset(level)));
     if (!chosen)
         return;
-    const auto change =
-        setLevelColour(state.config.dataBuf, level,
-                       {static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
-                        static_cast<std::uint8_t>(chosen->blue())});
+    const auto change = setLevelColour(state.config.dataBuf, level, *chosen);
     if (!change)
         return;
     state.config.dataBuf = change->dataBuf;

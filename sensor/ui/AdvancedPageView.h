@@ -22,11 +22,6 @@ class QWidget;
 
 namespace tarvik::sensor::ui {
 
-// Tests answer the colour dialog through this hook instead of a person: while set, the dialog is
-// not shown and the hook's colour is taken (nothing for "Cancel").
-using ColourDialogHook = std::function<std::optional<QColor>(const QColor& initial)>;
-void setColourDialogHook(ColourDialogHook hook);
-
 class AdvancedPageView final : public tarvik::ui::PageModule
 {
 public:

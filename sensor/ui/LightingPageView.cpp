@@ -5,7 +5,6 @@
 #include "config/ConfigTransfer.h"
 #include "sensor/ui/LedPreviewWidget.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 
 namespace tarvik::sensor::ui {
@@ -15,12 +14,6 @@ using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
 
 namespace {
-
-LightingPageView::ColourDialog& colourDialogHook()
-{
-    static LightingPageView::ColourDialog hook;
-    return hook;
-}
 
 constexpr skin::Size kBarPicture{26, 18};   // "Bar1_E", "Bar1_D"
 constexpr skin::Size kFramePicture{32, 40}; // "Col_F"
@@ -53,8 +46,6 @@ T* named(const MainWindow& window, const QString& name)
 }
 
 } // namespace
-
-void LightingPageView::setColourDialogHook(ColourDialog hook) { colourDialogHook() = std::move(hook); }
 
 void LightingPageView::build(MainWindow& window)
 {
@@ -182,19 +173,11 @@ void LightingPageView::speedClicked(MainWindow& window, int level)
 
 void LightingPageView::colourClicked(MainWindow& window, int k)
 {
-    const Rgb now = config::readRgb(window.state().config.dataBuf, config::ledColourOffset(k));
-    const QColor initial(now.red, now.green, now.blue);
-    const std::optional<QColor> chosen = [&]() -> std::optional<QColor> {
-        if (colourDialogHook())
-            return colourDialogHook()(&window, initial);
-        const QColor colour = QColorDialog::getColor(initial, &window);
-        return colour.isValid() ? std::optional(colour) : std::nullopt;
-    }();
-    if (!chosen)
+    const auto colour = tarvik::ui::askColour(
+        &window, config::readRgb(window.state().config.dataBuf, config::ledColourOffset(k)));
+    if (!colour)
         return;
-    const Rgb colour{static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
-                     static_cast<std::uint8_t>(chosen->blue())};
-    apply(window, chooseColour(window.state().config.dataBuf, window.state().led, k, colour));
+    apply(window, chooseColour(window.state().config.dataBuf, window.state().led, k, *colour));
 }
 
 void LightingPageView::typeChosen(MainWindow& window, int item)

@@ -20,11 +20,6 @@ class LedPreviewWidget;
 class LightingPageView final : public tarvik::ui::PageModule
 {
 public:
-    // The colour dialog (`ColorDialog1`): the chosen colour, or nothing when cancelled. Tests answer
-    // it with a hook; an empty hook restores the real dialog.
-    using ColourDialog = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
-    static void setColourDialogHook(ColourDialog hook);
-
     void build(tarvik::ui::MainWindow& window) override;
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;

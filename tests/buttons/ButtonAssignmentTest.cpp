@@ -22,7 +22,7 @@ const skin::LanguageTable& language1() { return skin::LanguageTable::shipped()[0
 TEST(ButtonMenu, PanelsNameEveryEntryOnceAndOpenFromTheirCategories)
 {
     std::set<std::string_view> placed;
-    for (const MenuPanelSpec& panel : menuPanels()) {
+    for (const MenuPanelContent& panel : menuPanels()) {
         for (std::string_view entry : panel.entries) {
             EXPECT_TRUE(placed.insert(entry).second) << entry << " is in two panels";
             const bool known =

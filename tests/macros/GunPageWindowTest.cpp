@@ -58,7 +58,7 @@ protected:
         window.reset();
         setMessageHook({});
         setSmallDialogHook({});
-        macros::ui::GunPageView::setColourDialogHook({});
+        setColourHook({});
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -277,8 +277,7 @@ TEST_F(GunPageWindowTest, Gun7ShowsThreeGroupsFromFireMacros8To10)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     openGunPage(2, 5);
-    macros::ui::GunPageView::setColourDialogHook(
-        [](QWidget*, const QColor&) -> std::optional<QColor> { return QColor(10, 20, 30); });
+    setColourHook([](const QColor&) -> std::optional<QColor> { return QColor(10, 20, 30); });
     click(QStringLiteral("Btn_Fire7"));
     EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Fire7"))), QStringLiteral("Gun7_02"));
     EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Fire1"))), QStringLiteral("Gun1_01"));

@@ -59,14 +59,14 @@ protected:
         ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
-        sensor::ui::setColourDialogHook([this](const QColor&) { return chosenColour; });
+        setColourHook([this](const QColor&) { return chosenColour; });
     }
 
     void TearDown() override
     {
         window.reset();
         setMessageHook({});
-        sensor::ui::setColourDialogHook({});
+        setColourHook({});
         std::filesystem::remove_all(m_folder);
     }
 

@@ -60,7 +60,7 @@ protected:
     {
         window.reset();
         tarvik::ui::setMessageHook({});
-        LightingPageView::setColourDialogHook({});
+        tarvik::ui::setColourHook({});
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -173,7 +173,7 @@ TEST_F(LightingPageWindowTest, SpeedBarEndsSetFiveAndFifty)
 TEST_F(LightingPageWindowTest, ColourDialogSendsEachChannelThenTheColour)
 {
     openLightingPage();
-    LightingPageView::setColourDialogHook([](QWidget*, const QColor& initial) -> std::optional<QColor> {
+    tarvik::ui::setColourHook([](const QColor& initial) -> std::optional<QColor> {
         EXPECT_EQ(initial, QColor(0, 255, 0)); // colour 2 of factory image 1
         return QColor(0x12, 0x34, 0x56);
     });
@@ -186,7 +186,7 @@ TEST_F(LightingPageWindowTest, ColourDialogSendsEachChannelThenTheColour)
 
     // A cancelled dialog sends nothing.
     clearTrace();
-    LightingPageView::setColourDialogHook([](QWidget*, const QColor&) { return std::optional<QColor>(); });
+    tarvik::ui::setColourHook([](const QColor&) { return std::optional<QColor>(); });
     click(QStringLiteral("lbl_Col3"));
     EXPECT_TRUE(sentReports().empty());
 }
