@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "buttons/ui/KeyPageView.h"
 #include "device/ui/UpdatePageView.h"
+#include "engineer/ui/EngineerPageView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -24,6 +25,8 @@ void addPageModules(MainWindow& window)
     window.addModule(std::make_unique<device::ui::UpdatePageView>());
     window.addModule(std::make_unique<sensor::ui::AdvancedPageView>());
     window.addModule(std::move(gunPage));
+    // The engineer page's tabs first: its other views fill them.
+    window.addModule(std::make_unique<engineer::ui::EngineerPageView>());
 }
 
 } // namespace tarvik::ui

@@ -61,6 +61,8 @@ public:
     const skin::LayoutConfig& layout() const { return m_layout; }
     const skin::LanguageTable& language() const { return *m_language; }
     const skin::ProgramOptions& options() const { return m_options; }
+    // The engineer page's captions, in the column the system locale chose.
+    const skin::EngineerTermTable& engineerTerms() const { return m_engineerTerms; }
     device::CommandProtocol& protocol() { return m_protocol; }
     device::DeviceLink& link() { return m_link; }
     bool usableMouse() const { return m_link.usable(); }

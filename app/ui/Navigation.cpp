@@ -19,8 +19,8 @@ namespace tarvik::ui {
 namespace {
 
 // Controls of later pages that the hidden mode shows and hides; absent ones are skipped.
-constexpr const char* kEngineerUnlocks[] = {"ts_Gun", "ts_Engineer", "Btn_ImportBaseMacro",
-                                            "Btn_ImportGunMacro", "Btn_PatchCode"};
+// The engineer page's tabs follow through its module (a tab is not a control that hides itself).
+constexpr const char* kEngineerUnlocks[] = {"Btn_ImportBaseMacro", "Btn_ImportGunMacro", "Btn_PatchCode"};
 constexpr const char* kLedModeControls[] = {"lbl_LEDMode", "cb_LEDMode"};
 constexpr const char* kFireRecordingControls[] = {"Btn_FireStart", "Img_FireStart", "LB_FireMacroName",
                                                   "LB_FireMacro",  "GB_FireDelay",  "Img_FireDelay"};
@@ -260,6 +260,8 @@ void MainWindow::showHiddenControls(bool engineerUnlocked)
         control<QLabel>(QStringLiteral("Img_Engineer_%1").arg(n))->setVisible(engineerUnlocked);
         control<HoverLabel>(QStringLiteral("Btn_Engineer_%1").arg(n))->setVisible(engineerUnlocked);
     }
+    for (auto& module : m_modules)
+        module->hiddenModeChanged(*this, engineerUnlocked);
 }
 
 void MainWindow::backgroundDoubleClicked(shell::HiddenGate gate)

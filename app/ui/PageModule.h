@@ -49,6 +49,8 @@ public:
     // The mouse's own key has changed its CPI level: the module that shows the current level
     // reads it from the mouse and shows it (RefreshCurrentDPIStatus).
     virtual void refreshCurrentCpi(MainWindow&) {}
+    // The hidden mode's unlocked controls are shown (the engineer's code) or hidden again.
+    virtual void hiddenModeChanged(MainWindow&, bool /*engineerUnlocked*/) {}
 };
 
 } // namespace tarvik::ui

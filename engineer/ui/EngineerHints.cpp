@@ -1,0 +1,50 @@
+#include "engineer/ui/EngineerHints.h"
+
+#include "app/ui/MainWindow.h"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace tarvik::engineer::ui {
+
+namespace {
+
+// Entering a group (or a group inside it) shows the innermost group's hint.
+class HintFilter final : public QObject
+{
+public:
+    HintFilter(tarvik::ui::MainWindow& window, const HintTexts& texts, QObject* parent)
+        : QObject(parent), m_window(window), m_texts(texts)
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter) {
+            if (auto* content = m_window.control<QLabel>(QStringLiteral("lbl_Content")))
+                content->setText(QString::fromUtf8(
+                    hintText(m_texts, m_window.engineerTerms().column(), m_window.state().languageIndex)));
+        }
+        return false;
+    }
+
+private:
+    tarvik::ui::MainWindow& m_window;
+    const HintTexts& m_texts;
+};
+
+} // namespace
+
+const char* hintText(const HintTexts& texts, skin::EngineerColumn column, int languageIndex)
+{
+    if (column == skin::EngineerColumn::Chinese)
+        return texts.simplifiedChinese;
+    return languageIndex == 2 ? texts.traditionalChinese : texts.english;
+}
+
+void setGroupHint(tarvik::ui::MainWindow& window, QWidget* group, const HintTexts& texts)
+{
+    group->installEventFilter(new HintFilter(window, texts, group));
+}
+
+} // namespace tarvik::engineer::ui
