@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# run.sh BUILD_DIR SECONDS: runs every fuzz target of BUILD_DIR for SECONDS each, starting from its
-# committed seeds in fuzz/corpus/<target>/ (left unchanged: new inputs go to a scratch folder).
-# Fails on the first target that finds a crash; the crashing input is left in the current folder.
+# run.sh BUILD_DIR SECONDS [TARGET...]: runs every fuzz target of BUILD_DIR (or only the TARGETs
+# named) for SECONDS each, starting from its committed seeds in fuzz/corpus/<target>/ (left
+# unchanged: new inputs go to a scratch folder, or to $FUZZ_KEEP/<target>/ when FUZZ_KEEP is set, so
+# that a long run's corpus can be merged into the seeds afterwards with -merge=1).
+# Prints the runs, new coverage and CPU time of each target. Fails on the first target that finds
+# a crash; the crashing input is left in the current folder.
 set -euo pipefail
 build=$1
 seconds=$2
+shift 2
 corpus=$(cd "$(dirname "$0")" && pwd)/corpus
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for seeds in "$corpus"/*/; do
-  target=$(basename "$seeds")
-  mkdir -p "$scratch/$target"
-  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "$scratch/$target" "$seeds" \
-    >"$scratch/$target.log" 2>&1 || { tail -n 30 "$scratch/$target.log"; echo "$target: crash found"; exit 1; }
-  runs=$(grep -o 'number_of_executed_units: [0-9]*' "$scratch/$target.log" | grep -o '[0-9]*$')
-  echo "$target: ${runs} runs in ${seconds} s, no crash"
+keep=${FUZZ_KEEP:-$scratch}
+if [ $# -gt 0 ]; then targets=("$@"); else targets=(); for seeds in "$corpus"/*/; do targets+=("$(basename "$seeds")"); done; fi
+for target in "${targets[@]}"; do
+  seeds=$corpus/$target
+  [ -d "$seeds" ] || { echo "$target: no seed folder $seeds" >&2; exit 2; }
+  mkdir -p "$keep/$target"
+  log=$scratch/$target.log
+  start=$(date +%s)
+  /usr/bin/time -f '%U %S' -o "$scratch/$target.time" \
+    "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "$keep/$target" "$seeds" \
+    >"$log" 2>&1 || { tail -n 30 "$log"; echo "$target: crash found"; exit 1; }
+  runs=$(grep -o 'number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$')
+  first=$(grep 'INITED' "$log" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*$' || echo '?')
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || echo '?')
+  cpu=$(awk '{printf "%.0f", $1 + $2}' "$scratch/$target.time")
+  echo "$target: ${runs} runs in $(( $(date +%s) - start )) s (${cpu} s CPU), coverage ${first} -> ${cov}, no crash"
 done
