@@ -1,11 +1,24 @@
-// Starts tarvik-mouse on a simulated mouse under the offscreen platform until its first whole read
-// is on the screen (--quit-after-read), several times, and prints the median run:
+// Start-up of tarvik-mouse on a simulated mouse until its first whole read is on the screen
+// (--quit-after-read), several times, with the median run printed:
 //
-//   <case> wall_ms=<x> peak_rss_mb=<y> runs=<n>
+//   startup_<kind> wall_ms=… cpu_ms=… peak_rss_mb=… runs=…
+//   startup_vs_dump_<kind> window_ms=… dump_ms=… ratio=… goal=1.25   the same read by `tarvikctl dump`
+//   startup_first_paint_ms median=… goal=80    under a display (xvfb-run), else skipped
+//   refresh_ui_ms median=… goal=5              the whole screen filled from DataBuf, in-process
 //
 // The figures cover the whole process: loading, the window, the skin, the search for the mouse and
 // the read of its memory.
 
+#include "app/pages/Pages.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "device/sim/SimulatedHidService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,11 +60,16 @@ const std::string& privateFolder()
     return folder;
 }
 
-bool startOnce(const std::string& program, const char* kind, const std::vector<Setting>& environment,
-               Run& run)
+// One start of `program` with `arguments`; with `marker`, the time until the program writes that
+// line to its standard error goes to `markerMs`.
+bool startOnce(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<Setting>& environment, Run& run, const char* marker = nullptr,
+               double* markerMs = nullptr)
 {
-    const std::string simulate = std::string("--simulate=") + kind;
     const std::string& temporary = privateFolder(); // made before the fork, once
+    int errors[2] = {-1, -1};
+    if (marker && pipe(errors) != 0)
+        return false;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0)
@@ -61,14 +79,36 @@ bool startOnce(const std::string& program, const char* kind, const std::vector<S
         setenv("TMPDIR", temporary.c_str(), 1);
         for (const Setting& setting : environment)
             setenv(setting.name, setting.value.c_str(), 1);
-        execl(program.c_str(), program.c_str(), simulate.c_str(), "--quit-after-read",
-              static_cast<char*>(nullptr));
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        if (marker) {
+            dup2(errors[1], STDERR_FILENO);
+            close(errors[0]);
+            close(errors[1]);
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
+    }
+    if (marker) {
+        close(errors[1]);
+        std::string seen;
+        char buffer[512];
+        for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) {
+            seen.append(buffer, static_cast<std::size_t>(n));
+            if (markerMs && *markerMs < 0 && seen.find(marker) != std::string::npos)
+                *markerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                .count();
+        }
+        close(errors[0]);
     }
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s %s did not end cleanly\n", program.c_str(), simulate.c_str());
+        std::fprintf(stderr, "%s did not end cleanly\n", program.c_str());
         return false;
     }
     run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -78,6 +118,11 @@ bool startOnce(const std::string& program, const char* kind, const std::vector<S
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     return true;
+}
+
+std::vector<std::string> windowArguments(const char* kind)
+{
+    return {std::string("--simulate=") + kind, "--quit-after-read"};
 }
 
 // The median run (by wall time; the CPU time is its own median), printed as
@@ -105,7 +150,7 @@ startInTurns(const std::string& program, const char* kind, int runs,
     for (int i = 0; i < runs; ++i) {
         for (std::size_t e = 0; e < environments.size(); ++e) {
             Run run;
-            if (!startOnce(program, kind, environments[e], run))
+            if (!startOnce(program, windowArguments(kind), environments[e], run))
                 return std::nullopt;
             measured[e].push_back(run);
         }
@@ -143,14 +188,95 @@ int pointerCase(const std::string& program, int runs)
     return 0;
 }
 
+// The window's start-up against `tarvikctl dump`, which makes the same whole read without a
+// window, started in turns.
+bool dumpRatioCase(const std::string& program, const std::string& tool, const char* kind, int runs)
+{
+    std::vector<Run> window, dump;
+    for (int i = 0; i < runs; ++i) {
+        Run run;
+        if (!startOnce(program, windowArguments(kind), {}, run))
+            return false;
+        window.push_back(run);
+        if (!startOnce(tool, {std::string("--simulate=") + kind, "dump"}, {}, run))
+            return false;
+        dump.push_back(run);
+    }
+    const Run windowMedian = printMedian(std::string("startup_window_") + kind, window);
+    const Run dumpMedian = printMedian(std::string("startup_dump_") + kind, dump);
+    std::printf("startup_vs_dump_%s window_ms=%.1f dump_ms=%.1f ratio=%.2f goal=1.25\n", kind,
+                windowMedian.wallMs, dumpMedian.wallMs, windowMedian.wallMs / dumpMedian.wallMs);
+    return true;
+}
+
+// The time until the window is first painted on a real display (an X server such as Xvfb).
+bool firstPaintCase(const std::string& program, int runs)
+{
+    if (!std::getenv("DISPLAY")) {
+        std::printf("startup_first_paint_ms skipped: no DISPLAY (run under xvfb-run -a)\n");
+        return true;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        Run run;
+        double paintedMs = -1;
+        if (!startOnce(program, windowArguments("i2c"), {{"QT_QPA_PLATFORM", "xcb"}, {"TARVIK_REPORT_FIRST_PAINT", "1"}},
+                       run, "first-paint", &paintedMs) ||
+            paintedMs < 0)
+            return false;
+        times.push_back(paintedMs);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("startup_first_paint_ms median=%.1f min=%.1f max=%.1f runs=%zu goal=80\n", times[times.size() / 2],
+                times.front(), times.back(), times.size());
+    return true;
+}
+
+// RefreshUI on a window that shows a whole read of the simulated mouse: every page module fills its
+// controls from DataBuf. Runs in this process, after every child has been started.
+bool refreshCase(int argc, char** argv, int runs)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    tarvik::ui::setMessageHook([](const QString&) {});
+    tarvik::device::SimulatedHidService sim;
+    sim.addMouse(tarvik::config::StorageKind::I2C);
+    tarvik::ui::MainWindow window(sim, tarvik::ui::Timings{}.scaled(0.01));
+    tarvik::ui::addPageModules(window);
+    if (!window.FormCreate())
+        return false;
+    window.show();
+    for (int i = 0; i < 6000 && (window.state().refreshing || window.state().errorPageShown); ++i)
+        QTest::qWait(5);
+    if (window.state().errorPageShown)
+        return false;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.state().refreshing = true;
+        window.RefreshUI();
+        window.state().refreshing = false;
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("refresh_ui_ms median=%.2f min=%.2f max=%.2f runs=%zu goal=5\n", times[times.size() / 2],
+                times.front(), times.back(), times.size());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string program = argc > 1 ? argv[1] : TARVIK_MOUSE_PROGRAM;
-    const bool plain = runCase(program, "i2c", 7) && runCase(program, "flash", 7);
-    const int result = (plain ? 0 : 1) | pointerCase(program, 21);
+    const std::string program = TARVIK_MOUSE_PROGRAM;
+    const std::string tool = TARVIKCTL_PROGRAM;
+    bool ok = runCase(program, "i2c", 7) && runCase(program, "flash", 7);
+    ok = dumpRatioCase(program, tool, "i2c", 11) && dumpRatioCase(program, tool, "flash", 7) && ok;
+    ok = firstPaintCase(program, 11) && ok;
+    const int pointer = pointerCase(program, 21);
     if (privateFolder() != "/tmp")
         std::filesystem::remove_all(privateFolder());
-    return result;
+    ok = refreshCase(argc, argv, 200) && ok;
+    return (ok ? 0 : 1) | pointer;
 }

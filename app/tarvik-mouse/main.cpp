@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -77,6 +78,25 @@ std::optional<Arguments> parseArguments(const QStringList& words)
         return std::nullopt;
     return arguments;
 }
+
+// With TARVIK_REPORT_FIRST_PAINT set, the line "first-paint" goes to the standard error when the
+// window is first painted: the start-up benchmark times the window's appearance by it.
+class FirstPaintReport final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::fputs("first-paint\n", stderr);
+            std::fflush(stderr);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 
 int fail(const QString& message)
 {
@@ -164,6 +184,7 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
     // Against a simulated mouse the program expects the simulated kind of memory.
     tarvik::ui::MainWindow window(backend.service(), tarvik::ui::Timings{}, arguments.backend.simulate);
     tarvik::ui::addPageModules(window);
+    window.readWhileBuilding();
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
     instance.onActivate([&window] {
@@ -213,6 +234,8 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
             Qt::QueuedConnection);
     }
 
+    if (qEnvironmentVariableIsSet("TARVIK_REPORT_FIRST_PAINT"))
+        window.installEventFilter(new FirstPaintReport(&window));
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The connection cycle: polling the HID interfaces, checking and reading the mouse, the no-device
 // state and the device restart; and the refresh of the screen from DataBuf.
 #include "app/ui/MainWindow.h"
+#include "app/ui/FirstContact.h"
 
 #include "app/session/ImageOperations.h"
 #include "app/shell/ShellRules.h"
@@ -14,14 +15,131 @@
 
 namespace tarvik::ui {
 
+namespace {
+
+template <typename T>
+std::optional<T> take(std::optional<T>& answer)
+{
+    return std::exchange(answer, std::nullopt);
+}
+
+} // namespace
+
+void MainWindow::startFirstContact()
+{
+    // The worker reads its own copy of the state; the busy window is the user-interface thread's.
+    m_firstContact = std::make_unique<FirstContact>();
+    m_protocol.setBusyIndicator(nullptr);
+    FirstContact& contact = *m_firstContact;
+    contact.worker = std::thread([this, &contact, state = m_state]() mutable {
+        // The same questions, in the same order and on the same rules, as the first polling step
+        // with its ReadDevInfo and Btn_Read asks when nothing goes wrong.
+        [&] {
+            std::array<shell::CountPass, shell::kCountPasses> passes{};
+            for (shell::CountPass& pass : passes)
+                pass = {device::CountHidInterfaces(m_service), device::CountHidInterfaces(m_service)};
+            contact.passes = passes;
+            if (shell::judgeInterfaceCounts(passes, state.lastDeviceCount).change != shell::CountChange::Grew)
+                return;
+            for (const shell::TargetId& target : state.targetIds) {
+                if (target.empty())
+                    continue;
+                const bool found = findTarget(target);
+                contact.finds.push_back(found);
+                if (!found)
+                    continue;
+                const device::DeviceQueryResult answer = deviceQuery();
+                contact.query = answer;
+                const shell::Identity kind = shell::checkStorageKind(answer, state.storageKind);
+                if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid ||
+                    kind == shell::Identity::KindMismatch)
+                    return;
+                state.deviceStorageKind = answer.storageKind();
+                std::array<std::uint8_t, 12> extended{};
+                extended.fill(0xFF);
+                m_protocol.BlockRead(config::identityAddress(*state.deviceStorageKind), extended);
+                contact.identity = extended;
+                if (shell::identityAccepted(extended, state))
+                    contact.image = session::readMouseImage(m_protocol);
+                return;
+            }
+        }();
+        contact.done = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_firstContact && m_firstContact->waiting)
+                    m_firstContact->waiting->quit();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::awaitFirstContact()
+{
+    if (!m_firstContact || !m_firstContact->worker.joinable())
+        return;
+    // The window keeps painting while the mouse is read.
+    QEventLoop loop;
+    m_firstContact->waiting = &loop;
+    if (!m_firstContact->done)
+        loop.exec();
+    m_firstContact->waiting = nullptr;
+    joinFirstContact();
+    m_protocol.setBusyIndicator(m_busy.get());
+}
+
+void MainWindow::joinFirstContact()
+{
+    if (m_firstContact && m_firstContact->worker.joinable())
+        m_firstContact->worker.join();
+}
+
+std::array<shell::CountPass, shell::kCountPasses> MainWindow::countInterfaces()
+{
+    if (m_firstContact)
+        if (auto passes = take(m_firstContact->passes))
+            return *passes;
+    std::array<shell::CountPass, shell::kCountPasses> passes{};
+    for (shell::CountPass& pass : passes)
+        pass = {device::CountHidInterfaces(m_service), device::CountHidInterfaces(m_service)};
+    return passes;
+}
+
+device::DeviceQueryResult MainWindow::deviceQuery()
+{
+    if (m_firstContact)
+        if (auto answer = take(m_firstContact->query))
+            return *answer;
+    return m_protocol.DeviceQuery();
+}
+
+std::array<std::uint8_t, 12> MainWindow::readIdentity(config::StorageKind kind)
+{
+    if (m_firstContact)
+        if (auto identity = take(m_firstContact->identity))
+            return *identity;
+    std::array<std::uint8_t, 12> extended{};
+    extended.fill(0xFF);
+    m_protocol.BlockRead(config::identityAddress(kind), extended);
+    return extended;
+}
+
+Result<config::DeviceImage> MainWindow::readImage()
+{
+    if (m_firstContact)
+        if (auto image = take(m_firstContact->image))
+            return std::move(*image);
+    return session::readMouseImage(m_protocol);
+}
+
 void MainWindow::DevTimerTimer()
 {
     if (m_state.pollBusy)
         return;
     m_state.pollBusy = true;
-    std::array<shell::CountPass, shell::kCountPasses> passes{};
-    for (shell::CountPass& pass : passes)
-        pass = {device::CountHidInterfaces(m_service), device::CountHidInterfaces(m_service)};
+    awaitFirstContact();
+    const std::array<shell::CountPass, shell::kCountPasses> passes = countInterfaces();
     const shell::PollVerdict verdict = shell::judgeInterfaceCounts(passes, m_state.lastDeviceCount);
     if (verdict.change == shell::CountChange::Dropped) {
         DeviceLost();
@@ -34,7 +152,7 @@ void MainWindow::DevTimerTimer()
         for (const shell::TargetId& target : m_state.targetIds) {
             if (m_closing || target.empty())
                 continue;
-            if (findTarget(target)) {
+            if (foundTarget(target)) {
                 ReadDevInfo();
                 break;
             }
@@ -44,6 +162,12 @@ void MainWindow::DevTimerTimer()
     if (verdict.change != shell::CountChange::None)
         m_state.lastDeviceCount = verdict.count;
     m_startupPoll = false;
+    if (m_firstContact) {
+        // Every answer has been taken; the listener may now share the handles.
+        m_firstContact.reset();
+        if (!m_closing)
+            m_listener->start();
+    }
     m_state.pollBusy = false;
     refreshAccessLine();
 }
@@ -76,6 +200,16 @@ void MainWindow::refreshAccessLine()
     m_accessLine->show();
 }
 
+bool MainWindow::foundTarget(const shell::TargetId& target)
+{
+    if (m_firstContact && !m_firstContact->finds.empty()) {
+        const bool found = m_firstContact->finds.front();
+        m_firstContact->finds.pop_front();
+        return found;
+    }
+    return findTarget(target);
+}
+
 bool MainWindow::findTarget(const shell::TargetId& target)
 {
     return !target.empty() &&
@@ -102,7 +236,7 @@ void MainWindow::ReFindDev()
 
 void MainWindow::ReadDevInfo()
 {
-    const device::DeviceQueryResult answer = m_protocol.DeviceQuery();
+    const device::DeviceQueryResult answer = deviceQuery();
     const shell::Identity kind = shell::checkStorageKind(answer, m_state.storageKind);
     if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid)
         return;
@@ -112,9 +246,7 @@ void MainWindow::ReadDevInfo()
         RefreshErrorAP();
         return;
     }
-    std::array<std::uint8_t, 12> extended{};
-    extended.fill(0xFF);
-    m_protocol.BlockRead(config::identityAddress(*m_state.deviceStorageKind), extended);
+    const std::array<std::uint8_t, 12> extended = readIdentity(*m_state.deviceStorageKind);
     m_state.stagedExtended = extended;
     if (auto* vendor = control<QLineEdit>(QStringLiteral("edt_VendorID_Rd")))
         vendor->setText(QString::number(extended[0]));
@@ -141,7 +273,7 @@ void MainWindow::Btn_Read()
     m_busy->showBusy();
     for (auto& module : m_modules)
         module->beforeWholeRead(*this);
-    auto image = session::readMouseImage(m_protocol);
+    auto image = readImage();
     if (!image) {
         // The mouse went away during the read: back to the no-device state.
         m_busy->hideBusy();

@@ -1,5 +1,6 @@
 // Construction and start-up of the main window, its pages and its skinned controls.
 #include "app/ui/MainWindow.h"
+#include "app/ui/FirstContact.h"
 
 #include "app/ui/SkinNames.h"
 #include "config/FactoryImages.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(device::HidService& service, Timings timings,
 
 MainWindow::~MainWindow()
 {
+    joinFirstContact();
     m_listener.reset();
     m_devTimer.stop();
     m_link.invalidateAll();
@@ -76,6 +78,26 @@ Status MainWindow::FormCreate()
 {
     // Initial state: nothing known about a mouse yet.
     m_state = shell::ShellState{};
+    auto options = skin::LoadOptions();
+    if (!options)
+        return options.error();
+    m_options = *options;
+    m_state.reserveVendorNo = m_options.revManuId;
+    m_state.reserveProductNo = m_options.revProId;
+    const config::StartupDefaults defaults =
+        m_expectedKind ? config::startupDefaultsFor(*m_expectedKind) : config::startupDefaults();
+    m_state.storageKind = defaults.expectedKind;
+    m_state.expectedVendorNo = defaults.vendorNumber;
+    m_state.expectedProductNo = defaults.productNumber;
+    m_state.stagedExtended = defaults.stagedExtended;
+    m_state.targetIds[0] = {defaults.ids.vendorId, defaults.ids.productId};
+    m_state.targetIds[1] = {};
+    m_link.invalidateAll();
+    // What the first polling step needs of the mouse is known now: it can be asked while the
+    // window is built.
+    if (m_readWhileBuilding)
+        startFirstContact();
+
     buildPages();
     for (auto& module : m_modules)
         module->build(*this);
@@ -89,7 +111,6 @@ Status MainWindow::FormCreate()
                 child->raise();
     }
 
-    m_link.invalidateAll();
     FitPagesToSkin();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -98,26 +119,10 @@ Status MainWindow::FormCreate()
     CoverPages();
     LoadSkinImages();
 
-    auto options = skin::LoadOptions();
-    if (!options)
-        return options.error();
-    m_options = *options;
-    m_state.reserveVendorNo = m_options.revManuId;
-    m_state.reserveProductNo = m_options.revProId;
-
     m_state.languageIndex = 1;
     ApplyLayout(1);
     if (!m_language)
         return programError("The layout of language 1 cannot be read.");
-
-    const config::StartupDefaults defaults =
-        m_expectedKind ? config::startupDefaultsFor(*m_expectedKind) : config::startupDefaults();
-    m_state.storageKind = defaults.expectedKind;
-    m_state.expectedVendorNo = defaults.vendorNumber;
-    m_state.expectedProductNo = defaults.productNumber;
-    m_state.stagedExtended = defaults.stagedExtended;
-    m_state.targetIds[0] = {defaults.ids.vendorId, defaults.ids.productId};
-    m_state.targetIds[1] = {};
 
     RefreshErrorAP();
     QApplication::setApplicationDisplayName(QString::fromStdString(m_language->title()));
@@ -144,7 +149,9 @@ Status MainWindow::FormCreate()
                 RefreshCurrentProfileStatus();
         },
         device::DeviceEventListener::Timings{std::chrono::milliseconds(m_timings.statusRefreshMs)});
-    m_listener->start();
+    // The listener shares the mouse's handles: it starts once the first contact has opened them.
+    if (!m_firstContact)
+        m_listener->start();
     update();
     return Done{};
 }

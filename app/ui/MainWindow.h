@@ -55,6 +55,10 @@ public:
     // window then must not be shown.
     [[nodiscard]] Status FormCreate();
     void addModule(std::unique_ptr<PageModule> module); // before FormCreate
+    // Before FormCreate: the first look for the mouse and its whole read run on a worker thread
+    // while the window is built; the first polling step takes their answers instead of asking the
+    // mouse again. The mouse sees the same reports in the same order.
+    void readWhileBuilding() { m_readWhileBuilding = true; }
 
     // --- State the modules work with ------------------------------------------------------------
     shell::ShellState& state() { return m_state; }
@@ -166,6 +170,15 @@ private:
     // Looks for the mouse under `target`'s ids; true when both feature handles are open.
     bool findTarget(const shell::TargetId& target);
     void InitNoDevice();
+    struct FirstContact;
+    void startFirstContact();
+    void awaitFirstContact();
+    void joinFirstContact();
+    std::array<shell::CountPass, shell::kCountPasses> countInterfaces();
+    bool foundTarget(const shell::TargetId& target);
+    device::DeviceQueryResult deviceQuery();
+    std::array<std::uint8_t, 12> readIdentity(config::StorageKind kind);
+    Result<config::DeviceImage> readImage();
     void showHiddenControls(bool engineerUnlocked);
     // Backs up the mouse's memory (read again for it), shows `image`, writes it whole and restarts the
     // mouse; nothing is written when the backup cannot be made.
@@ -210,6 +223,10 @@ private:
     std::unique_ptr<device::DeviceEventListener> m_listener; // the mouse's own keys
     // The image of the last whole write, until the read after the restart has been compared with it.
     std::optional<config::DeviceImage> m_writtenImage;
+    bool m_readWhileBuilding = false;
+    // The first contact made while the window was built, until the first polling step has taken
+    // its answers. Last member: it ends its worker before the device objects go.
+    std::unique_ptr<FirstContact> m_firstContact;
 };
 
 } // namespace tarvik::ui

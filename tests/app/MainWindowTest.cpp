@@ -46,10 +46,12 @@ protected:
     }
 
     // Creates the window; the first polling step runs at the next event processing.
-    void start(std::optional<config::StorageKind> expectedKind = std::nullopt)
+    void start(std::optional<config::StorageKind> expectedKind = std::nullopt, bool readWhileBuilding = false)
     {
         window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01), expectedKind);
         addPageModules(*window);
+        if (readWhileBuilding)
+            window->readWhileBuilding();
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
     }
@@ -237,6 +239,64 @@ TEST_F(MainWindowTest, ForeignIdentityIsRefusedUnlessItIsTheReservePair)
     runUntil([this] { return !window->state().errorPageShown; });
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->state().deviceImage.bytes[484], 5);
+}
+
+// Reading the mouse while the window is built is only faster: the mouse sees the same reports in
+// the same order and the window ends in the same state, for a mouse it reads and for the mice it
+// refuses.
+TEST_F(MainWindowTest, ReadingWhileBuildingSendsWhatTheFirstPollSends)
+{
+    std::vector<std::uint8_t> foreign = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    foreign[484] = 5;
+    foreign[485] = 6;
+    struct Case
+    {
+        const char* name;
+        config::StorageKind kind;
+        std::vector<std::uint8_t> memory;
+    };
+    const Case cases[] = {{"I2C mouse", config::StorageKind::I2C,
+                           config::factoryFreshImage(config::StorageKind::I2C).bytes},
+                          {"Flash mouse for an I2C program", config::StorageKind::Flash,
+                           config::factoryFreshImage(config::StorageKind::Flash).bytes},
+                          {"foreign identity", config::StorageKind::I2C, foreign}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedHidService mouse;
+        mouse.addMouse(c.kind, c.memory);
+        windowtest::ReportTrace reports{mouse};
+        struct Outcome
+        {
+            std::vector<std::string> sent;
+            std::vector<QString> messages;
+            bool errorPage;
+            std::vector<std::uint8_t> image;
+        };
+        auto run = [&](bool readWhileBuilding) {
+            messages.clear();
+            reports.clear();
+            window = std::make_unique<MainWindow>(reports.service(), Timings{}.scaled(0.01));
+            addPageModules(*window);
+            if (readWhileBuilding)
+                window->readWhileBuilding();
+            EXPECT_TRUE(window->FormCreate().ok());
+            runUntil([this] {
+                return !messages.empty() || (window->state().deviceStorageKind && !window->state().refreshing &&
+                                             !window->state().errorPageShown);
+            });
+            Outcome outcome{reports.sent(), messages, window->state().errorPageShown,
+                            window->state().deviceImage.bytes};
+            window.reset();
+            return outcome;
+        };
+        const Outcome polled = run(false);
+        const Outcome early = run(true);
+        EXPECT_FALSE(polled.sent.empty());
+        EXPECT_EQ(early.sent, polled.sent);
+        EXPECT_EQ(early.messages, polled.messages);
+        EXPECT_EQ(early.errorPage, polled.errorPage);
+        EXPECT_EQ(early.image, polled.image);
+    }
 }
 
 TEST_F(MainWindowTest, FifthBackgroundDoubleClickAsksForThePassword)
