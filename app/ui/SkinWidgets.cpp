@@ -4,9 +4,12 @@
 
 #include <QHash>
 #include <QImage>
+#include <QEvent>
 #include <QMouseEvent>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace tarvik::ui {
 
@@ -21,21 +24,75 @@ QPixmap skinPixmap(const QString& name)
         std::fprintf(stderr, "%s\n", picture.error().message.c_str());
         return {};
     }
-    const QImage image(picture->rgba.data(), picture->width, picture->height, picture->width * 4,
-                       QImage::Format_RGBA8888);
-    QPixmap pixmap = QPixmap::fromImage(image.copy()); // copy: the decoded bytes go away
+    // An image of its own, handed over whole: the pixmap converts it in place instead of keeping a
+    // second copy of every picture.
+    QImage image(picture->width, picture->height, QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+    const auto rowBytes = static_cast<std::size_t>(picture->width) * 4;
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(image.scanLine(y), picture->rgba.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     cache.insert(key, pixmap);
     return pixmap;
 }
+
+namespace {
+
+void showPicture(QLabel* image, const QString& name)
+{
+    const QPixmap pixmap = skinPixmap(name);
+    image->setPixmap(pixmap);
+    image->resize(pixmap.size());
+}
+
+// The size picture `name` is drawn at, known without decoding it.
+std::optional<QSize> pictureSize(const QString& name)
+{
+    for (const skin::SkinPicture& picture : skin::skinPictures())
+        if (name.compare(QLatin1String(picture.name.data(), static_cast<qsizetype>(picture.name.size())),
+                         Qt::CaseInsensitive) == 0)
+            return QSize(picture.width, picture.height);
+    return std::nullopt;
+}
+
+// Puts a hidden label's picture in when the label is first shown: the pictures of pages nobody has
+// opened yet are not decoded, which keeps the start-up short and small.
+class PictureOnShow final : public QObject
+{
+public:
+    explicit PictureOnShow(QLabel* image) : QObject(image) { image->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* image = static_cast<QLabel*>(watched);
+            image->removeEventFilter(this);
+            showPicture(image, pictureOf(image));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void SetPicture(QLabel* image, const QString& name)
 {
     if (!image)
         return;
-    const QPixmap pixmap = skinPixmap(name);
-    image->setPixmap(pixmap);
-    image->resize(pixmap.size());
     image->setProperty("picture", name);
+    const std::optional<QSize> size = pictureSize(name);
+    if (image->isVisible() || !size) {
+        showPicture(image, name);
+        return;
+    }
+    // Placed at its size now, drawn when shown; an older picture is let go at once.
+    image->setPixmap(QPixmap());
+    image->resize(*size);
+    if (!image->findChild<PictureOnShow*>(QString(), Qt::FindDirectChildrenOnly))
+        new PictureOnShow(image);
 }
 
 QString pictureOf(const QLabel* image) { return image ? image->property("picture").toString() : QString(); }
