@@ -102,13 +102,11 @@ void EngineerTopRow::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
 {
     if (step != tarvik::ui::RefreshStep::EngineerIdentity)
         return;
-    // The checksum in the patch header of the image shown.
+    // The checksum in the patch header of the image shown, laid out for that image's kind.
     const shell::ShellState& state = window.state();
-    const config::StorageKind kind =
-        state.deviceStorageKind.value_or(state.storageKind.value_or(config::StorageKind::I2C));
+    const std::uint16_t checksum = config::headerChecksum(state.config.pieces, state.deviceImage.kind);
     window.control<QLineEdit>(QStringLiteral("edt_PatCodeCk"))
-        ->setText(QString::fromStdString(
-            hexNumber(config::headerChecksum(state.config.pieces, kind), kChecksumDigits)));
+        ->setText(QString::fromStdString(hexNumber(checksum, kChecksumDigits)));
 }
 
 void EngineerTopRow::Btn_DefaultClick(MainWindow& window)

@@ -153,6 +153,10 @@ TEST_F(OperatorKeysWindowTest, OpeningSendsNothingAndShowsTheThreeTablesForTheEn
     EXPECT_EQ(engineer<QFrame>(QStringLiteral("Pnl_Main"))->height(), 194);
     EXPECT_EQ(engineer<QFrame>(QStringLiteral("Pnl_Special"))->height(), 314);
     EXPECT_EQ(engineer<QFrame>(QStringLiteral("Pnl_Profile"))->height(), 98);
+    // The patch code checksum the mouse's "I2C" patch header holds (bytes 6 and 7 of it at 1008).
+    const auto memory = sim.mouse(m_mouse).memory();
+    EXPECT_EQ(engineer<QLineEdit>(QStringLiteral("edt_PatCodeCk"))->text(),
+              QString::asprintf("%02X%02X", memory[1014], memory[1015]));
     engineer<QPushButton>(QStringLiteral("btn_Key312"))->click();
     EXPECT_TRUE(engineer<QFrame>(QStringLiteral("Pnl_Main"))->isVisibleTo(window.get()));
     EXPECT_TRUE(engineer(QStringLiteral("Key_TLFireMacro"))->isVisibleTo(window.get()));
@@ -301,6 +305,16 @@ TEST_F(OperatorKeysWindowTest, ModeSwitchListSendsTheKeyPagesSwitchWrites)
     click(QStringLiteral("IB_ComboKey2"));
     openEngineerPage();
     EXPECT_EQ(list("cb_ChangeFireFun")->currentIndex(), 1);
+}
+
+TEST_F(OperatorKeysWindowTest, ButtonEffectSwitchWritesTheGameModeWordsFirstByte)
+{
+    startConnected();
+    openEngineerPage();
+    list("cb_BtnEFT")->setCurrentIndex(1);
+    emit list("cb_BtnEFT")->activated(1);
+    EXPECT_EQ(trace.sent(), std::vector<std::string>{"40 05 00 A7 01 00 00 01"});
+    EXPECT_EQ(window->state().led.buttonEffect, 1); // what the profile list writes at 167 from now on
 }
 
 TEST_F(OperatorKeysWindowTest, PackageTypeShowsOrHidesTheLastThreeRows)
