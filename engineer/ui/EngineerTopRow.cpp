@@ -5,6 +5,7 @@
 #include "config/PatchCode.h"
 #include "device/ui/UpdatePageView.h"
 #include "engineer/ui/EngineerHints.h"
+#include "engineer/ui/EngineerText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,12 +39,6 @@ constexpr HintTexts kPatchHint{
     "Programs the patch code of a chosen file; the checksum shows what the mouse reports after its restart.",
     "烧录所选文件的Patch Code; 校验和显示鼠标重启后报告的值。",
     "燒錄所選檔案的Patch Code; 校驗和顯示滑鼠重新啟動後回報的值。"};
-
-QString term(MainWindow& window, int k)
-{
-    const std::string_view text = window.engineerTerms().EngineerTerm(k);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -90,12 +85,12 @@ void EngineerTopRow::build(MainWindow& window)
 
 void EngineerTopRow::applyLayout(MainWindow& window)
 {
-    const QFont font(QString::fromUtf8(skin::kEngineerFontName.data(),
-                                       static_cast<qsizetype>(skin::kEngineerFontName.size())));
+    const QFont font = engineerFont();
     for (const char* name : {"Btn_Default", "Btn_Close", "Btn_PatchCode", "lbl_PatCodeCk", "edt_PatCodeCk"})
         window.control(QLatin1String(name))->setFont(font);
-    window.control<QPushButton>(QStringLiteral("Btn_Default"))->setText(term(window, kDefaultTerm));
-    window.control<QPushButton>(QStringLiteral("Btn_PatchCode"))->setText(term(window, kPatchCodeTerm));
+    window.control<QPushButton>(QStringLiteral("Btn_Default"))->setText(engineerTerm(window, kDefaultTerm));
+    window.control<QPushButton>(QStringLiteral("Btn_PatchCode"))
+        ->setText(engineerTerm(window, kPatchCodeTerm));
 }
 
 void EngineerTopRow::refresh(MainWindow& window, tarvik::ui::RefreshStep step)

@@ -9,6 +9,7 @@
 #include "engineer/ui/EditWidgets.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerLayout.h"
+#include "engineer/ui/EngineerText.h"
 #include "sensor/Led.h"
 #include "sensor/ui/AdvancedPageView.h"
 
@@ -122,12 +123,6 @@ constexpr HintTexts kGridHint{
     "The function of each button in this profile; click a button to choose another.",
     "本按键模式下每个按键的功能; 点击按键选择其它功能。",
     "本按鍵模式下每個按鍵的功能; 點擊按鍵選擇其他功能。"};
-
-QString term(MainWindow& window, int k)
-{
-    const std::string_view text = window.engineerTerms().EngineerTerm(k);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -377,33 +372,35 @@ void OperatorKeysView::connectMenu(MainWindow& window)
 
 void OperatorKeysView::applyLayout(MainWindow& window)
 {
-    const QFont font(QString::fromUtf8(skin::kEngineerFontName.data(),
-                                       static_cast<qsizetype>(skin::kEngineerFontName.size())));
+    const QFont font = engineerFont();
     for (QWidget* widget : m_widgets)
         widget->setFont(font);
 
-    window.control<QLabel>(QStringLiteral("lbl_AIM"))->setText(term(window, kAimTerm));
+    window.control<QLabel>(QStringLiteral("lbl_AIM"))->setText(engineerTerm(window, kAimTerm));
     for (const KeyList& entry : kTermLists) {
-        window.control<QLabel>(QLatin1String(entry.caption))->setText(term(window, entry.captionTerm));
+        window.control<QLabel>(QLatin1String(entry.caption))
+            ->setText(engineerTerm(window, entry.captionTerm));
         QComboBox* box = list(window, entry.list);
         for (int item = 0; item < entry.items; ++item)
-            box->setItemText(item, term(window, entry.firstItemTerm + item));
+            box->setItemText(item, engineerTerm(window, entry.firstItemTerm + item));
     }
-    window.control<QCheckBox>(QStringLiteral("cb_IsGunFireMode"))->setText(term(window, kGunModeTerm));
+    window.control<QCheckBox>(QStringLiteral("cb_IsGunFireMode"))
+        ->setText(engineerTerm(window, kGunModeTerm));
 
-    window.control<QGroupBox>(QStringLiteral("gbFireMode"))->setTitle(term(window, kFireModeTerm));
-    window.control<QLabel>(QStringLiteral("lbl_Fire1Time"))->setText(term(window, kFireRepeatTerm));
-    window.control<QLabel>(QStringLiteral("lbl_Fire2Time"))->setText(term(window, kFireTimeTerm));
+    window.control<QGroupBox>(QStringLiteral("gbFireMode"))->setTitle(engineerTerm(window, kFireModeTerm));
+    window.control<QLabel>(QStringLiteral("lbl_Fire1Time"))->setText(engineerTerm(window, kFireRepeatTerm));
+    window.control<QLabel>(QStringLiteral("lbl_Fire2Time"))->setText(engineerTerm(window, kFireTimeTerm));
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         window.control<QLabel>(QStringLiteral("lbl_Fire%1Count").arg(k))
-            ->setText(term(window, kFireCountTerm + k - 1));
-        fireContinue(window, k)->setText(term(window, kFireContinueTerm));
+            ->setText(engineerTerm(window, kFireCountTerm + k - 1));
+        fireContinue(window, k)->setText(engineerTerm(window, kFireContinueTerm));
     }
-    window.control<QGroupBox>(QStringLiteral("gbTest"))->setTitle(term(window, kTestTerm));
-    window.control<QCheckBox>(QStringLiteral("cb_ProfileTest"))->setText(term(window, kProfileTestTerm));
+    window.control<QGroupBox>(QStringLiteral("gbTest"))->setTitle(engineerTerm(window, kTestTerm));
+    window.control<QCheckBox>(QStringLiteral("cb_ProfileTest"))
+        ->setText(engineerTerm(window, kProfileTestTerm));
     for (int profile = 1; profile <= config::kProfileCount; ++profile)
         window.control<QGroupBox>(QStringLiteral("gbProfile%1").arg(profile))
-            ->setTitle(term(window, kFirstGridTerm + profile - 1));
+            ->setTitle(engineerTerm(window, kFirstGridTerm + profile - 1));
 
     m_menu->applyLayout(window.layout(), window.language(),
                         QString::fromStdString(window.language().fontName()));

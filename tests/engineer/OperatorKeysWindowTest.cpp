@@ -317,6 +317,23 @@ TEST_F(OperatorKeysWindowTest, ButtonEffectSwitchWritesTheGameModeWordsFirstByte
     EXPECT_EQ(window->state().led.buttonEffect, 1); // what the profile list writes at 167 from now on
 }
 
+TEST_F(OperatorKeysWindowTest, GunModeBoxIsTheKeyPagesSwitch8)
+{
+    startConnected();
+    openEngineerPage();
+    auto* box = engineer<QCheckBox>(QStringLiteral("cb_IsGunFireMode"));
+    ASSERT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(trace.sent().empty());
+    EXPECT_EQ(pictureOf(window->control<QLabel>(QStringLiteral("Img_ComboKey8"))), QStringLiteral("CbS_E"));
+    // Opening the page again shows the shared state and sends nothing.
+    trace.clear();
+    openEngineerPage();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(trace.sent().empty());
+}
+
 TEST_F(OperatorKeysWindowTest, PackageTypeShowsOrHidesTheLastThreeRows)
 {
     startConnected();
