@@ -52,6 +52,8 @@ bool leftKeyGuardRefuses(const ButtonNames& names, const LanguageTable& language
         return profile == 1 && names.button(profile, button) == leftKey && !othersHaveOne;
     case LeftKeyGuard::OnlyLeftKey:
         return names.button(profile, button) == leftKey && !othersHaveOne;
+    case LeftKeyGuard::None:
+        return false;
     }
     return false;
 }

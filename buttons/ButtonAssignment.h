@@ -31,6 +31,8 @@ enum class LeftKeyGuard {
     // A device macro: nothing happens when the button is the only left key of its profile, in any
     // profile.
     OnlyLeftKey,
+    // The engineer page's button tables: every choice is taken.
+    None,
 };
 
 // A new function for a button.

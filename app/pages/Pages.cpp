@@ -4,6 +4,8 @@
 #include "buttons/ui/KeyPageView.h"
 #include "device/ui/UpdatePageView.h"
 #include "engineer/ui/EngineerPageView.h"
+#include "engineer/ui/EngineerTopRow.h"
+#include "engineer/ui/OperatorKeysView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -17,16 +19,21 @@ void addPageModules(MainWindow& window)
 {
     auto keyPage = std::make_unique<buttons::ui::KeyPageView>();
     auto gunPage = std::make_unique<macros::ui::GunPageView>();
+    auto advancedPage = std::make_unique<sensor::ui::AdvancedPageView>();
+    auto& keys = *keyPage;
+    auto& advanced = *advancedPage;
     // The key page's "Fire Macro" opens the gun page for its button.
     keyPage->onFireMacro = [gun = gunPage.get()](MainWindow& shown, int button) { gun->open(shown, button); };
     window.addModule(std::move(keyPage));
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
     window.addModule(std::make_unique<macros::ui::MacroPageView>());
     window.addModule(std::make_unique<device::ui::UpdatePageView>());
-    window.addModule(std::make_unique<sensor::ui::AdvancedPageView>());
+    window.addModule(std::move(advancedPage));
     window.addModule(std::move(gunPage));
     // The engineer page's tabs first: its other views fill them.
     window.addModule(std::make_unique<engineer::ui::EngineerPageView>());
+    window.addModule(std::make_unique<engineer::ui::EngineerTopRow>());
+    window.addModule(std::make_unique<engineer::ui::OperatorKeysView>(keys, advanced));
 }
 
 } // namespace tarvik::ui

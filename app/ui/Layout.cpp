@@ -122,6 +122,8 @@ void MainWindow::buildEngineerBar()
     QWidget* engineer = page(shell::Page::Engineer);
     engineer->setAttribute(Qt::WA_TranslucentBackground, false);
     engineer->setAutoFillBackground(true);
+    engineer->setAttribute(Qt::WA_NoSystemBackground, false); // left set by the translucent background
+    engineer->setAttribute(Qt::WA_StyledBackground, true);    // the style sheet's background is drawn
     engineer->setStyleSheet(QStringLiteral("#gbPage7 { background: rgb(236, 238, 241); }"));
     struct Row
     {

@@ -22,6 +22,11 @@ namespace {
 // The engineer page's tabs follow through its module (a tab is not a control that hides itself).
 constexpr const char* kEngineerUnlocks[] = {"Btn_ImportBaseMacro", "Btn_ImportGunMacro", "Btn_PatchCode"};
 constexpr const char* kLedModeControls[] = {"lbl_LEDMode", "cb_LEDMode"};
+// The engineer page's buttons that start another transfer: no click while the built-in defaults go out.
+constexpr const char* kEngineerTransferButtons[] = {
+    "Btn_Main_6",  "Btn_Switch_6",        "Btn_Fixed_6",        "Btn_Adv_6",    "Btn_Breath_6",
+    "Btn_Macro_6", "Btn_Update_6",        "Btn_Engineer_6",     "Btn_Default",  "Btn_Load_6",
+    "Btn_Save_6",  "Btn_ImportBaseMacro", "Btn_ImportGunMacro", "Btn_PatchCode"};
 constexpr const char* kFireRecordingControls[] = {"Btn_FireStart", "Img_FireStart", "LB_FireMacroName",
                                                   "LB_FireMacro",  "GB_FireDelay",  "Img_FireDelay"};
 
@@ -152,8 +157,15 @@ void MainWindow::TLDefaultParameter()
 {
     if (!usableMouse() || !m_state.deviceStorageKind)
         return;
+    const auto enableTransfers = [this](bool enabled) {
+        for (const char* name : kEngineerTransferButtons)
+            if (QWidget* button = control(QLatin1String(name)))
+                button->setEnabled(enabled);
+    };
+    enableTransfers(false);
     writeWholeImageAndRestart(
         sensor::TLDefaultParameter(m_state.config, m_state.deviceImage, m_state.builderInputs()).image);
+    enableTransfers(true);
 }
 
 void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)

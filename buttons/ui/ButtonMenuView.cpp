@@ -228,17 +228,25 @@ void ButtonMenuView::setCuts(const MenuCuts& cuts)
 
 void ButtonMenuView::open(const QRect& label, bool engineer)
 {
+    const QSize window = m_page->window()->size();
+    const QSize main = mainPanelSize();
+    const skin::Point at = mainPanelPlace({label.x(), label.y(), label.width(), label.height()},
+                                          {main.width(), main.height()}, {window.width(), window.height()});
+    openAt(QPoint(at.x, at.y), engineer);
+}
+
+QSize ButtonMenuView::mainPanelSize() const { return panel(MenuPanel::Main)->size(); }
+
+void ButtonMenuView::openAt(const QPoint& corner, bool engineer)
+{
     hideAll();
     QFrame* main = panel(MenuPanel::Main);
     const bool fireRowShown = entry(kFireMacroEntry)->geometry().bottom() < main->height();
     entry(kFireMacroEntry)->setVisible(!engineer && fireRowShown);
     entry(kTLFireMacroEntry)->setVisible(engineer && fireRowShown);
-    const QSize window = m_page->window()->size();
-    const skin::Point at = mainPanelPlace({label.x(), label.y(), label.width(), label.height()},
-                                          {main->width(), main->height()}, {window.width(), window.height()});
-    main->move(at.x, at.y);
-    m_opensRight = menuOpensRight({at.x, at.y, main->width(), main->height()}, m_specialWidth, m_otherWidth,
-                                  window.width());
+    main->move(corner);
+    m_opensRight = menuOpensRight({corner.x(), corner.y(), main->width(), main->height()}, m_specialWidth,
+                                  m_otherWidth, m_page->window()->width());
     main->show();
     main->raise();
 }

@@ -78,6 +78,9 @@ public:
     // Opens `Pnl_Main` at the label `label` (window pixels). `engineer`: the engineer page's menu,
     // with the fire macro list entry in place of "Fire Macro".
     void open(const QRect& label, bool engineer);
+    // Opens `Pnl_Main` with its top left corner at `corner` (window pixels).
+    void openAt(const QPoint& corner, bool engineer);
+    QSize mainPanelSize() const;
     void hideAll();
     // The device macro names (`LB_Name`) and the fire macro names (`LB_Script`).
     void setMacroNames(const QStringList& names);

@@ -167,6 +167,12 @@ void KeyPageView::showComboSwitches(MainWindow& window)
     }
 }
 
+void KeyPageView::setComboChoices(MainWindow& window, const ComboChoices& choices)
+{
+    m_choices = choices;
+    showComboSwitches(window);
+}
+
 void KeyPageView::ShowPnlMain_OnClick(MainWindow& window, int button)
 {
     // The shell has already stopped the label's scrolling caption; its picture goes back to normal.

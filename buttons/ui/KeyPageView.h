@@ -47,6 +47,14 @@ public:
     int currentButton() const { return m_button; }
     ButtonMenuView* menu() const { return m_menu; }
     const ComboChoices& comboChoices() const { return m_choices; }
+    // The engineer page's switch controls changed the combo choices: the switches show them.
+    void setComboChoices(tarvik::ui::MainWindow& window, const ComboChoices& choices);
+    // What decoding a code of the image shown depends on (the device macro list included).
+    DisplayContext context(tarvik::ui::MainWindow& window) const;
+    const std::vector<DeviceMacro>& deviceMacros() const { return m_macros; }
+    // The new DataBuf into the window's state, then `writes` unless the refresh flag is set; a
+    // refused write is told once.
+    void commit(tarvik::ui::MainWindow& window, const config::DataBuf& dataBuf, const Writes& writes);
 
 private:
     // Captions of `Key1` .. `Key12` for the profile the markers name (profile 1 off the key page).
@@ -54,11 +62,7 @@ private:
     void showComboSwitches(tarvik::ui::MainWindow& window);
     // The panels as the page of the marked profile cuts them; switch 8 for that page.
     void showPageCuts(tarvik::ui::MainWindow& window);
-    DisplayContext context(tarvik::ui::MainWindow& window) const;
     int currentProfile(tarvik::ui::MainWindow& window) const;
-    // The new DataBuf into the window's state, then `writes` unless the refresh flag is set; a
-    // refused write is told once.
-    void commit(tarvik::ui::MainWindow& window, const config::DataBuf& dataBuf, const Writes& writes);
 
     ButtonMenuView* m_menu = nullptr;
     std::vector<DeviceMacro> m_macros; // the device macro list of the image shown

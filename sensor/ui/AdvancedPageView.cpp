@@ -9,8 +9,10 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 #include <cstdio>
+#include <vector>
 
 namespace tarvik::sensor::ui {
 
@@ -564,6 +566,25 @@ void AdvancedPageView::drawFireKeys(MainWindow& window)
         SetPicture(window.control<QLabel>(levelName("Img_Fire%1Continue", k)),
                    setting.continuous ? QStringLiteral("CbS_E") : QStringLiteral("CbS_D"));
     }
+}
+
+void AdvancedPageView::showFireKeys(
+    MainWindow& window, const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings)
+{
+    m_fireKeys = settings;
+    std::vector<QSignalBlocker> silent;
+    silent.reserve(2 * buttons::kFireKeyCount);
+    for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
+        silent.emplace_back(window.control<QLineEdit>(levelName("Edt_Repeat%1", k)));
+        silent.emplace_back(window.control<QLineEdit>(levelName("Edt_DelayTime%1", k)));
+    }
+    drawFireKeys(window);
+}
+
+void AdvancedPageView::showAimStep(MainWindow& window, int step)
+{
+    m_aimStep = step;
+    drawAim(window);
 }
 
 void AdvancedPageView::aimClicked(MainWindow& window, int step)

@@ -35,6 +35,13 @@ public:
 
     const CpiState& cpiState() const { return m_cpi; }
     const hostmouse::PointerState& pointerState() const { return m_pointer; }
+    const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& fireKeys() const { return m_fireKeys; }
+    int aimStep() const { return m_aimStep; }
+    // The engineer page changed the rapid-fire settings or the AIM step (already in DataBuf and sent):
+    // the columns and bars show them, without running their own change handlers.
+    void showFireKeys(tarvik::ui::MainWindow& window,
+                      const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings);
+    void showAimStep(tarvik::ui::MainWindow& window, int step);
 
 private:
     void buildCpi(tarvik::ui::MainWindow& window, QWidget* page);

@@ -1,0 +1,22 @@
+#pragma once
+// The engineer page's own buttons in its top row, right of the page buttons: "Default"
+// (`Btn_Default`, with `Img_Result` shown after it has run), the patch code programming
+// (`Btn_PatchCode`, shown in the engineer's hidden mode) with the checksum the mouse reports
+// (`edt_PatCodeCk`), and `Btn_Close`.
+#include "app/ui/PageModule.h"
+
+namespace tarvik::engineer::ui {
+
+class EngineerTopRow final : public tarvik::ui::PageModule
+{
+public:
+    void build(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::MainWindow& window) override;
+    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+
+    // `Btn_Default`: the built-in defaults, written whole, when a mouse is open; `Img_Result` shows
+    // that they ran.
+    void Btn_DefaultClick(tarvik::ui::MainWindow& window);
+};
+
+} // namespace tarvik::engineer::ui
