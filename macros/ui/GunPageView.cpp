@@ -108,12 +108,14 @@ constexpr std::array<DelayChoice, 3> kDelayChoices{
 // Where the hidden-mode controls lie on the page picture: over the panel below the table.
 constexpr QRect kFireStart{165, 468, 0, 0};
 constexpr QRect kFireNames{165, 506, 140, 110};
-constexpr QRect kFireSteps{315, 468, 220, 148};
-constexpr QRect kFireDelay{545, 468, 140, 60};
-// The insert panel takes the delay group's place; its controls lie as on the macro page's panel.
-constexpr QRect kFireInsert{545, 468, 207, 162};
+constexpr QRect kFireSteps{312, 468, 180, 148};
+constexpr QRect kFireDelay{498, 468, 140, 60};
+// The insert panel takes the delay group's place, within the page's frame; its controls lie as on
+// the macro page's panel.
+constexpr QRect kFireInsert{498, 468, 207, 162};
 constexpr QSize kInsertList{191, 22};
 constexpr QSize kInsertEdit{56, 20};
+constexpr QSize kInsertDelayEdit{48, 20}; // leaves room for its unit
 constexpr int kInsertRowStep = 24;
 constexpr int kInsertLabelX = 12;
 constexpr int kInsertUnitGap = 52; // "ms" after the delay box
@@ -482,11 +484,13 @@ void GunPageView::layOutInsertPanel(MainWindow& window, const QString& textStyle
     const skin::Point box = layout.position("InsertAxisEdit");
     const QPoint row(box.x, box.y);
     const QPoint nextRow = row + QPoint(0, kInsertRowStep);
-    for (const auto& [edit, at] : {std::pair{m_insertDelay, row}, std::pair{m_x, row},
-                                   std::pair{m_y, nextRow}, std::pair{m_repeat, row}}) {
-        edit->setGeometry(QRect(at, kInsertEdit));
+    for (const auto& [edit, at, size] :
+         {std::tuple{m_insertDelay, row, kInsertDelayEdit}, std::tuple{m_x, row, kInsertEdit},
+          std::tuple{m_y, nextRow, kInsertEdit}, std::tuple{m_repeat, row, kInsertEdit}}) {
+        edit->setGeometry(QRect(at, size));
         edit->setFont(font);
-        edit->setStyleSheet(editStyle);
+        // The repeat box of a repeat stop is shown disabled, greyed as the macro page greys its boxes.
+        edit->setStyleSheet(editStyle + QStringLiteral(" QLineEdit:disabled { color: rgb(114, 113, 113); }"));
     }
     for (const auto& [name, textId, afterBox, labelRow] : kInsertLabels) {
         auto* label = m_insertGroup->findChild<QLabel*>(QLatin1String(name));
