@@ -11,6 +11,7 @@
 #include "macros/ui/StepListView.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -170,6 +171,22 @@ void showError(MainWindow& window, const Error& error)
 }
 
 QString termId(int n) { return QStringLiteral("Str%1").arg(n); }
+
+// Runs `hidden` when the watched control is hidden.
+class HideWatch final : public QObject
+{
+public:
+    explicit HideWatch(std::function<void()> hidden) : m_hidden(std::move(hidden)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_hidden();
+        return false;
+    }
+
+private:
+    std::function<void()> m_hidden;
+};
 
 } // namespace
 
@@ -464,6 +481,9 @@ void GunPageView::buildInsertPanel(MainWindow& window, QWidget* page)
         QObject::connect(button->label, &HoverLabel::left, image,
                          [image] { tarvik::ui::SetPicture(image, QStringLiteral("MacroBtnS_01")); });
     }
+    // The panel goes with the step list it edits: leaving the hidden mode or the page closes it.
+    m_stepsHidden = std::make_unique<HideWatch>([this, &window] { closeInsertPanel(window); });
+    m_steps->installEventFilter(m_stepsHidden.get());
 }
 
 void GunPageView::layOutInsertPanel(MainWindow& window, const QString& textStyle, const QString& editStyle,
@@ -555,7 +575,8 @@ void GunPageView::closeInsertPanel(MainWindow& window)
         return;
     m_insertGroup->hide();
     m_insertBase->hide();
-    window.control(QStringLiteral("GB_FireDelay"))->show();
+    // The delay group comes back unless the hidden mode is being left.
+    window.control(QStringLiteral("GB_FireDelay"))->setVisible(!m_steps->isHidden());
     m_names->setEnabled(true);
     window.control(QStringLiteral("Btn_FireStart"))->setEnabled(true);
 }

@@ -110,6 +110,7 @@ private:
     QLineEdit* m_repeat = nullptr;
     tarvik::ui::PictureButton m_ok, m_cancel;
     int m_savedTop = 0;
+    std::unique_ptr<QObject> m_stepsHidden; // closes the panel when the step list is hidden
     std::optional<std::size_t> m_savedSelection;
 };
 

@@ -567,6 +567,17 @@ TEST_F(GunPageWindowTest, AnInsertionPastTheFireSlotIsRefusedAndCancelRestores)
     EXPECT_EQ(steps->lines(), full);
     EXPECT_EQ(steps->selectedItem(), 3u);
     EXPECT_TRUE(std::ranges::equal(slot, stored));
+
+    // Leaving the hidden mode closes an open panel; coming back shows the delay group again.
+    click(QStringLiteral("Btn_FireInsert"));
+    QTest::mouseDClick(control(QStringLiteral("Img_Base_6")), Qt::LeftButton);
+    EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+    EXPECT_FALSE(shown(QStringLiteral("Img_FireInsert")));
+    EXPECT_FALSE(shown(QStringLiteral("GB_FireDelay")));
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    EXPECT_TRUE(shown(QStringLiteral("GB_FireDelay")));
+    EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+    EXPECT_TRUE(control(QStringLiteral("LB_FireMacroName"))->isEnabled());
     EXPECT_TRUE(sentReports().empty());
 }
 
