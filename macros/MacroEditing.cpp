@@ -1,5 +1,7 @@
 #include "macros/MacroEditing.h"
 
+#include "macros/MacroRecorder.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -165,6 +167,26 @@ Result<StepEdit> insertStep(std::span<const std::string> lines, std::size_t item
     edit.lines.insert(edit.lines.begin() + static_cast<std::ptrdiff_t>(item + (front ? 1 : 2)), line);
     if (Status status = fits(edit.lines, slotSize); !status)
         return status.error();
+    return edit;
+}
+
+std::vector<std::string> fireMacroLines(ConstFireBlock block, int s)
+{
+    const auto slot = fireMacroSlot(block, s);
+    const auto length = macroLength(slot);
+    if (!length)
+        return {delayModeLine(DelayMode::None, 0)};
+    return decodeMacro(slot.first(*length), keyTableName).lines;
+}
+
+Result<StepEdit> insertFireStep(FireBlock block, int s, std::size_t item, InsertChoice choice,
+                                const InsertValues& values)
+{
+    auto edit = insertStep(fireMacroLines(block, s), item, choice, values, kFireMacroSlotSize);
+    if (!edit)
+        return edit;
+    if (auto stored = storeMacro(fireMacroSlot(block, s), edit->lines); !stored)
+        return stored.error();
     return edit;
 }
 

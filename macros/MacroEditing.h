@@ -5,8 +5,10 @@
 // select; the caller encodes it into the macro's slot. Every result still fits the slot.
 
 #include "common/Result.h"
+#include "macros/FireMacros.h"
 #include "macros/MacroCode.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,6 +42,9 @@ enum class InsertChoice {
     RepeatStop
 };
 constexpr int kInsertChoiceCount = 8;
+// The language-table text of each choice, in the order above.
+constexpr std::array<const char*, kInsertChoiceCount> kInsertChoiceTexts{
+    "Str410", "Str411", "Str412", "Str413", "Str450", "Str451", "Str456", "Str457"};
 // Whether the line goes before (front) the selected step or after it.
 bool insertsInFront(InsertChoice choice);
 
@@ -69,6 +74,25 @@ std::optional<std::size_t> encodedLength(std::span<const std::string> lines);
 [[nodiscard]] Result<StepEdit> insertStep(std::span<const std::string> lines, std::size_t item,
                                           InsertChoice choice, const InsertValues& values,
                                           std::size_t slotSize);
+
+// --- Fire macros (the gun page's hidden mode) ------------------------------------------------------
+
+// The fire-macro editor's insert list, in its order: the choices without the key entries.
+constexpr std::array<InsertChoice, 6> kFireInsertChoices{InsertChoice::DelayFront,  InsertChoice::DelayBack,
+                                                         InsertChoice::MoveFront,   InsertChoice::MoveBack,
+                                                         InsertChoice::RepeatStart, InsertChoice::RepeatStop};
+// What its boxes hold when the program starts.
+constexpr InsertValues kFireInsertDefaults{50, 12, 10, 12};
+
+// Fire macro s (1 to 10) as the editor's step list; only the delay-mode line when its slot holds
+// no macro.
+std::vector<std::string> fireMacroLines(ConstFireBlock block, int s);
+
+// OK of the fire insert panel on item `item` of fire macro s: the step goes in as `insertStep`
+// puts it and the macro is encoded into its 32-byte slot. Refused ("Str103") when it would not
+// fit; the slot is unchanged then.
+[[nodiscard]] Result<StepEdit> insertFireStep(FireBlock block, int s, std::size_t item, InsertChoice choice,
+                                              const InsertValues& values);
 
 // Edit of a delay step: "0 " + the delay. Nothing happens for an item that is no delay.
 [[nodiscard]] Result<StepEdit> editDelay(std::span<const std::string> lines, std::size_t item,

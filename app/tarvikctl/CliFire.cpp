@@ -1,12 +1,13 @@
 // The gun commands: `fire show` lists the seven guns with their parameters, `fire set` changes a
-// gun's parameters and `fire bind` gives a button a gun, through the gun page's value rules and its
-// Confirm writes.
+// gun's parameters, `fire bind` gives a button a gun and `fire insert` puts a step into a fire
+// macro, through the gun page's value rules, its insert panel and its Confirm writes.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
 #include "macros/FireMacros.h"
+#include "macros/MacroEditing.h"
 #include "macros/MacroTransfer.h"
 #include "skin/language/LanguageTable.h"
 #include "skin/layout/ProgramOptions.h"
@@ -24,6 +25,25 @@ using macros::FireParameter;
 constexpr std::string_view kSetUsage = "fire set GUN [group=G] shots=N x=N y=N interval=MS [offset-x=N "
                                        "offset-y=N] [colour=RRGGBB]";
 constexpr std::string_view kBindUsage = "fire bind PROFILE BUTTON GUN [keep-left]";
+constexpr std::string_view kInsertUsage = "fire insert SLOT STEP delay-front=MS|delay-back=MS|move-front=X,Y|"
+                                          "move-back=X,Y|repeat-start=N|repeat-stop";
+// The steps `fire insert` takes, one for each entry of the fire insert panel's list, in its order,
+// with the value each is given.
+enum class InsertValue { Delay, Move, Repeat, None };
+struct InsertWord
+{
+    std::string_view word;
+    InsertValue value;
+    std::string_view form; // how the value is written
+};
+constexpr std::array<InsertWord, macros::kFireInsertChoices.size()> kInsertWords{{
+    {"delay-front", InsertValue::Delay, "=MS"},
+    {"delay-back", InsertValue::Delay, "=MS"},
+    {"move-front", InsertValue::Move, "=X,Y"},
+    {"move-back", InsertValue::Move, "=X,Y"},
+    {"repeat-start", InsertValue::Repeat, "=N"},
+    {"repeat-stop", InsertValue::None, ""},
+}};
 
 // The words of `fire set` and the parameter each stands for.
 constexpr std::array<std::pair<std::string_view, FireParameter>, 6> kParameterWords{{
@@ -235,6 +255,104 @@ Result<Action> parseFireBind(Arguments arguments)
     }};
 }
 
+struct FireInsert
+{
+    int slot = 1;
+    std::size_t step = 1; // 1 for the first step
+    macros::InsertChoice choice = macros::InsertChoice::DelayFront;
+    macros::InsertValues values = macros::kFireInsertDefaults;
+};
+
+int insertFire(Session& session, const FireInsert& insert)
+{
+    auto fire = readFireState(session);
+    if (!fire)
+        return kExitDeviceProblem;
+    const std::size_t steps = macros::fireMacroLines(fire->block(), insert.slot).size() - 1;
+    if (insert.step > steps) {
+        session.err << "Fire macro " << insert.slot << " has " << steps << " steps; there is no step "
+                    << insert.step << ". Nothing was sent.\n";
+        return kExitUsage;
+    }
+    auto edit =
+        macros::insertFireStep(fire->block(), insert.slot, insert.step - 1, insert.choice, insert.values);
+    if (!edit) {
+        Error error = edit.error();
+        const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
+        if (language.contains(error.message))
+            error.message = language.Text(error.message) + ": fire macro " + std::to_string(insert.slot) +
+                            " holds " + std::to_string(macros::kFireMacroSlotSize) +
+                            " bytes. Nothing was sent.";
+        return failed(session, error);
+    }
+    if (const int code = writeFire(session, *fire); code != kExitOk)
+        return code;
+    const std::size_t item = edit->selected.value_or(0);
+    const auto view = macros::drawStep(edit->lines[item + 1]);
+    session.out << "Fire macro " << insert.slot << ", step " << item + 1 << ": "
+                << (view ? view->text : edit->lines[item + 1]) << " inserted; written.\n";
+    return kExitOk;
+}
+
+// A whole number with an optional leading "-".
+bool isNumber(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+Result<Action> parseFireInsert(Arguments arguments)
+{
+    if (arguments.size() != 3)
+        return wrongArgumentCount(kInsertUsage);
+    const auto slot = number(arguments[0], "slot", 1, macros::kFireMacroCount);
+    if (!slot)
+        return slot.error();
+    const auto step = number(arguments[1], "step", 1, static_cast<std::uint32_t>(macros::kFireMacroSlotSize));
+    if (!step)
+        return step.error();
+    const std::string& argument = arguments[2];
+    const std::size_t equals = std::min(argument.find('='), argument.size());
+    const std::string_view word = std::string_view(argument).substr(0, equals);
+    const std::string value = argument.substr(std::min(equals + 1, argument.size()));
+    const auto known = std::ranges::find(kInsertWords, word, &InsertWord::word);
+    if (known == kInsertWords.end())
+        return userError("Unknown step \"" + std::string(word) + "\".\nUsage: tarvikctl " +
+                         std::string(kInsertUsage));
+    FireInsert insert;
+    insert.slot = static_cast<int>(*slot);
+    insert.step = *step;
+    insert.choice = macros::kFireInsertChoices[static_cast<std::size_t>(known - kInsertWords.begin())];
+    // The values are corrected as the panel's boxes correct them.
+    const std::size_t comma = value.find(',');
+    bool written = false;
+    switch (known->value) {
+    case InsertValue::Delay:
+        written = isNumber(value);
+        insert.values.delay = macros::delayValue(macros::correctDelayText(value));
+        break;
+    case InsertValue::Move:
+        written = comma != std::string::npos && isNumber(value.substr(0, comma)) &&
+                  isNumber(value.substr(comma + 1));
+        if (written) {
+            insert.values.x = macros::axisValue(macros::correctAxisText(value.substr(0, comma)));
+            insert.values.y = macros::axisValue(macros::correctAxisText(value.substr(comma + 1)));
+        }
+        break;
+    case InsertValue::Repeat:
+        written = isNumber(value);
+        insert.values.repeat = macros::repeatValue(macros::correctRepeatText(value));
+        break;
+    case InsertValue::None:
+        written = equals == argument.size();
+        break;
+    }
+    if (!written)
+        return userError("Write " + std::string(word) + std::string(known->form) + ", not \"" + argument +
+                         "\".\nUsage: tarvikctl " + std::string(kInsertUsage));
+    return Action{[insert](Session& session) { return insertFire(session, insert); }};
+}
+
 Result<Action> parseFireShow(Arguments arguments)
 {
     if (!arguments.empty())
@@ -253,6 +371,7 @@ std::vector<CommandSpec> fireCommands()
          parseFireShow},
         {{"fire", "set"}, kSetUsage, "change a gun's fire macro, offsets and colour", parseFireSet},
         {{"fire", "bind"}, kBindUsage, "give a button of profile 2 a gun", parseFireBind},
+        {{"fire", "insert"}, kInsertUsage, "insert a step into a fire macro", parseFireInsert},
     };
 }
 

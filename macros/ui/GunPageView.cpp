@@ -11,11 +11,13 @@
 #include "macros/ui/StepListView.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <array>
@@ -107,8 +109,17 @@ constexpr std::array<DelayChoice, 3> kDelayChoices{
 // Where the hidden-mode controls lie on the page picture: over the panel below the table.
 constexpr QRect kFireStart{165, 468, 0, 0};
 constexpr QRect kFireNames{165, 506, 140, 110};
-constexpr QRect kFireSteps{315, 468, 220, 148};
-constexpr QRect kFireDelay{545, 468, 140, 60};
+constexpr QRect kFireSteps{312, 468, 180, 148};
+constexpr QRect kFireDelay{498, 468, 140, 60};
+// The insert panel takes the delay group's place, within the page's frame; its controls lie as on
+// the macro page's panel.
+constexpr QRect kFireInsert{498, 468, 207, 162};
+constexpr QSize kInsertList{191, 22};
+constexpr QSize kInsertEdit{56, 20};
+constexpr QSize kInsertDelayEdit{48, 20}; // leaves room for its unit
+constexpr int kInsertRowStep = 24;
+constexpr int kInsertLabelX = 12;
+constexpr int kInsertUnitGap = 52; // "ms" after the delay box
 
 // The context panels' entries: object name, language-table text, handler.
 struct PanelEntry
@@ -118,8 +129,35 @@ struct PanelEntry
     void (GunPageView::*handler)(MainWindow&);
 };
 constexpr PanelEntry kNameEntries[] = {{"Btn_NewFireName", "Str402", &GunPageView::Btn_NewFireNameClick}};
-constexpr PanelEntry kStepEntries[] = {{"Btn_FireEdit", "Str435", &GunPageView::Btn_FireEditClick},
-                                       {"Btn_FireDel", "Str408", &GunPageView::Btn_FireDelClick}};
+constexpr PanelEntry kStepEntries[] = {{"Btn_FireDel", "Str408", &GunPageView::Btn_FireDelClick},
+                                       {"Btn_FireInsert", "Str409", &GunPageView::Btn_FireInsertClick}};
+
+// The insert panel's boxes: object name, value rule, the value they start with, the longest text.
+struct InsertBox
+{
+    const char* name;
+    std::string (*correct)(std::string_view);
+    int initial;
+    int maxLength;
+};
+constexpr InsertBox kDelayBox{"Edt_InsertFireDelay", correctDelayText, kFireInsertDefaults.delay, 5};
+constexpr InsertBox kXBox{"edt_FireXAxisValue", correctAxisText, kFireInsertDefaults.x, 4};
+constexpr InsertBox kYBox{"edt_FireYAxisValue", correctAxisText, kFireInsertDefaults.y, 4};
+constexpr InsertBox kRepeatBox{"edt_FireRepeat", correctRepeatText, kFireInsertDefaults.repeat, 3};
+// Its labels: text, and where they lie: left of the boxes or after the box, in the first or
+// second row of boxes.
+struct InsertLabel
+{
+    const char* name;
+    const char* textId;
+    bool afterBox;
+    int row;
+};
+constexpr InsertLabel kInsertLabels[] = {{"lbl_FireDelay", "Str417", false, 0},
+                                         {"lbl_Fires_A", "Str418", true, 0},
+                                         {"lbl_FireXAxisValue", "Str454", false, 0},
+                                         {"lbl_FireYAxisValue", "Str455", false, 1},
+                                         {"lbl_FireRepeat", "Str458", false, 0}};
 constexpr int kPanelEntryHeight = 22;
 constexpr int kPanelWidth = 90;
 
@@ -133,6 +171,22 @@ void showError(MainWindow& window, const Error& error)
 }
 
 QString termId(int n) { return QStringLiteral("Str%1").arg(n); }
+
+// Runs `hidden` when the watched control is hidden.
+class HideWatch final : public QObject
+{
+public:
+    explicit HideWatch(std::function<void()> hidden) : m_hidden(std::move(hidden)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_hidden();
+        return false;
+    }
+
+private:
+    std::function<void()> m_hidden;
+};
 
 } // namespace
 
@@ -263,7 +317,7 @@ void GunPageView::buildRecording(MainWindow& window, QWidget* page)
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(list, &QWidget::customContextMenuRequested, page,
                          [this, &window, panel, list, page](QPoint at) {
-                             if (m_capture || m_openSlot == 0)
+                             if (m_capture || m_openSlot == 0 || !m_insertGroup->isHidden())
                                  return;
                              hideMenus(window);
                              panel->move(page->mapFromGlobal(list->viewport()->mapToGlobal(at)));
@@ -273,7 +327,8 @@ void GunPageView::buildRecording(MainWindow& window, QWidget* page)
         return panel;
     };
     m_namePanel = makePanel("Pnl_DevFireMacro", kNameEntries, m_names);
-    m_stepPanel = makePanel("Pnl_FireStep", kStepEntries, m_steps);
+    m_stepPanel = makePanel("Pnl_DevFireContent", kStepEntries, m_steps);
+    buildInsertPanel(window, page);
     // Shown only in the hidden mode.
     for (QWidget* hidden :
          {static_cast<QWidget*>(start.image), static_cast<QWidget*>(start.label),
@@ -298,13 +353,11 @@ void GunPageView::showFireMacros(MainWindow& window)
         if (s == m_openSlot)
             m_names->setCurrentRow(m_names->count() - 1);
     }
-    const auto slot = fireMacroSlot(ConstFireBlock(*fire), std::max(1, m_openSlot));
-    const auto length = macroLength(slot);
-    if (m_openSlot == 0 || !length) {
+    if (m_openSlot == 0) {
         m_steps->showLines({}, std::nullopt);
         return;
     }
-    m_steps->showLines(decodeMacro(slot.first(*length), keyTableName).lines, std::nullopt);
+    m_steps->showLines(fireMacroLines(*fire, m_openSlot), std::nullopt);
 }
 
 void GunPageView::LB_FireMacroNameClick(MainWindow& window, int row)
@@ -368,24 +421,6 @@ void GunPageView::Btn_NewFireNameClick(MainWindow& window)
     showFireMacros(window);
 }
 
-void GunPageView::Btn_FireEditClick(MainWindow& window)
-{
-    const auto item = m_steps->selectedItem();
-    const std::vector<std::string> lines = m_steps->lines();
-    // Fire macros hold the left button only: their delays are what there is to edit.
-    if (!item || *item + 1 >= lines.size() || !lines[*item + 1].starts_with('0'))
-        return;
-    const auto delay = askStepDelay(window);
-    if (!delay)
-        return;
-    const auto edit = editDelay(lines, *item, *delay);
-    if (!edit) {
-        showError(window, edit.error());
-        return;
-    }
-    storeSteps(window, edit->lines, edit->selected);
-}
-
 void GunPageView::Btn_FireDelClick(MainWindow& window)
 {
     const auto item = m_steps->selectedItem();
@@ -400,6 +435,182 @@ void GunPageView::Btn_FireDelClick(MainWindow& window)
         storeSteps(window, (*edit)->lines, (*edit)->selected);
 }
 
+void GunPageView::buildInsertPanel(MainWindow& window, QWidget* page)
+{
+    m_insertBase = new QLabel(page);
+    m_insertBase->setObjectName(QStringLiteral("Img_FireInsert"));
+    m_insertBase->hide();
+    m_insertGroup = new QWidget(page);
+    m_insertGroup->setObjectName(QStringLiteral("Gb_InsertFire"));
+    m_insertGroup->hide();
+    m_insertChoice = new QComboBox(m_insertGroup);
+    m_insertChoice->setObjectName(QStringLiteral("CB_InsertFire"));
+    for (std::size_t i = 0; i < kFireInsertChoices.size(); ++i)
+        m_insertChoice->addItem(QString());
+    QObject::connect(m_insertChoice, &QComboBox::currentIndexChanged, page,
+                     [this, &window](int index) { CB_InsertFireChange(window, index); });
+    for (const InsertLabel& label : kInsertLabels)
+        (new QLabel(m_insertGroup))->setObjectName(QLatin1String(label.name));
+    // Each box is corrected as it is typed into.
+    const auto makeBox = [&](const InsertBox& spec) {
+        auto* edit = new QLineEdit(QString::number(spec.initial), m_insertGroup);
+        edit->setObjectName(QLatin1String(spec.name));
+        edit->setMaxLength(spec.maxLength);
+        QObject::connect(edit, &QLineEdit::textEdited, page,
+                         [edit, correct = spec.correct](const QString& text) {
+                             edit->setText(QString::fromStdString(correct(text.toStdString())));
+                         });
+        return edit;
+    };
+    m_insertDelay = makeBox(kDelayBox);
+    m_x = makeBox(kXBox);
+    m_y = makeBox(kYBox);
+    m_repeat = makeBox(kRepeatBox);
+    m_ok = tarvik::ui::makePictureButton(m_insertGroup, QStringLiteral("Btn_FireOK"),
+                                         QStringLiteral("MacroBtnS_01"));
+    m_cancel = tarvik::ui::makePictureButton(m_insertGroup, QStringLiteral("Btn_FireCancel"),
+                                             QStringLiteral("MacroBtnS_01"));
+    for (const auto& [button, handler] : {std::pair{&m_ok, &GunPageView::Btn_FireOKClick},
+                                          std::pair{&m_cancel, &GunPageView::Btn_FireCancelClick}}) {
+        QLabel* image = button->image;
+        button->label->setAlignment(Qt::AlignCenter);
+        QObject::connect(button->label, &HoverLabel::clicked, page,
+                         [this, &window, handler] { (this->*handler)(window); });
+        QObject::connect(button->label, &HoverLabel::entered, image,
+                         [image] { tarvik::ui::SetPicture(image, QStringLiteral("MacroBtnS_02")); });
+        QObject::connect(button->label, &HoverLabel::left, image,
+                         [image] { tarvik::ui::SetPicture(image, QStringLiteral("MacroBtnS_01")); });
+    }
+    // The panel goes with the step list it edits: leaving the hidden mode or the page closes it.
+    m_stepsHidden = std::make_unique<HideWatch>([this, &window] { closeInsertPanel(window); });
+    m_steps->installEventFilter(m_stepsHidden.get());
+}
+
+void GunPageView::layOutInsertPanel(MainWindow& window, const QString& textStyle, const QString& editStyle,
+                                    const QFont& font)
+{
+    const skin::LayoutConfig& layout = window.layout();
+    const skin::Point page = layout.position("P6");
+    m_insertGroup->setGeometry(kFireInsert.translated(page.x, page.y));
+    m_insertBase->move(m_insertGroup->pos());
+    const skin::Point list = layout.position("InsertList");
+    m_insertChoice->setGeometry(QRect(QPoint(list.x, list.y), kInsertList));
+    m_insertChoice->setFont(font);
+    for (std::size_t i = 0; i < kFireInsertChoices.size(); ++i)
+        m_insertChoice->setItemText(
+            static_cast<int>(i),
+            window.text(kInsertChoiceTexts[static_cast<std::size_t>(kFireInsertChoices[i])]));
+    // The delay, X and repeat boxes share the first row, Y the second.
+    const skin::Point box = layout.position("InsertAxisEdit");
+    const QPoint row(box.x, box.y);
+    const QPoint nextRow = row + QPoint(0, kInsertRowStep);
+    for (const auto& [edit, at, size] :
+         {std::tuple{m_insertDelay, row, kInsertDelayEdit}, std::tuple{m_x, row, kInsertEdit},
+          std::tuple{m_y, nextRow, kInsertEdit}, std::tuple{m_repeat, row, kInsertEdit}}) {
+        edit->setGeometry(QRect(at, size));
+        edit->setFont(font);
+        // The repeat box of a repeat stop is shown disabled, greyed as the macro page greys its boxes.
+        edit->setStyleSheet(editStyle + QStringLiteral(" QLineEdit:disabled { color: rgb(114, 113, 113); }"));
+    }
+    for (const auto& [name, textId, afterBox, labelRow] : kInsertLabels) {
+        auto* label = m_insertGroup->findChild<QLabel*>(QLatin1String(name));
+        label->setFont(font);
+        label->setStyleSheet(textStyle);
+        label->setText(window.text(textId));
+        label->move(afterBox ? row.x() + kInsertUnitGap : kInsertLabelX,
+                    row.y() + labelRow * kInsertRowStep + 2);
+        label->adjustSize();
+    }
+    m_ok.place(layout.position("InsertBtnOK").x, layout.position("InsertBtnOK").y);
+    m_cancel.place(layout.position("InsertBtnCancel").x, layout.position("InsertBtnCancel").y);
+    for (const auto& [button, textId] : {std::pair{&m_ok, "Str420"}, std::pair{&m_cancel, "Str422"}}) {
+        button->label->setFont(font);
+        button->label->setStyleSheet(textStyle);
+        button->label->setText(window.text(textId));
+    }
+    CB_InsertFireChange(window, m_insertChoice->currentIndex());
+}
+
+void GunPageView::Btn_FireInsertClick(MainWindow& window)
+{
+    if (m_capture || m_openSlot == 0 || !m_steps->selectedItem())
+        return;
+    m_names->setEnabled(false);
+    window.control(QStringLiteral("Btn_FireStart"))->setEnabled(false);
+    m_savedTop = m_steps->verticalScrollBar()->value();
+    m_savedSelection = m_steps->selectedItem();
+    window.control(QStringLiteral("GB_FireDelay"))->hide();
+    m_insertBase->show();
+    m_insertBase->raise();
+    m_insertGroup->show();
+    m_insertGroup->raise();
+    m_insertChoice->setCurrentIndex(0);
+    CB_InsertFireChange(window, 0);
+}
+
+void GunPageView::CB_InsertFireChange(MainWindow&, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= kFireInsertChoices.size())
+        return;
+    const InsertChoice choice = kFireInsertChoices[static_cast<std::size_t>(index)];
+    const bool delay = choice == InsertChoice::DelayFront || choice == InsertChoice::DelayBack;
+    const bool move = choice == InsertChoice::MoveFront || choice == InsertChoice::MoveBack;
+    const bool repeat = !delay && !move;
+    tarvik::ui::SetPicture(m_insertBase,
+                           move ? QStringLiteral("InsertXYBase") : QStringLiteral("InsertDelayBase"));
+    for (const auto& [name, shown] :
+         {std::pair{"lbl_FireDelay", delay}, std::pair{"Edt_InsertFireDelay", delay},
+          std::pair{"lbl_Fires_A", delay}, std::pair{"lbl_FireXAxisValue", move},
+          std::pair{"edt_FireXAxisValue", move}, std::pair{"lbl_FireYAxisValue", move},
+          std::pair{"edt_FireYAxisValue", move}, std::pair{"lbl_FireRepeat", repeat},
+          std::pair{"edt_FireRepeat", repeat}})
+        m_insertGroup->findChild<QWidget*>(QLatin1String(name))->setVisible(shown);
+    // A repeat stop has no count: its box is shown disabled.
+    m_repeat->setEnabled(choice == InsertChoice::RepeatStart);
+}
+
+void GunPageView::closeInsertPanel(MainWindow& window)
+{
+    if (m_insertGroup->isHidden())
+        return;
+    m_insertGroup->hide();
+    m_insertBase->hide();
+    // The delay group comes back unless the hidden mode is being left.
+    window.control(QStringLiteral("GB_FireDelay"))->setVisible(!m_steps->isHidden());
+    m_names->setEnabled(true);
+    window.control(QStringLiteral("Btn_FireStart"))->setEnabled(true);
+}
+
+void GunPageView::Btn_FireOKClick(MainWindow& window)
+{
+    closeInsertPanel(window);
+    const auto fire = block(window);
+    const auto item = m_steps->selectedItem();
+    const int index = m_insertChoice->currentIndex();
+    if (!fire || m_openSlot == 0 || !item || index < 0)
+        return;
+    const InsertValues values{delayValue(m_insertDelay->text().toStdString()),
+                              axisValue(m_x->text().toStdString()), axisValue(m_y->text().toStdString()),
+                              repeatValue(m_repeat->text().toStdString())};
+    // Stored into the fire macro's slot in memory; Confirm sends it.
+    const auto edit =
+        insertFireStep(*fire, m_openSlot, *item, kFireInsertChoices[static_cast<std::size_t>(index)], values);
+    if (!edit) {
+        showError(window, edit.error());
+        return;
+    }
+    showEdited(window, edit->selected);
+}
+
+void GunPageView::Btn_FireCancelClick(MainWindow& window)
+{
+    closeInsertPanel(window);
+    showFireMacros(window);
+    if (m_savedSelection && *m_savedSelection < static_cast<std::size_t>(m_steps->count()))
+        m_steps->setCurrentRow(static_cast<int>(*m_savedSelection));
+    m_steps->verticalScrollBar()->setValue(m_savedTop);
+}
+
 void GunPageView::storeSteps(MainWindow& window, const std::vector<std::string>& lines,
                              std::optional<std::size_t> selected)
 {
@@ -410,6 +621,11 @@ void GunPageView::storeSteps(MainWindow& window, const std::vector<std::string>&
         showError(window, stored.error());
         return;
     }
+    showEdited(window, selected);
+}
+
+void GunPageView::showEdited(MainWindow& window, std::optional<std::size_t> selected)
+{
     // The steps as stored, the edited one selected; the parameter boxes follow the new steps.
     showFireMacros(window);
     if (selected && *selected < static_cast<std::size_t>(m_steps->count()))
@@ -536,6 +752,7 @@ void GunPageView::applyLayout(MainWindow& window)
         hidden->setFont(font);
     }
     m_delay->setStyleSheet(editStyle);
+    layOutInsertPanel(window, textStyle, editStyle, font);
     for (QWidget* panel : {m_namePanel, m_stepPanel}) {
         panel->setStyleSheet(listStyle);
         for (auto* entry : panel->findChildren<HoverLabel*>()) {
@@ -698,6 +915,7 @@ void GunPageView::Btn_FireConfirmClick(MainWindow& window)
 void GunPageView::Btn_FireExitClick(MainWindow& window)
 {
     stopRecording(window);
+    closeInsertPanel(window);
     window.HideAllMenu();
     for (const char* name : {"Btn_FireStart", "Img_FireStart", "LB_FireMacroName", "LB_FireMacro",
                              "GB_FireDelay", "Img_FireDelay"})

@@ -4,6 +4,7 @@
 // macros in memory, and Confirm gives the button being assigned the gun's code and writes the fire
 // macros, colours and offsets to the mouse.
 #include "app/ui/PageModule.h"
+#include "app/ui/SkinWidgets.h"
 #include "macros/FireMacros.h"
 
 #include <QColor>
@@ -15,13 +16,10 @@
 #include <vector>
 
 class QComboBox;
+class QFont;
 class QLineEdit;
 class QListWidget;
 class QWidget;
-
-namespace tarvik::ui {
-class HoverLabel;
-}
 
 namespace tarvik::macros::ui {
 
@@ -53,11 +51,15 @@ public:
     // Hidden mode: `Btn_FireStart` starts a recording of the left button into the open fire macro,
     // or stops it and stores what was recorded.
     void Btn_FireStartClick(tarvik::ui::MainWindow& window);
-    // Hidden mode, the context panels: rename the open fire macro (`Btn_NewFireName`), edit the
-    // selected delay (`Btn_FireEdit`) or delete the selected step (`Btn_FireDel`).
+    // Hidden mode, the context panels: rename the open fire macro (`Btn_NewFireName`), delete the
+    // selected step (`Btn_FireDel`) or open the insert panel on it (`Btn_FireInsert`).
     void Btn_NewFireNameClick(tarvik::ui::MainWindow& window);
-    void Btn_FireEditClick(tarvik::ui::MainWindow& window);
     void Btn_FireDelClick(tarvik::ui::MainWindow& window);
+    void Btn_FireInsertClick(tarvik::ui::MainWindow& window);
+    // The insert panel `Gb_InsertFire`: entry `index` of `CB_InsertFire` chosen, OK and Cancel.
+    void CB_InsertFireChange(tarvik::ui::MainWindow& window, int index);
+    void Btn_FireOKClick(tarvik::ui::MainWindow& window);
+    void Btn_FireCancelClick(tarvik::ui::MainWindow& window);
 
     GunPageView();
     ~GunPageView() override;
@@ -71,12 +73,19 @@ private:
     void showGunPictures(tarvik::ui::MainWindow& window, std::optional<int> hovered);
     void loadGunKeys(tarvik::ui::MainWindow& window);
     void buildRecording(tarvik::ui::MainWindow& window, QWidget* page);
+    void buildInsertPanel(tarvik::ui::MainWindow& window, QWidget* page);
+    void layOutInsertPanel(tarvik::ui::MainWindow& window, const QString& textStyle, const QString& editStyle,
+                           const QFont& font);
+    // Hides the insert panel and gives the list and the start button back.
+    void closeInsertPanel(tarvik::ui::MainWindow& window);
     // The named fire macros in `LB_FireMacroName`, and the open one's steps in `LB_FireMacro`.
     void showFireMacros(tarvik::ui::MainWindow& window);
     void stopRecording(tarvik::ui::MainWindow& window);
     // An edited step list into the open fire macro (refused when it would not fit its slot).
     void storeSteps(tarvik::ui::MainWindow& window, const std::vector<std::string>& lines,
                     std::optional<std::size_t> selected);
+    // The open fire macro as stored, item `selected` selected, and the parameter boxes after it.
+    void showEdited(tarvik::ui::MainWindow& window, std::optional<std::size_t> selected);
 
     int m_gun = 1;
     int m_button = 1;       // the key page's button being assigned
@@ -90,7 +99,19 @@ private:
     QLineEdit* m_delay = nullptr;
     std::unique_ptr<RecordingCapture> m_capture;
     QWidget* m_namePanel = nullptr; // `Pnl_DevFireMacro`
-    QWidget* m_stepPanel = nullptr; // `Pnl_FireStep`
+    QWidget* m_stepPanel = nullptr; // `Pnl_DevFireContent`
+    // The insert panel and what Cancel restores.
+    QWidget* m_insertGroup = nullptr; // `Gb_InsertFire`
+    QLabel* m_insertBase = nullptr;   // `Img_FireInsert`
+    QComboBox* m_insertChoice = nullptr;
+    QLineEdit* m_insertDelay = nullptr;
+    QLineEdit* m_x = nullptr;
+    QLineEdit* m_y = nullptr;
+    QLineEdit* m_repeat = nullptr;
+    tarvik::ui::PictureButton m_ok, m_cancel;
+    int m_savedTop = 0;
+    std::unique_ptr<QObject> m_stepsHidden; // closes the panel when the step list is hidden
+    std::optional<std::size_t> m_savedSelection;
 };
 
 } // namespace tarvik::macros::ui

@@ -45,8 +45,6 @@ constexpr PanelEntry kLibraryEntries[] = {
 constexpr PanelEntry kDeviceEntries[] = {{"Btn_DelMacro", "Str433"}, {"Btn_DevExport", "Str405"}};
 constexpr PanelEntry kStepEntries[] = {
     {"Btn_Edit", "Str435"}, {"Btn_Del", "Str408"}, {"Btn_Insert", "Str409"}};
-constexpr const char* kInsertTexts[kInsertChoiceCount] = {"Str410", "Str411", "Str412", "Str413",
-                                                          "Str450", "Str451", "Str456", "Str457"};
 // The delay-mode choices: label, indicator, text id, mode.
 struct ModeChoice
 {
@@ -367,7 +365,7 @@ void MacroPageView::applyLayout(MainWindow& window)
                        "border: 1px solid %3; }")
             .arg(text, rgb(layout.colour("Color_F_LBack")), rgb(layout.colour("Color_F_LBorder"))));
     for (int i = 0; i < kInsertChoiceCount; ++i)
-        m_insertChoice->setItemText(i, window.text(kInsertTexts[i]));
+        m_insertChoice->setItemText(i, window.text(kInsertChoiceTexts[static_cast<std::size_t>(i)]));
     placeModes(m_insertGroup, kInsertModes, "InsertRecDelay");
     const auto insertDelay = layout.position("InsertDelayEdit");
     const auto axis = layout.position("InsertAxisEdit");

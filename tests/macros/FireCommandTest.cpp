@@ -111,5 +111,44 @@ TEST_F(FireCommand, BindGivesProfile2sButtonTheGunsCodeOnly)
     EXPECT_EQ(memory(), before);
 }
 
+TEST_F(FireCommand, InsertPutsAStepIntoAFireMacroAndRefusesWhatWouldNotFit)
+{
+    // Fire macro 3, after its second step (the 40 ms delay at bytes 1 to 3): a move of -3, -4.
+    const Outcome moved = run({"fire", "insert", "3", "2", "move-back=-3,-4"});
+    ASSERT_EQ(moved.code, 0) << moved.err;
+    EXPECT_NE(moved.out.find("step 3: X: -3  Y: -4"), std::string::npos) << moved.out;
+    EXPECT_EQ(fireByte(3, 4), 0x04);
+    EXPECT_EQ(fireByte(3, 5), 0xFD);
+    EXPECT_EQ(fireByte(3, 6), 0xFC);
+    EXPECT_EQ(fireByte(3, 7), 0xFD); // the repeat start that followed the delay
+    // Values are corrected as the panel's boxes correct them.
+    ASSERT_EQ(run({"fire", "insert", "3", "1", "delay-front=70000"}).code, 0);
+    EXPECT_EQ(fireByte(3, 0), 0xFE);
+    EXPECT_EQ(fireByte(3, 1) << 8 | fireByte(3, 2), 65535);
+    ASSERT_EQ(run({"fire", "insert", "3", "1", "repeat-start=300"}).code, 0);
+    EXPECT_EQ(fireByte(3, 1), 0xFF);
+    // 18 + 3 + 3 + 2 = 26 bytes; two 3-byte delays would make 32, a third does not fit.
+    ASSERT_EQ(run({"fire", "insert", "3", "1", "delay-back=5"}).code, 0);
+    ASSERT_EQ(run({"fire", "insert", "3", "1", "delay-back=5"}).code, 0);
+    EXPECT_EQ(fireByte(3, 31), 0x00);
+
+    const auto before = memory();
+    const Outcome full = run({"fire", "insert", "3", "1", "repeat-stop"});
+    EXPECT_EQ(full.code, 2);
+    EXPECT_NE(full.err.find("Macro bin length out of range"), std::string::npos) << full.err;
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"fire", "insert", "4", "9", "repeat-stop"}, // 8 steps only
+          {"fire", "insert", "11", "1", "repeat-stop"},
+          {"fire", "insert", "4", "1", "repeat-stop=2"},
+          {"fire", "insert", "4", "1", "move-front=3"},
+          {"fire", "insert", "4", "1", "delay-front=x"},
+          {"fire", "insert", "4", "1", "key-front=A"}}) {
+        const Outcome outcome = run(words);
+        EXPECT_EQ(outcome.code, 2) << words[4];
+        EXPECT_FALSE(outcome.err.empty());
+    }
+    EXPECT_EQ(memory(), before);
+}
+
 } // namespace
 } // namespace tarvik::cli

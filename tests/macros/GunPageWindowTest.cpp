@@ -398,23 +398,226 @@ TEST_F(GunPageWindowTest, HiddenModeRenamesAndEditsTheOpenFireMacro)
     click(QStringLiteral("Btn_NewFireName"));
     EXPECT_EQ(names->item(1)->text(), QStringLiteral("Spray"));
 
-    // The first delay (item 1, 40 ms) becomes 90 ms; deleting the press takes its release along.
-    steps->setCurrentRow(1);
-    answer = QStringLiteral("90");
-    click(QStringLiteral("Btn_FireEdit"));
-    EXPECT_EQ(steps->lines()[2], "0 90");
+    // Deleting the press takes its release along; the fire editor has no Edit entry.
+    EXPECT_EQ(window->control(QStringLiteral("Btn_FireEdit")), nullptr);
     const std::size_t before = steps->lines().size();
     steps->setCurrentRow(0);
     click(QStringLiteral("Btn_FireDel"));
     EXPECT_EQ(steps->lines().size(), before - 2);
-    EXPECT_EQ(steps->lines()[1], "0 90");
+    EXPECT_EQ(steps->lines()[1], "0 40");
 
     click(QStringLiteral("Btn_FireConfirm"));
     const auto bytes = memory();
     const std::size_t name = 1536 + 16;
     EXPECT_EQ(bytes[name + 1], 'S'); // high byte first
     EXPECT_EQ(fireByte(2, 0), 0xFE); // the delay now leads
-    EXPECT_EQ(fireByte(2, 1) << 8 | fireByte(2, 2), 90);
+    EXPECT_EQ(fireByte(2, 1) << 8 | fireByte(2, 2), 40);
+}
+
+TEST_F(GunPageWindowTest, HiddenModeInsertsEachChoiceAndConfirmSendsTheFireBlock)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    openGunPage(2, 4);
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    auto* names = control<QListWidget>(QStringLiteral("LB_FireMacroName"));
+    auto* steps = control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"));
+    auto* choices = control<QComboBox>(QStringLiteral("CB_InsertFire"));
+    ASSERT_EQ(choices->count(), 6);
+    EXPECT_EQ(choices->itemText(2), QStringLiteral("Insert X/Y axis Front"));
+    // Each choice goes into its own fire macro, on its second step (the 40 ms delay at byte 1):
+    // front choices before it, back choices after it.
+    struct Case
+    {
+        int choice;
+        const char* box1;
+        const char* typed1;
+        const char* box2;
+        const char* typed2;
+        std::vector<std::uint8_t> inserted;
+        std::size_t at;
+        bool delayShown, moveShown, repeatShown;
+    };
+    const Case cases[] = {
+        {0, "Edt_InsertFireDelay", "300", nullptr, nullptr, {0xFE, 0x01, 0x2C}, 1, true, false, false},
+        {1, "Edt_InsertFireDelay", "70000", nullptr, nullptr, {0xFE, 0xFF, 0xFF}, 4, true, false, false},
+        {2,
+         "edt_FireXAxisValue",
+         "-3",
+         "edt_FireYAxisValue",
+         "-4",
+         {0x04, 0xFD, 0xFC},
+         1,
+         false,
+         true,
+         false},
+        {3,
+         "edt_FireXAxisValue",
+         "127",
+         "edt_FireYAxisValue",
+         "-127",
+         {0x04, 0x7F, 0x81},
+         4,
+         false,
+         true,
+         false},
+        {4, "edt_FireRepeat", "255", nullptr, nullptr, {0xFD, 0xFF}, 1, false, false, true},
+        {5, nullptr, nullptr, nullptr, nullptr, {0xFC}, 4, false, false, true},
+    };
+    const auto block = window->state().config.pieces[config::Piece::FireMacroArea];
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const int s = c.choice + 1;
+        const auto slot = block.subspan(macros::kFireCodesOffset + static_cast<std::size_t>(s - 1) * 32, 32);
+        std::vector<std::uint8_t> bytes(slot.begin(), slot.end());
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(c.at), c.inserted.begin(), c.inserted.end());
+        bytes.resize(32);
+        expected.push_back(bytes);
+
+        names->setCurrentRow(c.choice);
+        steps->setCurrentRow(1);
+        click(QStringLiteral("Btn_FireInsert"));
+        ASSERT_TRUE(shown(QStringLiteral("Gb_InsertFire")));
+        EXPECT_TRUE(shown(QStringLiteral("Img_FireInsert")));
+        EXPECT_FALSE(shown(QStringLiteral("GB_FireDelay")));
+        EXPECT_FALSE(names->isEnabled());
+        EXPECT_FALSE(control(QStringLiteral("Btn_FireStart"))->isEnabled());
+        choices->setCurrentIndex(c.choice);
+        EXPECT_EQ(shown(QStringLiteral("Edt_InsertFireDelay")), c.delayShown);
+        EXPECT_EQ(shown(QStringLiteral("lbl_Fires_A")), c.delayShown);
+        EXPECT_EQ(shown(QStringLiteral("edt_FireYAxisValue")), c.moveShown);
+        EXPECT_EQ(shown(QStringLiteral("edt_FireRepeat")), c.repeatShown);
+        EXPECT_EQ(edit(QStringLiteral("edt_FireRepeat"))->isEnabled(), c.choice == 4);
+        EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_FireInsert"))),
+                  c.moveShown ? QStringLiteral("InsertXYBase") : QStringLiteral("InsertDelayBase"));
+        if (c.box1)
+            type(QLatin1String(c.box1), QLatin1String(c.typed1));
+        if (c.box2)
+            type(QLatin1String(c.box2), QLatin1String(c.typed2));
+        click(QStringLiteral("Btn_FireOK"));
+
+        EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+        EXPECT_TRUE(shown(QStringLiteral("GB_FireDelay")));
+        EXPECT_TRUE(names->isEnabled());
+        EXPECT_TRUE(control(QStringLiteral("Btn_FireStart"))->isEnabled());
+        // The new step is selected: item 1 in front of the delay, item 2 after it.
+        EXPECT_EQ(steps->selectedItem(), c.at == 1 ? 1u : 2u);
+        EXPECT_TRUE(std::ranges::equal(slot, expected.back()));
+    }
+    EXPECT_TRUE(sentReports().empty()); // the fire macros wait for Confirm
+    EXPECT_TRUE(messages.empty());
+
+    click(QStringLiteral("Btn_FireConfirm"));
+    EXPECT_EQ(blockWriteAddresses(), (std::vector<std::uint16_t>{1536, 192, 484}));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        for (std::size_t offset = 0; offset < 32; ++offset)
+            EXPECT_EQ(fireByte(static_cast<int>(i) + 1, offset), expected[i][offset]) << i << ' ' << offset;
+}
+
+TEST_F(GunPageWindowTest, AnInsertionPastTheFireSlotIsRefusedAndCancelRestores)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    openGunPage(2, 4);
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    control<QListWidget>(QStringLiteral("LB_FireMacroName"))->setCurrentRow(0);
+    auto* steps = control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"));
+    auto* choices = control<QComboBox>(QStringLiteral("CB_InsertFire"));
+    const auto insertAtLast = [&](int choice) {
+        steps->setCurrentRow(steps->count() - 1);
+        click(QStringLiteral("Btn_FireInsert"));
+        choices->setCurrentIndex(choice);
+        click(QStringLiteral("Btn_FireOK"));
+    };
+    // The shipped 18 bytes and four 3-byte moves make 30; two repeat stops fill the slot.
+    for (int i = 0; i < 4; ++i)
+        insertAtLast(3);
+    insertAtLast(5);
+    insertAtLast(5);
+    ASSERT_TRUE(messages.empty());
+    const auto full = steps->lines();
+    const auto slot =
+        window->state().config.pieces[config::Piece::FireMacroArea].subspan(macros::kFireCodesOffset, 32);
+    const std::vector<std::uint8_t> stored(slot.begin(), slot.end());
+    EXPECT_EQ(stored[30], 0xFC);
+    EXPECT_EQ(stored[31], 0x00);
+
+    // One byte more is refused with a message; the panel is closed, nothing changed.
+    steps->setCurrentRow(2);
+    click(QStringLiteral("Btn_FireInsert"));
+    choices->setCurrentIndex(5);
+    click(QStringLiteral("Btn_FireOK"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("Macro bin length out of range"));
+    EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+    EXPECT_EQ(steps->lines(), full);
+    EXPECT_TRUE(std::ranges::equal(slot, stored));
+
+    // Cancel closes the panel, keeps the fire macro and brings the selection back.
+    steps->setCurrentRow(3);
+    click(QStringLiteral("Btn_FireInsert"));
+    choices->setCurrentIndex(2);
+    type(QStringLiteral("edt_FireXAxisValue"), QStringLiteral("9"));
+    steps->setCurrentRow(0);
+    click(QStringLiteral("Btn_FireCancel"));
+    EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+    EXPECT_TRUE(shown(QStringLiteral("GB_FireDelay")));
+    EXPECT_TRUE(control(QStringLiteral("LB_FireMacroName"))->isEnabled());
+    EXPECT_EQ(steps->lines(), full);
+    EXPECT_EQ(steps->selectedItem(), 3u);
+    EXPECT_TRUE(std::ranges::equal(slot, stored));
+
+    // Leaving the hidden mode closes an open panel; coming back shows the delay group again.
+    click(QStringLiteral("Btn_FireInsert"));
+    QTest::mouseDClick(control(QStringLiteral("Img_Base_6")), Qt::LeftButton);
+    EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+    EXPECT_FALSE(shown(QStringLiteral("Img_FireInsert")));
+    EXPECT_FALSE(shown(QStringLiteral("GB_FireDelay")));
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    EXPECT_TRUE(shown(QStringLiteral("GB_FireDelay")));
+    EXPECT_FALSE(shown(QStringLiteral("Gb_InsertFire")));
+    EXPECT_TRUE(control(QStringLiteral("LB_FireMacroName"))->isEnabled());
+    EXPECT_TRUE(sentReports().empty());
+}
+
+TEST_F(GunPageWindowTest, FireInsertBoxesStartAtTheirDefaultsAndKeepTheirRanges)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->show();
+    openGunPage(2, 4);
+    ASSERT_NO_FATAL_FAILURE(enterHiddenMode());
+    for (const auto& [box, value] :
+         {std::pair{"Edt_InsertFireDelay", "50"}, std::pair{"edt_FireXAxisValue", "12"},
+          std::pair{"edt_FireYAxisValue", "10"}, std::pair{"edt_FireRepeat", "12"}})
+        EXPECT_EQ(edit(QLatin1String(box))->text(), QLatin1String(value)) << box;
+    control<QListWidget>(QStringLiteral("LB_FireMacroName"))->setCurrentRow(0);
+    control<macros::ui::StepListView>(QStringLiteral("LB_FireMacro"))->setCurrentRow(0);
+    click(QStringLiteral("Btn_FireInsert"));
+    struct Case
+    {
+        int choice; // the entry that shows the box
+        const char* box;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "Edt_InsertFireDelay", "70000", "65535"},
+        {0, "Edt_InsertFireDelay", "0", "1"},
+        {0, "Edt_InsertFireDelay", "-5", "5"},
+        {2, "edt_FireXAxisValue", "128", "127"},
+        {2, "edt_FireXAxisValue", "-128", "-127"},
+        {2, "edt_FireYAxisValue", "-127", "-127"},
+        {2, "edt_FireYAxisValue", "1a2", "12"},
+        {4, "edt_FireRepeat", "256", "255"},
+        {4, "edt_FireRepeat", "0", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        control<QComboBox>(QStringLiteral("CB_InsertFire"))->setCurrentIndex(c.choice);
+        type(QLatin1String(c.box), QLatin1String(c.typed));
+        EXPECT_EQ(edit(QLatin1String(c.box))->text(), QLatin1String(c.shown));
+    }
 }
 
 } // namespace

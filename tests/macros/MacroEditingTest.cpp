@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace tarvik::macros {
 namespace {
 
@@ -101,6 +104,33 @@ TEST(MacroEditing, ChangesThatWouldOverfillTheSlotAreRefused)
     EXPECT_EQ(edited->lines[1], "1 A CODE:8204");
     EXPECT_EQ(editDelay(Lines{"00", "0 5"}, 0, 1200)->lines[1], "0 1200");
     EXPECT_FALSE(editDelay(click, 0, 5));
+}
+
+TEST(MacroEditing, FireInsertionsFillTheSlotExactlyAndNoFurther)
+{
+    std::array<std::uint8_t, kFireBlockSize> bytes{};
+    const FireBlock block(bytes);
+    const auto slot = fireMacroSlot(block, 4);
+    EXPECT_EQ(fireMacroLines(block, 4), Lines{"00"}); // an empty slot: no step to insert at
+    EXPECT_FALSE(insertFireStep(block, 4, 0, InsertChoice::DelayBack, kFireInsertDefaults));
+
+    // Ten 3-byte delays are 31 bytes with the end byte: one repeat stop fills the 32 bytes.
+    Lines lines{"00"};
+    for (int i = 0; i < 10; ++i)
+        lines.push_back("0 7");
+    ASSERT_TRUE(storeMacro(slot, lines));
+    const auto full = insertFireStep(block, 4, 9, InsertChoice::RepeatStop, kFireInsertDefaults);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->selected, 10u);
+    EXPECT_EQ(slot[30], kRepeatStopOpcode);
+    EXPECT_EQ(slot[31], kEndOpcode);
+    const std::vector<std::uint8_t> stored(slot.begin(), slot.end());
+    for (const InsertChoice choice : kFireInsertChoices) {
+        const auto refused = insertFireStep(block, 4, 0, choice, kFireInsertDefaults);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, kMacroTooLong);
+        EXPECT_TRUE(std::ranges::equal(slot, stored));
+    }
 }
 
 TEST(MacroEditing, ValueBoxesCorrectWhatIsTyped)
