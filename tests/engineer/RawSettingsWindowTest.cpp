@@ -15,6 +15,7 @@
 #include "tests/app/WindowTestSupport.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -269,6 +270,20 @@ TEST_F(RawSettingsWindowTest, XDataReadWriteAndChangedXData)
                                                hexBytes(device::xDataWriteReport(0x7242, 6)),
                                                hexBytes(device::xDataWriteReport(0x7243, 1))};
     EXPECT_EQ(trace.sent(), expected);
+}
+
+TEST_F(RawSettingsWindowTest, GroupsShowTheirHintsAndTermCaptions)
+{
+    openEngineerTab("ts_Operator");
+    EXPECT_EQ(window->control<QGroupBox>(QStringLiteral("gbUSBDesc"))->title(),
+              QString::fromUtf8(window->engineerTerms().EngineerTerm(52).data()));
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("lbl_ProductID"))->text(),
+              QString::fromUtf8(window->engineerTerms().EngineerTerm(129).data()));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(window->control(QStringLiteral("gbUSBDesc")), &enter);
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))->text().startsWith(QStringLiteral("USB vendor id")));
+    QApplication::sendEvent(window->control(QStringLiteral("gbSensorLiftOff")), &enter);
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))->text().startsWith(QStringLiteral("Sensor registers")));
 }
 
 } // namespace
