@@ -1,5 +1,5 @@
 // tarvikctl's engineer-page commands: the option lists, sensor registers, USB identity and string,
-// and the vendor and product numbers. Each asks the engineer page's logic for the writes and sends
+// the vendor and product numbers and the "Changed XData" writes. Each asks the engineer page's logic for the writes and sends
 // them as the page does.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
@@ -163,6 +163,19 @@ Result<Action> parseNumbers(Arguments arguments)
     }};
 }
 
+Result<Action> parseChangedXData(Arguments arguments)
+{
+    if (!arguments.empty())
+        return wrongArgumentCount("xdata changed");
+    return Action{[](Session& session) {
+        for (const engineer::XDataPoke& poke : engineer::kChangedXData)
+            if (!session.protocol().XDataWrite(poke.address, poke.value))
+                return refused(session, "the data memory write at " + hexNumber(poke.address, 4));
+        session.out << "Changed XData written.\n";
+        return kExitOk;
+    }};
+}
+
 } // namespace
 
 std::vector<CommandSpec> engineerCommands()
@@ -176,6 +189,7 @@ std::vector<CommandSpec> engineerCommands()
          parseSensorRegister},
         {{"usb-id"}, "usb-id VID PID", "USB vendor and product id, 4 hex digits each", parseUsbId},
         {{"usb-string"}, "usb-string TEXT", "USB product string, at most 16 characters", parseUsbString},
+        {{"xdata", "changed"}, "xdata changed", "the engineer page's \"Changed XData\" writes", parseChangedXData},
         {{"numbers"}, "numbers VENDOR PRODUCT", "vendor and product numbers 0..255 (above taken as 255)",
          parseNumbers},
     };

@@ -102,6 +102,20 @@ TEST_F(EngineerCommand, OptionSendsTheByteWithTheItemsBits)
         << listed.out;
 }
 
+TEST_F(EngineerCommand, ChangedXDataWritesThePagesThreeBytes)
+{
+    ASSERT_EQ(run({"xdata", "changed"}).code, 0);
+    std::ifstream in(m_folder / "trace");
+    std::vector<std::string> writes;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" 40 01 ") != std::string::npos)
+            writes.push_back(line.substr(line.find("40 01")));
+    const std::vector<std::string> expected = {hexBytes(device::xDataWriteReport(0x7241, 1)),
+                                               hexBytes(device::xDataWriteReport(0x7242, 6)),
+                                               hexBytes(device::xDataWriteReport(0x7243, 1))};
+    EXPECT_EQ(writes, expected);
+}
+
 TEST_F(EngineerCommand, NumbersAboveTwoFiftyFiveGoAsTwoFiftyFiveInTheExtendedBlock)
 {
     ASSERT_EQ(run({"info"}).code, 0);

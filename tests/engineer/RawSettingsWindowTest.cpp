@@ -116,7 +116,10 @@ TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)
     std::span<std::uint8_t> memory = sim.mouse().memory();
     for (std::uint8_t offset : {0, 2, 9, 39, 41, 111})
         memory[offset] ^= 0x21;
+    memory[5] |= 0xC0; // "RGB LED", "Multi Key" in the option byte
     memory[163] = config::ComputeCheckByte(memory.first(164));
+    memory[config::kLedTypeAndModeOffset] = 0x42; // but a "Sync" LED type
+    memory[191] = config::ComputeCheckByte(memory.subspan(164, 28));
     memory[484] = 77;
     memory[485] = 78;
     const config::DataBuf dataBuf = config::dataBufOf({config::StorageKind::I2C, {memory.begin(), memory.end()}});
@@ -137,6 +140,9 @@ TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)
     EXPECT_EQ(edit("edt_ProductID_Rd")->text(), QStringLiteral("78"));
     EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_CPISet"))->currentIndex(),
               engineer::optionItem(*engineer::findOptionList("cb_CPISet"), dataBuf));
+    // The LED type brings its own package and key matrix items.
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_Package"))->currentText(), QStringLiteral("V-Urad LED"));
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_KbdType"))->currentText(), QStringLiteral("IO"));
 }
 
 TEST_F(RawSettingsWindowTest, VidGoesAtItsFourthDigit)
@@ -240,12 +246,19 @@ TEST_F(RawSettingsWindowTest, OptionListChoiceSendsItsByte)
     EXPECT_EQ(registerWrites(), std::vector<std::string>{registerWrite(5, {expected})});
     EXPECT_EQ(window->state().config.dataBuf[5], expected);
 
+    // The package also shows or hides the rows of buttons 10 to 12 of the button tables.
+    auto* row = new QLabel(window->control(QStringLiteral("ts_Operator")));
+    row->setObjectName(QStringLiteral("btn_Key211"));
     auto* package = window->control<QComboBox>(QStringLiteral("cb_Package"));
     package->setCurrentIndex(1);
     trace.clear();
     QTest::keyClick(package, Qt::Key_Up); // "V-Urad LED"
     EXPECT_EQ(registerWrites(), std::vector<std::string>{registerWrite(5, {static_cast<std::uint8_t>(expected & 0x7F)})});
     EXPECT_EQ(window->state().packageItem, 0);
+    EXPECT_TRUE(row->isHidden());
+    QTest::keyClick(package, Qt::Key_Down); // "RGB LED"
+    EXPECT_FALSE(row->isHidden());
+    EXPECT_EQ(window->state().packageItem, 1);
 }
 
 TEST_F(RawSettingsWindowTest, XDataReadWriteAndChangedXData)
