@@ -133,7 +133,8 @@ Result<RawChange> chooseOption(const config::DataBuf& dataBuf, const OptionList&
     if (item < 0 || item >= list.itemCount)
         return userError(std::string(list.control) + " has no item " + std::to_string(item) + ".");
     RawChange change{dataBuf, {}};
-    if (Status stored = config::writeChoice(change.dataBuf, list.field(), list.itemValues[static_cast<std::size_t>(item)]);
+    if (Status stored = config::writeChoice(change.dataBuf, list.field(),
+                                            list.itemValues[static_cast<std::size_t>(item)]);
         !stored)
         return stored.error();
     const std::uint8_t offset = list.field().offset;
@@ -180,8 +181,8 @@ std::string usbIdText(const config::DataBuf& dataBuf, UsbId id)
 RawChange setUsbString(const config::DataBuf& dataBuf, std::string_view bytes)
 {
     RawChange change{dataBuf, {}};
-    const auto field =
-        std::span<std::uint8_t>(change.dataBuf).subspan(config::kProductStringOffset, config::kProductStringLength);
+    const auto field = std::span<std::uint8_t>(change.dataBuf)
+                           .subspan(config::kProductStringOffset, config::kProductStringLength);
     std::ranges::fill(field, 0);
     std::ranges::copy(bytes.substr(0, field.size()), field.begin());
     change.writes = config::fieldWrites(config::kProductStringOffset, field);

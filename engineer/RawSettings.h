@@ -35,10 +35,10 @@ struct RawChange
 // of each value): its items in list order, each the value it stores.
 struct OptionList
 {
-    std::string_view control;   // "cb_ICType"
-    std::string_view caption;   // the fixed English label, "IC Type:"
-    std::string_view group;     // the group it sits in on the engineer page, "gbOption0"
-    std::uint8_t itemCount;     // 2 to 4
+    std::string_view control; // "cb_ICType"
+    std::string_view caption; // the fixed English label, "IC Type:"
+    std::string_view group;   // the group it sits in on the engineer page, "gbOption0"
+    std::uint8_t itemCount;   // 2 to 4
     std::array<std::uint8_t, 4> itemValues;
 
     const config::ChoiceField& field() const; // the bits it edits
@@ -57,7 +57,8 @@ int optionItem(const OptionList& list, const config::DataBuf& dataBuf);
 // texts) or numbered `text` (0-based); nothing for neither.
 std::optional<int> findOptionItem(const OptionList& list, std::string_view text);
 // Item `item` chosen: its value goes into the field's bits, the byte is stored and sent.
-[[nodiscard]] Result<RawChange> chooseOption(const config::DataBuf& dataBuf, const OptionList& list, int item);
+[[nodiscard]] Result<RawChange> chooseOption(const config::DataBuf& dataBuf, const OptionList& list,
+                                             int item);
 
 // --- Sensor registers and LED init ---------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // tarvikctl's engineer-page commands: the option lists, sensor registers, USB identity and string,
-// the vendor and product numbers and the "Changed XData" writes. Each asks the engineer page's logic for the writes and sends
-// them as the page does.
+// the vendor and product numbers and the "Changed XData" writes. Each asks the engineer page's logic for the
+// writes and sends them as the page does.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 
@@ -73,8 +73,8 @@ Result<Action> parseOption(Arguments arguments)
                          "\": see tarvikctl option for the names (cb_ICType or ictype).");
     const auto item = engineer::findOptionItem(*list, arguments[1]);
     if (!item)
-        return userError("\"" + arguments[1] + "\" is no item of " + std::string(list->control) + ": expected " +
-                         quotedItems(*list) + ".");
+        return userError("\"" + arguments[1] + "\" is no item of " + std::string(list->control) +
+                         ": expected " + quotedItems(*list) + ".");
     return Action{[list, item = *item](Session& session) {
         const auto mouse = readMouseData(session);
         if (!mouse)
@@ -83,7 +83,8 @@ Result<Action> parseOption(Arguments arguments)
         if (!change)
             return failed(session, change.error());
         return sendWrites(session, change->writes,
-                          std::string(list->control) + " is now \"" + std::string(list->itemText(item)) + "\".");
+                          std::string(list->control) + " is now \"" + std::string(list->itemText(item)) +
+                              "\".");
     }};
 }
 
@@ -93,8 +94,9 @@ Result<Action> parseSensorRegister(Arguments arguments)
         return wrongArgumentCount("sensor-reg NAME HEX");
     const engineer::ByteRegister* reg = engineer::findByteRegister(arguments[0]);
     if (!reg)
-        return userError("Unknown register \"" + arguments[0] +
-                         "\": expected a sensor register (Avg_lb_lq .. Misc_G8CorBit) or LEDInit0, LEDInit1.");
+        return userError(
+            "Unknown register \"" + arguments[0] +
+            "\": expected a sensor register (Avg_lb_lq .. Misc_G8CorBit) or LEDInit0, LEDInit1.");
     const auto value = parseNumber("0x" + arguments[1], 0xFFFF);
     if (!value || arguments[1].empty() || arguments[1].size() > 4)
         return userError("Invalid value \"" + arguments[1] + "\": expected 1 to 4 hexadecimal digits.");
@@ -158,7 +160,8 @@ Result<Action> parseNumbers(Arguments arguments)
             engineer::setIdentityNumbers(mouse->dataBuf, mouse->staged, vendor, product);
         if (!session.protocol().BlockWrite(config::identityAddress(mouse->kind), change.staged))
             return refused(session, "the block write of the Extended section");
-        session.out << "Vendor number " << int{change.vendor} << ", product number " << int{change.product} << ".\n";
+        session.out << "Vendor number " << int{change.vendor} << ", product number " << int{change.product}
+                    << ".\n";
         return kExitOk;
     }};
 }
@@ -185,12 +188,19 @@ std::vector<CommandSpec> engineerCommands()
          "option [NAME VALUE]",
          "an option list of the engineer page takes item VALUE (alone: the lists)",
          parseOption},
-        {{"sensor-reg"}, "sensor-reg NAME HEX", "a sensor register or LED init byte (above FF sent as FF)",
+        {{"sensor-reg"},
+         "sensor-reg NAME HEX",
+         "a sensor register or LED init byte (above FF sent as FF)",
          parseSensorRegister},
         {{"usb-id"}, "usb-id VID PID", "USB vendor and product id, 4 hex digits each", parseUsbId},
         {{"usb-string"}, "usb-string TEXT", "USB product string, at most 16 characters", parseUsbString},
-        {{"xdata", "changed"}, "xdata changed", "the engineer page's \"Changed XData\" writes", parseChangedXData},
-        {{"numbers"}, "numbers VENDOR PRODUCT", "vendor and product numbers 0..255 (above taken as 255)",
+        {{"xdata", "changed"},
+         "xdata changed",
+         "the engineer page's \"Changed XData\" writes",
+         parseChangedXData},
+        {{"numbers"},
+         "numbers VENDOR PRODUCT",
+         "vendor and product numbers 0..255 (above taken as 255)",
          parseNumbers},
     };
 }

@@ -32,16 +32,17 @@ struct GroupPlace
     const char* name;
     const char* caption;
     QRect rect;
-    int labelWidth; // of the option rows
 };
 // The Option groups: three columns, then the sensor registers below them across the width.
 constexpr GroupPlace kOptionGroups[] = {
-    {"gbOption0", "Option 0 (0x70E0)", {8, 4, 310, groupHeight(2)}, 120},
-    {"gbOption4", "Option 4 (0x70E4)", {8, 4 + groupHeight(2) + 4, 310, groupHeight(5)}, 120},
-    {"gbOption5", "Option 5 (0x70E5)", {326, 4, 310, groupHeight(3)}, 120},
-    {"gbOption7", "Option 7 (0x70E7)", {326, 4 + groupHeight(3) + 4, 310, groupHeight(4)}, 120},
-    {"gbOption6", "Option 6 (0x70E6)", {644, 4, 328, groupHeight(7)}, 120},
+    {"gbOption0", "Option 0 (0x70E0)", {8, 4, 310, groupHeight(2)}},
+    {"gbOption4", "Option 4 (0x70E4)", {8, 4 + groupHeight(2) + 4, 310, groupHeight(5)}},
+    {"gbOption5", "Option 5 (0x70E5)", {326, 4, 310, groupHeight(3)}},
+    {"gbOption7", "Option 7 (0x70E7)", {326, 4 + groupHeight(3) + 4, 310, groupHeight(4)}},
+    {"gbOption6", "Option 6 (0x70E6)", {644, 4, 328, groupHeight(7)}},
 };
+constexpr int kOptionLabelWidth = 120;
+constexpr int kOptionBoxWidth = 168;
 constexpr int kOptionsBottom = 4 + groupHeight(2) + 4 + groupHeight(5);
 static_assert(kOptionsBottom >= 4 + groupHeight(7), "the first column is the tallest");
 
@@ -66,8 +67,14 @@ struct TermCaption
     int term;
 };
 constexpr TermCaption kTermCaptions[] = {
-    {"lbl_SensorRotation", 127}, {"lbl_VendorID", 128}, {"lbl_ProductID", 129}, {"gbUSBDesc", 52},
-    {"lbl_VID", 53},             {"lbl_Hex1", 54},      {"lbl_PID", 55},        {"lbl_Hex2", 56},
+    {"lbl_SensorRotation", 127},
+    {"lbl_VendorID", 128},
+    {"lbl_ProductID", 129},
+    {"gbUSBDesc", 52},
+    {"lbl_VID", 53},
+    {"lbl_Hex1", 54},
+    {"lbl_PID", 55},
+    {"lbl_Hex2", 56},
     {"lbl_USBDesc", 57},
 };
 
@@ -79,17 +86,19 @@ struct GroupHint
 };
 const GroupHint kHints[] = {
     {"gbOption0",
-     {"Option byte 0: the controller's IC type and the sensor enhancement.", "选项0：主控IC类型与传感器增强。",
-      "選項0：主控IC類型與感測器增強。"}},
+     {"Option byte 0: the controller's IC type and the sensor enhancement.",
+      "选项0：主控IC类型与传感器增强。", "選項0：主控IC類型與感測器增強。"}},
     {"gbOption4",
      {"Option byte 4: LED package, key matrix, CPI indication, CPI set and starting level.",
-      "选项4：LED封装、按键矩阵、CPI指示、CPI组与起始档位。", "選項4：LED封裝、按鍵矩陣、CPI指示、CPI組與起始檔位。"}},
+      "选项4：LED封装、按键矩阵、CPI指示、CPI组与起始档位。",
+      "選項4：LED封裝、按鍵矩陣、CPI指示、CPI組與起始檔位。"}},
     {"gbOption5",
-     {"Option byte 5: CPI pre-scale and the fire key's count and frequency.", "选项5：CPI预分频、连发键次数与频率。",
-      "選項5：CPI預分頻、連發鍵次數與頻率。"}},
+     {"Option byte 5: CPI pre-scale and the fire key's count and frequency.",
+      "选项5：CPI预分频、连发键次数与频率。", "選項5：CPI預分頻、連發鍵次數與頻率。"}},
     {"gbOption6",
      {"Option byte 6: LED drive, sensor sleep, USB clock recovery and combo key time.",
-      "选项6：LED驱动方式、传感器休眠、USB时钟恢复与组合键时间。", "選項6：LED驅動方式、感測器休眠、USB時鐘恢復與組合鍵時間。"}},
+      "选项6：LED驱动方式、传感器休眠、USB时钟恢复与组合键时间。",
+      "選項6：LED驅動方式、感測器休眠、USB時鐘恢復與組合鍵時間。"}},
     {"gbOption7",
      {"Option byte 7: EFT protection and the profile LED's behaviour.", "选项7：EFT防护与模式指示灯行为。",
       "選項7：EFT防護與模式指示燈行為。"}},
@@ -100,8 +109,8 @@ const GroupHint kHints[] = {
      {"Reads or writes one byte of the controller's data memory at a hexadecimal address.",
       "按16进制地址读写主控数据存储器的一个字节。", "按16進位位址讀寫主控資料記憶體的一個位元組。"}},
     {"gb_LEDInit",
-     {"LED initial values in hexadecimal; a value above FF is sent as FF.", "LED初始值（16进制），大于FF按FF写入。",
-      "LED初始值（16進位），大於FF按FF寫入。"}},
+     {"LED initial values in hexadecimal; a value above FF is sent as FF.",
+      "LED初始值（16进制），大于FF按FF写入。", "LED初始值（16進位），大於FF按FF寫入。"}},
     {"gbUSBDesc",
      {"USB vendor id and product id (4 hexadecimal digits each) and product name; they take effect when the "
       "mouse is plugged in again.",
@@ -147,7 +156,8 @@ void showKeyRowsTenToTwelve(MainWindow& window, bool shown)
     for (int profile = 1; profile <= config::kProfileCount; ++profile)
         for (int button = 10; button <= config::kButtonCount; ++button)
             for (const char* prefix : {"lbl_Key", "btn_Key"})
-                if (QWidget* control = window.control(QStringLiteral("%1%2%3").arg(prefix).arg(profile).arg(button)))
+                if (QWidget* control =
+                        window.control(QStringLiteral("%1%2%3").arg(prefix).arg(profile).arg(button)))
                     control->setVisible(shown);
 }
 constexpr int kRgbPackageItem = 1;
@@ -178,19 +188,18 @@ void RawSettingsView::build(MainWindow& window)
         setGroupHint(window, window.control(QLatin1String(hint.group)), hint.texts);
 }
 
-QComboBox* RawSettingsView::buildOptionRow(MainWindow& window, QWidget* group, const OptionList& list,
-                                           QPoint at, int labelWidth)
+void RawSettingsView::buildOptionRow(MainWindow& window, QWidget* parent, const OptionList& list, QRect label,
+                                     int boxWidth)
 {
     const QString name = qs(list.control);
-    addLabel(group, QStringLiteral("lbl_") + name.mid(3), qs(list.caption), {at, QSize(labelWidth, kRowHeight)});
-    auto* box = new QComboBox(group);
+    addLabel(parent, QStringLiteral("lbl_") + name.mid(3), qs(list.caption), label);
+    auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (int item = 0; item < list.itemCount; ++item)
         box->addItem(qs(list.itemText(item)));
-    box->setGeometry(at.x() + labelWidth + 4, at.y(), 168, kRowHeight);
+    box->setGeometry(label.right() + 4, label.y(), boxWidth, kRowHeight);
     QObject::connect(box, &QComboBox::activated, box,
                      [this, &window, &list](int item) { optionChosen(window, list, item); });
-    return box;
 }
 
 void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
@@ -200,7 +209,7 @@ void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
         int row = 0;
         for (const OptionList& list : optionLists())
             if (list.group == place.name)
-                buildOptionRow(window, group, list, rowRect(8, row++, 0).topLeft(), place.labelWidth);
+                buildOptionRow(window, group, list, rowRect(8, row++, kOptionLabelWidth), kOptionBoxWidth);
     }
 
     // The 31 sensor registers column by column; the LED init bytes have their own group.
@@ -211,15 +220,15 @@ void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
     for (const ByteRegister& reg : byteRegisters()) {
         const bool led = reg.offset >= kLedInit0Offset;
         QWidget* group = led ? static_cast<QWidget*>(ledInit) : sensors;
-        const QRect labelRect = led ? rowRect(8 + (reg.offset - kLedInit0Offset) * 170, 0, 80)
-                                    : rowRect(8 + index / kSensorRows * columnWidth, index % kSensorRows,
-                                              kSensorLabelWidth);
+        const QRect labelRect =
+            led ? rowRect(8 + (reg.offset - kLedInit0Offset) * 170, 0, 80)
+                : rowRect(8 + index / kSensorRows * columnWidth, index % kSensorRows, kSensorLabelWidth);
         addLabel(group, QStringLiteral("lbl_") + qs(reg.control).mid(4), qs(reg.caption), labelRect);
         // LED Init0 takes up to 4 digits (any value above FF is sent as FF).
         const int digits = reg.offset == kLedInit0Offset ? 4 : 2;
-        auto* edit = addEdit<THexEdit>(group, qs(reg.control), digits,
-                                       {labelRect.right() + 4, labelRect.y(),
-                                        digits == 4 ? kLongEditWidth : kHexEditWidth, kRowHeight});
+        auto* edit = addEdit<THexEdit>(
+            group, qs(reg.control), digits,
+            {labelRect.right() + 4, labelRect.y(), digits == 4 ? kLongEditWidth : kHexEditWidth, kRowHeight});
         QObject::connect(edit, &QLineEdit::textChanged, edit,
                          [this, &window, &reg, edit] { registerTyped(window, reg, edit); });
         if (!led)
@@ -228,11 +237,12 @@ void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
 
     QGroupBox* xData = addGroup(sheet, "gbXData", QStringLiteral("XData"), kXDataGroup);
     addLabel(xData, QStringLiteral("lbl_XDataAddr"), QStringLiteral("XData Address:"), rowRect(8, 0, 96));
-    m_xDataAddress = addEdit<THexEdit>(xData, QStringLiteral("edt_XDataAddr"), 4,
-                                       rowRect(108, 0, kLongEditWidth));
+    m_xDataAddress =
+        addEdit<THexEdit>(xData, QStringLiteral("edt_XDataAddr"), 4, rowRect(108, 0, kLongEditWidth));
     m_xDataAddress->setValue(kDefaultXDataAddress);
     addLabel(xData, QStringLiteral("lbl_XDataValue"), QStringLiteral("XData Value:"), rowRect(170, 0, 84));
-    m_xDataValue = addEdit<THexEdit>(xData, QStringLiteral("edt_XDataValue"), 2, rowRect(258, 0, kHexEditWidth));
+    m_xDataValue =
+        addEdit<THexEdit>(xData, QStringLiteral("edt_XDataValue"), 2, rowRect(258, 0, kHexEditWidth));
     auto* read = new QPushButton(QStringLiteral("Read"), xData);
     read->setObjectName(QStringLiteral("btn_XDataRead"));
     read->setGeometry(306, kGroupTop - 2, 76, kRowHeight + 4);
@@ -258,17 +268,11 @@ void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
 void RawSettingsView::buildIdentity(MainWindow& window, QWidget* sheet)
 {
     const QPoint origin = kOperatorIdentityArea.topLeft();
-    auto place = [origin](int x, int y, int width) { return QRect(origin.x() + x, origin.y() + y, width, kRowHeight); };
+    auto place = [origin](int x, int y, int width) {
+        return QRect(origin.x() + x, origin.y() + y, width, kRowHeight);
+    };
 
-    addLabel(sheet, QStringLiteral("lbl_SensorRotation"), {}, place(0, 0, 120));
-    auto* rotation = new QComboBox(sheet);
-    rotation->setObjectName(QStringLiteral("cb_SensorRotation"));
-    const OptionList& rotationList = *findOptionList("cb_SensorRotation");
-    for (int item = 0; item < rotationList.itemCount; ++item)
-        rotation->addItem(qs(rotationList.itemText(item)));
-    rotation->setGeometry(place(124, 0, 90));
-    QObject::connect(rotation, &QComboBox::activated, rotation,
-                     [this, &window, &rotationList](int item) { optionChosen(window, rotationList, item); });
+    buildOptionRow(window, sheet, *findOptionList("cb_SensorRotation"), place(0, 0, 120), 90);
 
     addLabel(sheet, QStringLiteral("lbl_VendorID"), {}, place(0, 28, 100));
     m_vendorNumber = addEdit<TIntEdit>(sheet, QStringLiteral("edt_VendorID"), 3, place(104, 28, 40));
@@ -277,8 +281,9 @@ void RawSettingsView::buildIdentity(MainWindow& window, QWidget* sheet)
     for (NumberEdit* edit : {m_vendorNumber, m_productNumber})
         QObject::connect(edit, &QLineEdit::textChanged, edit, [this, &window] { numbersTyped(window); });
 
-    QGroupBox* usb = addGroup(sheet, "gbUSBDesc", {}, {origin.x(), origin.y() + 56, kOperatorIdentityArea.width(),
-                                                        groupHeight(3) + 8});
+    QGroupBox* usb =
+        addGroup(sheet, "gbUSBDesc", {},
+                 {origin.x(), origin.y() + 56, kOperatorIdentityArea.width(), groupHeight(3) + 8});
     struct IdRow
     {
         UsbId id;
@@ -291,8 +296,9 @@ void RawSettingsView::buildIdentity(MainWindow& window, QWidget* sheet)
         auto* edit = addEdit<THexEdit>(usb, QStringLiteral("edt_") + QLatin1String(suffix),
                                        static_cast<int>(kUsbIdDigits), rowRect(132, row, kLongEditWidth));
         addLabel(usb, QStringLiteral("lbl_Hex%1").arg(row + 1), {}, rowRect(188, row, 100));
-        QObject::connect(edit, &QLineEdit::textChanged, edit,
-                         [this, &window, id = idRow.id](const QString& text) { usbIdTyped(window, id, text); });
+        QObject::connect(
+            edit, &QLineEdit::textChanged, edit,
+            [this, &window, id = idRow.id](const QString& text) { usbIdTyped(window, id, text); });
     }
     addLabel(usb, QStringLiteral("lbl_USBDesc"), {}, rowRect(8, 2, 120));
     auto* text = new QLineEdit(usb);
@@ -406,9 +412,10 @@ void RawSettingsView::numbersTyped(MainWindow& window)
     shell::ShellState& state = window.state();
     if (state.refreshing)
         return;
-    const IdentityChange change =
-        setIdentityNumbers(state.config.dataBuf, state.stagedExtended, m_vendorNumber->value(), m_productNumber->value());
-    for (const auto& [edit, value] : {std::pair{m_vendorNumber, change.vendor}, std::pair{m_productNumber, change.product}})
+    const IdentityChange change = setIdentityNumbers(state.config.dataBuf, state.stagedExtended,
+                                                     m_vendorNumber->value(), m_productNumber->value());
+    for (const auto& [edit, value] :
+         {std::pair{m_vendorNumber, change.vendor}, std::pair{m_productNumber, change.product}})
         if (edit->value() > kMaxIdentityNumber) {
             const QSignalBlocker quiet(edit);
             edit->setText(QString::number(value));

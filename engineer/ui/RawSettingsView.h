@@ -6,10 +6,9 @@
 #include "app/ui/PageModule.h"
 #include "engineer/RawSettings.h"
 
-#include <QPoint>
+#include <QRect>
 #include <QString>
 
-class QComboBox;
 class QWidget;
 
 namespace tarvik::engineer::ui {
@@ -26,8 +25,10 @@ public:
 private:
     void buildEngineerTab(tarvik::ui::MainWindow& window, QWidget* sheet);
     void buildIdentity(tarvik::ui::MainWindow& window, QWidget* sheet);
-    QComboBox* buildOptionRow(tarvik::ui::MainWindow& window, QWidget* group, const OptionList& list,
-                              QPoint at, int labelWidth);
+    // A caption and its list: the label at `label` (its caption replaced by a term where one is
+    // given), the list right of it.
+    void buildOptionRow(tarvik::ui::MainWindow& window, QWidget* parent, const OptionList& list, QRect label,
+                        int boxWidth);
 
     void optionChosen(tarvik::ui::MainWindow& window, const OptionList& list, int item);
     void registerTyped(tarvik::ui::MainWindow& window, const ByteRegister& reg, NumberEdit* edit);

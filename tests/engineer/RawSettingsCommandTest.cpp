@@ -30,10 +30,10 @@ protected:
 TEST_F(EngineerCommand, UsbIdentityGoesAsThePageSendsIt)
 {
     ASSERT_EQ(run({"usb-string", "GameMouse"}).code, 0);
-    EXPECT_EQ(registerWrites(),
-              (std::vector<std::string>{registerWrite(111, {'G', 'a', 'm'}), registerWrite(114, {'e', 'M', 'o'}),
-                                        registerWrite(117, {'u', 's', 'e'}), registerWrite(120, {0, 0, 0}),
-                                        registerWrite(123, {0, 0, 0}), registerWrite(126, {0})}));
+    EXPECT_EQ(registerWrites(), (std::vector<std::string>{
+                                    registerWrite(111, {'G', 'a', 'm'}), registerWrite(114, {'e', 'M', 'o'}),
+                                    registerWrite(117, {'u', 's', 'e'}), registerWrite(120, {0, 0, 0}),
+                                    registerWrite(123, {0, 0, 0}), registerWrite(126, {0})}));
     const std::vector<std::uint8_t> mouse = memory();
     EXPECT_EQ(std::string(mouse.begin() + 111, mouse.begin() + 120), "GameMouse");
 

@@ -33,8 +33,7 @@ TEST(RawSettings, EveryOptionItemRoundTripsThroughItsBits)
                 }
             }
             EXPECT_EQ(change->dataBuf[field.offset] & ~mask & 0xFF, before[field.offset] & ~mask & 0xFF);
-            EXPECT_EQ(change->writes,
-                      (RegisterWrites{{field.offset, {change->dataBuf[field.offset]}}}))
+            EXPECT_EQ(change->writes, (RegisterWrites{{field.offset, {change->dataBuf[field.offset]}}}))
                 << list.control;
         }
         for (unsigned value = 0; value < field.valueCount(); ++value) {

@@ -122,7 +122,8 @@ TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)
     memory[191] = config::ComputeCheckByte(memory.subspan(164, 28));
     memory[484] = 77;
     memory[485] = 78;
-    const config::DataBuf dataBuf = config::dataBufOf({config::StorageKind::I2C, {memory.begin(), memory.end()}});
+    const config::DataBuf dataBuf =
+        config::dataBufOf({config::StorageKind::I2C, {memory.begin(), memory.end()}});
     window->Btn_Read();
     windowtest::runUntil([this] { return !window->state().refreshing; });
     // No write of any kind: data memory, register or block.
@@ -141,7 +142,8 @@ TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)
     EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_CPISet"))->currentIndex(),
               engineer::optionItem(*engineer::findOptionList("cb_CPISet"), dataBuf));
     // The LED type brings its own package and key matrix items.
-    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_Package"))->currentText(), QStringLiteral("V-Urad LED"));
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_Package"))->currentText(),
+              QStringLiteral("V-Urad LED"));
     EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_KbdType"))->currentText(), QStringLiteral("IO"));
 }
 
@@ -178,8 +180,9 @@ TEST_F(RawSettingsWindowTest, UsbStringGoesInSixWritesZeroFilled)
     std::vector<std::string> writes = registerWrites();
     ASSERT_GE(writes.size(), 6u);
     const std::vector<std::string> gameMouse = {
-        registerWrite(111, {'G', 'a', 'm'}), registerWrite(114, {'e', 'M', 'o'}), registerWrite(117, {'u', 's', 'e'}),
-        registerWrite(120, {0, 0, 0}),       registerWrite(123, {0, 0, 0}),       registerWrite(126, {0})};
+        registerWrite(111, {'G', 'a', 'm'}), registerWrite(114, {'e', 'M', 'o'}),
+        registerWrite(117, {'u', 's', 'e'}), registerWrite(120, {0, 0, 0}),
+        registerWrite(123, {0, 0, 0}),       registerWrite(126, {0})};
     EXPECT_EQ(std::vector<std::string>(writes.end() - 6, writes.end()), gameMouse);
     EXPECT_EQ(config::productString(window->state().config.dataBuf), "GameMouse");
 
@@ -204,7 +207,8 @@ TEST_F(RawSettingsWindowTest, VendorNumberAboveTwoFiftyFiveIsSentAsTwoFiftyFive)
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(std::ranges::find(sent, hexBytes(device::blockWriteReport(484, 12))), sent.end());
     EXPECT_EQ(memory()[484], 255);
-    EXPECT_EQ(memory()[485], window->control<engineer::ui::NumberEdit>(QStringLiteral("edt_ProductID"))->value());
+    EXPECT_EQ(memory()[485],
+              window->control<engineer::ui::NumberEdit>(QStringLiteral("edt_ProductID"))->value());
     EXPECT_TRUE(std::equal(extendedBefore.begin() + 2, extendedBefore.end(), memory().begin() + 486));
     EXPECT_TRUE(registerWrites().empty());
 }
@@ -253,7 +257,8 @@ TEST_F(RawSettingsWindowTest, OptionListChoiceSendsItsByte)
     package->setCurrentIndex(1);
     trace.clear();
     QTest::keyClick(package, Qt::Key_Up); // "V-Urad LED"
-    EXPECT_EQ(registerWrites(), std::vector<std::string>{registerWrite(5, {static_cast<std::uint8_t>(expected & 0x7F)})});
+    EXPECT_EQ(registerWrites(),
+              std::vector<std::string>{registerWrite(5, {static_cast<std::uint8_t>(expected & 0x7F)})});
     EXPECT_EQ(window->state().packageItem, 0);
     EXPECT_TRUE(row->isHidden());
     QTest::keyClick(package, Qt::Key_Down); // "RGB LED"
@@ -294,9 +299,13 @@ TEST_F(RawSettingsWindowTest, GroupsShowTheirHintsAndTermCaptions)
               QString::fromUtf8(window->engineerTerms().EngineerTerm(129).data()));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(window->control(QStringLiteral("gbUSBDesc")), &enter);
-    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))->text().startsWith(QStringLiteral("USB vendor id")));
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))
+                    ->text()
+                    .startsWith(QStringLiteral("USB vendor id")));
     QApplication::sendEvent(window->control(QStringLiteral("gbSensorLiftOff")), &enter);
-    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))->text().startsWith(QStringLiteral("Sensor registers")));
+    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))
+                    ->text()
+                    .startsWith(QStringLiteral("Sensor registers")));
 }
 
 } // namespace
