@@ -6,6 +6,7 @@
 #include "engineer/ui/EngineerPageView.h"
 #include "engineer/ui/EngineerTopRow.h"
 #include "engineer/ui/OperatorKeysView.h"
+#include "engineer/ui/RawSettingsView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -34,6 +35,7 @@ void addPageModules(MainWindow& window)
     window.addModule(std::make_unique<engineer::ui::EngineerPageView>());
     window.addModule(std::make_unique<engineer::ui::EngineerTopRow>());
     window.addModule(std::make_unique<engineer::ui::OperatorKeysView>(keys, advanced));
+    window.addModule(std::make_unique<engineer::ui::RawSettingsView>());
 }
 
 } // namespace tarvik::ui

@@ -560,7 +560,8 @@ const std::vector<CommandSpec>& commands()
     static const std::vector<CommandSpec> table = [] {
         std::vector<CommandSpec> all;
         for (auto* part : {&coreCommands, &buttonsCommands, &sensorCommands, &pointerCommands, &ledCommands,
-                           &macroCommands, &fireCommands, &patchCommands, &doctorCommands}) {
+                           &macroCommands, &fireCommands, &patchCommands, &doctorCommands,
+                           &engineerCommands}) {
             auto commands = part();
             all.insert(all.end(), std::make_move_iterator(commands.begin()),
                        std::make_move_iterator(commands.end()));

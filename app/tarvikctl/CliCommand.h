@@ -83,5 +83,6 @@ std::vector<CommandSpec> sensorCommands();  // CPI levels, report rate, rapid-fi
 std::vector<CommandSpec> pointerCommands(); // the PC's pointer settings
 std::vector<CommandSpec> doctorCommands();  // why the mouse cannot be used here
 std::vector<CommandSpec> fireCommands();    // gun presets and their fire macros
+std::vector<CommandSpec> engineerCommands(); // the engineer page's raw settings
 
 } // namespace tarvik::cli

@@ -1,0 +1,51 @@
+#pragma once
+// The engineer page's raw settings: on `ts_Engineer` the Option groups, the sensor registers, the
+// XData peek and poke and the LED init bytes; on `ts_Operator` the sensor rotation, the vendor and
+// product numbers and the USB identity (`gbUSBDesc`). Each edit is sent at once through the logic
+// of engineer/RawSettings.h.
+#include "app/ui/PageModule.h"
+#include "engineer/RawSettings.h"
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace tarvik::engineer::ui {
+
+class NumberEdit;
+
+class RawSettingsView final : public tarvik::ui::PageModule
+{
+public:
+    void build(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::MainWindow& window) override;
+    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+
+private:
+    void buildEngineerTab(tarvik::ui::MainWindow& window, QWidget* sheet);
+    void buildIdentity(tarvik::ui::MainWindow& window, QWidget* sheet);
+    // A caption and its list: the label at `label` (its caption replaced by a term where one is
+    // given), the list right of it.
+    void buildOptionRow(tarvik::ui::MainWindow& window, QWidget* parent, const OptionList& list, QRect label,
+                        int boxWidth);
+
+    void optionChosen(tarvik::ui::MainWindow& window, const OptionList& list, int item);
+    void registerTyped(tarvik::ui::MainWindow& window, const ByteRegister& reg, NumberEdit* edit);
+    void usbIdTyped(tarvik::ui::MainWindow& window, UsbId id, const QString& text);
+    void usbStringTyped(tarvik::ui::MainWindow& window, const QString& text);
+    void numbersTyped(tarvik::ui::MainWindow& window);
+    void xDataRead(tarvik::ui::MainWindow& window);
+    void xDataWrite(tarvik::ui::MainWindow& window);
+    void changeXData(tarvik::ui::MainWindow& window);
+
+    // Stores the change's `DataBuf` and sends its writes; nothing while the screen is being filled.
+    void apply(tarvik::ui::MainWindow& window, const RawChange& change);
+
+    NumberEdit* m_vendorNumber = nullptr;
+    NumberEdit* m_productNumber = nullptr;
+    NumberEdit* m_xDataAddress = nullptr;
+    NumberEdit* m_xDataValue = nullptr;
+};
+
+} // namespace tarvik::engineer::ui
