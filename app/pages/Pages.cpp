@@ -4,6 +4,7 @@
 #include "buttons/ui/KeyPageView.h"
 #include "device/ui/UpdatePageView.h"
 #include "engineer/ui/EngineerPageView.h"
+#include "engineer/ui/GunTabView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -21,12 +22,17 @@ void addPageModules(MainWindow& window)
     keyPage->onFireMacro = [gun = gunPage.get()](MainWindow& shown, int button) { gun->open(shown, button); };
     window.addModule(std::move(keyPage));
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
-    window.addModule(std::make_unique<macros::ui::MacroPageView>());
+    auto macroPage = std::make_unique<macros::ui::MacroPageView>();
+    auto gunTab = std::make_unique<engineer::ui::GunTabView>();
+    // The engineer page's macro import hands over to the macro page, which owns the device macros.
+    gunTab->onImportBaseMacro = [macros = macroPage.get()] { macros->importBaseMacro(); };
+    window.addModule(std::move(macroPage));
     window.addModule(std::make_unique<device::ui::UpdatePageView>());
     window.addModule(std::make_unique<sensor::ui::AdvancedPageView>());
     window.addModule(std::move(gunPage));
     // The engineer page's tabs first: its other views fill them.
     window.addModule(std::make_unique<engineer::ui::EngineerPageView>());
+    window.addModule(std::move(gunTab));
 }
 
 } // namespace tarvik::ui
