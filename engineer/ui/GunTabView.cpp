@@ -6,6 +6,7 @@
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "buttons/ui/ButtonMenuView.h"
+#include "buttons/ui/KeyCaptureDialog.h"
 #include "common/Files.h"
 #include "config/ConfigTransfer.h"
 #include "engineer/EditRules.h"
@@ -205,16 +206,16 @@ void GunTabView::build(MainWindow& window)
     QGroupBox* sos = addGroup(window, tab, "gbSOS", kSosGroup, kSosHint);
     m_scriptNames = new QListWidget(sos);
     m_scriptNames->setObjectName(QStringLiteral("LB_ScriptName"));
-    m_scriptNames->setGeometry(8, kFirstRow, 140, 230);
+    m_scriptNames->setGeometry(8, kFirstRow, 140, 262);
     QObject::connect(m_scriptNames, &QListWidget::itemClicked, page,
                      [this, &window](QListWidgetItem* item) { LB_ScriptNameClick(window, m_scriptNames->row(item)); });
     auto* add = new QPushButton(sos);
     add->setObjectName(QStringLiteral("btn_AddScript"));
-    add->setGeometry(8, kFirstRow + 236, 68, 26);
+    add->setGeometry(160, kFirstRow + 236, 120, 26);
     QObject::connect(add, &QPushButton::clicked, page, [this, &window] { btn_AddScriptClick(window); });
     auto* del = new QPushButton(sos);
     del->setObjectName(QStringLiteral("btn_DelScript"));
-    del->setGeometry(80, kFirstRow + 236, 68, 26);
+    del->setGeometry(288, kFirstRow + 236, 120, 26);
     QObject::connect(del, &QPushButton::clicked, page, [this, &window] { btn_DelScriptClick(window); });
     // The settings a new gun key is built from: type, then keep-left, start slot and count, or colour.
     struct Setting
@@ -300,6 +301,10 @@ void GunTabView::build(MainWindow& window)
                      [this, &window](int tag) { KeyStatusOnClick(window, tag); });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::scriptChosen, page,
                      [this, &window](int row) { LB_ScriptClick(window, row); });
+    QObject::connect(m_menu, &buttons::ui::ButtonMenuView::macroChosen, page,
+                     [this, &window](int index) { LB_NameClick(window, index); });
+    QObject::connect(m_menu, &buttons::ui::ButtonMenuView::assemblyChosen, page,
+                     [this, &window] { Key_AssemblyClick(window); });
     showGunKeys(window, 1);
 }
 
@@ -345,6 +350,10 @@ void GunTabView::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
         const config::StorageKind kind =
             state.deviceStorageKind.value_or(state.storageKind.value_or(config::StorageKind::I2C));
         m_macros = macros::buttonMacros(macros::DeviceMacros::fromPieces(kind, state.config.pieces));
+        QStringList names;
+        for (const buttons::DeviceMacro& macro : m_macros)
+            names << QString::fromStdString(macro.name);
+        m_menu->setMacroNames(names);
         showComboSlots(window);
         showComboBits(window);
     } else if (step == RefreshStep::EngineerKeyViews) {
@@ -490,6 +499,29 @@ void GunTabView::LB_ScriptClick(MainWindow& window, int row)
         return;
     }
     storeSlot(window, *choice);
+}
+
+void GunTabView::LB_NameClick(MainWindow& window, int index)
+{
+    window.HideAllMenu();
+    auto choice = buttons::macroChoice(m_macros, static_cast<std::size_t>(std::max(0, index)));
+    if (!choice) {
+        window.showMessage(QString::fromStdString(choice.error().message));
+        return;
+    }
+    storeSlot(window, *choice);
+}
+
+void GunTabView::Key_AssemblyClick(MainWindow& window)
+{
+    window.HideAllMenu();
+    auto* dialog = new buttons::ui::KeyCaptureWindow(&window, window.layout(), window.language());
+    QObject::connect(dialog, &buttons::ui::KeyCaptureWindow::confirmed, window.page(shell::Page::Engineer),
+                     [this, &window](const QString& text, const config::ButtonCode& code) {
+                         storeSlot(window, buttons::capturedChoice(text.toStdString(), code));
+                     });
+    dialog->show();
+    dialog->activateWindow();
 }
 
 void GunTabView::storeSlot(MainWindow& window, const buttons::ButtonChoice& choice)

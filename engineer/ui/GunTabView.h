@@ -34,6 +34,9 @@ public:
     // A menu entry with a code, or an item of `LB_Script`, for the slot the menu was opened at.
     void KeyStatusOnClick(tarvik::ui::MainWindow& window, int tag);
     void LB_ScriptClick(tarvik::ui::MainWindow& window, int row);
+    // An item of the device macro list `LB_Name`, and "User-defined" (the key capture dialog).
+    void LB_NameClick(tarvik::ui::MainWindow& window, int index);
+    void Key_AssemblyClick(tarvik::ui::MainWindow& window);
     // `TLRefreshComboEn`: a choice in one of the combo-bit lists.
     void TLRefreshComboEn(tarvik::ui::MainWindow& window);
     // `btn_AddScript`, `btn_DelScript`, a row of `LB_ScriptName`, `cb_SOSType`.
