@@ -248,11 +248,19 @@ TEST_F(GunTabWindowTest, EngineerAndKeyPageShowTheSameComboState)
     control<QPushButton>(QStringLiteral("Btn_Main_6"))->click();
     EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_ComboKey2"))), QStringLiteral("CbS_D"));
 
-    // Key page -> engineer page: switch 2 on again sets slot 4 and the middle key's bit.
+    // Key page -> engineer page: switch 2 on again sets slot 4 (its action ending in the engineer
+    // page's offset) and the middle key's bit.
+    auto* offset = control<QLineEdit>(QStringLiteral("edt_OffSet"));
+    offset->setText(QStringLiteral("30"));
+    emit offset->textEdited(offset->text());
     windowtest::clickLabel(*window, QStringLiteral("IB_ComboKey2"));
+    const auto memory = sim.mouse().memory();
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 139, memory.begin() + 143),
+              (std::vector<std::uint8_t>{0x07, 0xD1, 0xF0, 0x30}));
     windowtest::clickLabel(*window, QStringLiteral("Btn_Engineer_1"));
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cb_MidCom"))->currentText(), QStringLiteral("0x08"));
     EXPECT_EQ(control<QPushButton>(QStringLiteral("btn_ComboKey004"))->text(), window->text("Str252"));
+    EXPECT_EQ(offset->text(), QStringLiteral("30"));
 }
 
 TEST_F(GunTabWindowTest, GunOffsetIsCorrectedSentAndShownOnTheGunPage)
