@@ -11,6 +11,8 @@
 #include <iterator>
 #include <regex>
 
+#include <unistd.h>
+
 namespace tarvik::cli {
 namespace {
 
@@ -20,7 +22,8 @@ protected:
     void SetUp() override
     {
         m_folder = std::filesystem::path(::testing::TempDir()) /
-                   ("combo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("combo-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
         ::setenv("TARVIK_TRACE", trace().c_str(), 1);
         ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
