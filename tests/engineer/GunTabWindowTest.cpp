@@ -310,6 +310,20 @@ TEST_F(GunTabWindowTest, ImportButtonsAreGatedAndTheGunImportWritesTheFireBlock)
     EXPECT_TRUE(window->devTimer().isActive());
     EXPECT_TRUE(messages.empty());
 
+    // The macro import hands the file to the macro page: the "I2C" macro area in its two halves.
+    const auto areaFile = m_folder / "macros.bin";
+    std::ofstream(areaFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(memory.data() + 496), 512);
+    setSmallDialogHook(
+        [areaFile](const QString&) { return std::optional(QString::fromStdString(areaFile.string())); });
+    trace.clear();
+    control<QPushButton>(QStringLiteral("Btn_ImportBaseMacro"))->click();
+    std::vector<std::string> blockWrites;
+    for (const std::string& report : trace.sent())
+        if (report.rfind("40 07", 0) == 0)
+            blockWrites.push_back(report);
+    EXPECT_EQ(blockWrites, (std::vector<std::string>{"40 07 01 F0 01 00 00 00", "40 07 02 F0 01 00 00 00"}));
+
     // The operator's lock hides them again.
     QTest::mouseDClick(window->control(QStringLiteral("Img_Base_1")), Qt::LeftButton);
     for (const char* name : {"Btn_ImportBaseMacro", "Btn_ImportGunMacro"})
