@@ -141,6 +141,24 @@ Result<Assignment> assignButton(const DataBuf& dataBuf, const ButtonNames& names
     return result;
 }
 
+Result<Rewrite> assignComboSlot(const DataBuf& dataBuf, int slot, const ButtonChoice& choice)
+{
+    if (slot < 1 || slot > config::kComboKeyCount)
+        return userError("The combo key is " + std::to_string(slot) + "; it must be from 1 to 9.");
+    Rewrite result{dataBuf, {false, true, false}};
+    config::writeCode(result.dataBuf, config::comboKeyOffset(slot), choice.code);
+    return result;
+}
+
+Result<ButtonChoice> gunKeyChoice(std::span<const ButtonCode> codes, int entry)
+{
+    if (entry < 1 || entry > static_cast<int>(codes.size()) ||
+        codes[static_cast<std::size_t>(entry - 1)] == ButtonCode{})
+        return userError("There is no gun key \"" + fireMacroListText(entry) + "\" in the gun-key list.");
+    return ButtonChoice{codes[static_cast<std::size_t>(entry - 1)], fireMacroListText(entry),
+                        LeftKeyGuard::AfterChange};
+}
+
 Result<std::optional<ButtonChoice>> menuChoice(int tag, const CodeParameters& parameters,
                                                const LanguageTable& language)
 {
@@ -194,8 +212,13 @@ std::optional<std::string_view> menuEntryNamed(std::string_view text, const Lang
     return std::nullopt;
 }
 
-Result<ButtonChoice> choiceFromText(std::string_view function, int profile, const MenuOptions& options,
-                                    const CodeParameters& parameters, const DisplayContext& context)
+namespace {
+
+// A function's text as the menu of `page` offers it (see `choiceFromText`); `where` names the page
+// in errors.
+Result<ButtonChoice> choiceOnPage(std::string_view function, MenuPage page, std::string_view where,
+                                  const MenuOptions& options, const CodeParameters& parameters,
+                                  const DisplayContext& context)
 {
     if (function.size() >= kKeyPrefix.size() &&
         equalNoCase(function.substr(0, kKeyPrefix.size()), kKeyPrefix))
@@ -214,17 +237,37 @@ Result<ButtonChoice> choiceFromText(std::string_view function, int profile, cons
         return userError("\"" + std::string(function) +
                          "\" opens a list, a dialog or a page in the window; give one of its entries, "
                          "key:NAME[+MODIFIER...] or macro:NAME.");
-    const auto page = static_cast<MenuPage>(profile);
     const int profileRows = menuCuts(MenuPage::Profile1, options).profile.value_or(0);
-    if (profile < 1 || profile > kProfileCount || !entryReachable(*name, page, options, profileRows))
-        return userError("\"" + std::string(function) + "\" is not offered for profile " +
-                         std::to_string(profile) + ".");
+    if (!entryReachable(*name, page, options, profileRows))
+        return userError("\"" + std::string(function) + "\" is not offered for " + std::string(where) + ".");
     auto choice = menuChoice(entry->tag, parameters, context.language);
     if (!choice)
         return choice.error();
     if (!*choice)
         return userError("\"" + std::string(function) + "\" needs to know the mouse's storage kind.");
     return **choice;
+}
+
+} // namespace
+
+Result<ButtonChoice> choiceFromText(std::string_view function, int profile, const MenuOptions& options,
+                                    const CodeParameters& parameters, const DisplayContext& context)
+{
+    if (profile < 1 || profile > kProfileCount)
+        return userError("\"" + std::string(function) + "\" is not offered for profile " +
+                         std::to_string(profile) + ".");
+    return choiceOnPage(function, static_cast<MenuPage>(profile), "profile " + std::to_string(profile),
+                        options, parameters, context);
+}
+
+Result<ButtonChoice> comboChoiceFromText(std::string_view function, const MenuOptions& options,
+                                         const CodeParameters& parameters, const DisplayContext& context)
+{
+    if (context.fireMacroFile)
+        for (int entry = 1; entry <= static_cast<int>(context.fireMacroFile->size()); ++entry)
+            if (equalNoCase(function, fireMacroListText(entry)))
+                return gunKeyChoice(*context.fireMacroFile, entry);
+    return choiceOnPage(function, MenuPage::Engineer, "a combo key", options, parameters, context);
 }
 
 } // namespace tarvik::buttons

@@ -65,6 +65,15 @@ bool leftKeyGuardRefuses(const ButtonNames& names, const skin::LanguageTable& la
 [[nodiscard]] Result<std::optional<ButtonChoice>> menuChoice(int tag, const CodeParameters& parameters,
                                                              const skin::LanguageTable& language);
 
+// Combo-key slot `slot` (1 to 9) of the engineer page gets `choice`: its code into the Vendor
+// section, to be sent as one quad register write at the slot's address (`sendComboSlot`), then the
+// Profile sections. There is no left-key guard, and the Vendor section's check byte is left as it is.
+[[nodiscard]] Result<Rewrite> assignComboSlot(const config::DataBuf& dataBuf, int slot, const ButtonChoice& choice);
+
+// Entry `entry` (1 to 10) of the gun-key code list ("Fire Macro.bin", the menu's `LB_Script`): its
+// stored code, shown as "Fire Macro" + entry. A user error for an empty or missing entry.
+[[nodiscard]] Result<ButtonChoice> gunKeyChoice(std::span<const ButtonCode> codes, int entry);
+
 // The choice of a keyboard code from the key capture dialog.
 ButtonChoice capturedChoice(std::string text, const config::ButtonCode& code);
 
@@ -86,6 +95,12 @@ CodeParameters parametersOfImage(const config::DataBuf& dataBuf, const DisplayCo
                                                   const MenuOptions& options,
                                                   const CodeParameters& parameters,
                                                   const DisplayContext& context);
+
+// `choiceFromText` for a combo-key slot: the entries the engineer page's menu reaches, and also
+// "Fire Macro" + N for entry N of the gun-key code list in `context`.
+[[nodiscard]] Result<ButtonChoice> comboChoiceFromText(std::string_view function, const MenuOptions& options,
+                                                       const CodeParameters& parameters,
+                                                       const DisplayContext& context);
 
 // The menu entry (by its control name) whose text is `text` in `language`, any letter case.
 std::optional<std::string_view> menuEntryNamed(std::string_view text, const skin::LanguageTable& language);

@@ -1,5 +1,7 @@
 #include "buttons/ButtonTransfer.h"
 
+#include <string>
+
 namespace tarvik::buttons {
 
 Status sendWrites(device::CommandProtocol& protocol, config::StorageKind kind, config::ConfigState& state,
@@ -11,6 +13,15 @@ Status sendWrites(device::CommandProtocol& protocol, config::StorageKind kind, c
     if (writes.profiles)
         return config::WriteProfiles(protocol, kind, state, stagedExtended, writes.extended);
     return Done{};
+}
+
+Status sendComboSlot(device::CommandProtocol& protocol, config::StorageKind kind, config::ConfigState& state,
+                     config::StagedExtended& stagedExtended, int slot, const Writes& writes)
+{
+    const std::uint8_t address = config::comboKeyOffset(slot);
+    if (!protocol.QuadRegisterWrite(address, config::readCode(state.dataBuf, address)))
+        return deviceError("The mouse did not accept the code of combo key " + std::to_string(slot) + ".");
+    return sendWrites(protocol, kind, state, stagedExtended, writes);
 }
 
 } // namespace tarvik::buttons

@@ -14,4 +14,10 @@ namespace tarvik::buttons {
                                 config::ConfigState& state, config::StagedExtended& stagedExtended,
                                 const Writes& writes);
 
+// A change of combo-key slot `slot` (1 to 9): the slot's code as `DataBuf` holds it, sent as one quad
+// register write at the slot's address, then `writes`.
+[[nodiscard]] Status sendComboSlot(device::CommandProtocol& protocol, config::StorageKind kind,
+                                   config::ConfigState& state, config::StagedExtended& stagedExtended, int slot,
+                                   const Writes& writes);
+
 } // namespace tarvik::buttons

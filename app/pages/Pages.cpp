@@ -7,6 +7,7 @@
 #include "engineer/ui/EngineerTopRow.h"
 #include "engineer/ui/OperatorKeysView.h"
 #include "engineer/ui/RawSettingsView.h"
+#include "engineer/ui/GunTabView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -27,7 +28,11 @@ void addPageModules(MainWindow& window)
     keyPage->onFireMacro = [gun = gunPage.get()](MainWindow& shown, int button) { gun->open(shown, button); };
     window.addModule(std::move(keyPage));
     window.addModule(std::make_unique<sensor::ui::LightingPageView>());
-    window.addModule(std::make_unique<macros::ui::MacroPageView>());
+    auto macroPage = std::make_unique<macros::ui::MacroPageView>();
+    auto gunTab = std::make_unique<engineer::ui::GunTabView>();
+    // The engineer page's macro import hands over to the macro page, which owns the device macros.
+    gunTab->onImportBaseMacro = [macros = macroPage.get()] { macros->importBaseMacro(); };
+    window.addModule(std::move(macroPage));
     window.addModule(std::make_unique<device::ui::UpdatePageView>());
     window.addModule(std::move(advancedPage));
     window.addModule(std::move(gunPage));
@@ -36,6 +41,7 @@ void addPageModules(MainWindow& window)
     window.addModule(std::make_unique<engineer::ui::EngineerTopRow>());
     window.addModule(std::make_unique<engineer::ui::OperatorKeysView>(keys, advanced));
     window.addModule(std::make_unique<engineer::ui::RawSettingsView>());
+    window.addModule(std::move(gunTab));
 }
 
 } // namespace tarvik::ui

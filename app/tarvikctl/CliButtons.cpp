@@ -1,5 +1,6 @@
 // The button commands: `buttons set` gives one button of one profile a new function, through the
-// same choice, guard and writes as the key page's menu.
+// same choice, guard and writes as the key page's menu; `combo` does the same for a combo-key slot
+// as the engineer page's menu does.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 
@@ -7,7 +8,9 @@
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "config/FactoryImages.h"
+#include "macros/FireMacros.h"
 #include "macros/MouseMacroEdits.h"
+#include "sensor/Led.h"
 #include "skin/language/LanguageTable.h"
 #include "skin/layout/LayoutConfig.h"
 #include "skin/layout/ProgramOptions.h"
@@ -17,6 +20,7 @@ namespace tarvik::cli {
 namespace {
 
 constexpr std::string_view kButtonsSetUsage = "buttons set PROFILE BUTTON FUNCTION";
+constexpr std::string_view kComboUsage = "combo SLOT FUNCTION";
 
 // The menu cuts of the shipped options and the first language's layout, as the window starts.
 Result<buttons::MenuOptions> shippedMenuOptions()
@@ -30,34 +34,66 @@ Result<buttons::MenuOptions> shippedMenuOptions()
     return buttons::MenuOptions{options->gdEnable, layout->enabled("Btn_B2"), layout->enabled("Btn_B3")};
 }
 
+// The mouse's memory as the window shows it: damaged sections rebuilt from the defaults, and the
+// device macros its codes may name.
+struct ShownImage
+{
+    config::StorageKind kind;
+    config::ConfigState state;
+    std::vector<buttons::DeviceMacro> macros;
+};
+
+std::optional<ShownImage> readShownImage(Session& session)
+{
+    const auto image = readMouseImage(session);
+    if (!image)
+        return std::nullopt;
+    config::BuilderInputs inputs;
+    inputs.deviceKind = image->kind;
+    inputs.modelIds = config::startupDefaults().ids;
+    ShownImage shown{image->kind, {}, {}};
+    config::SplitImage(*image, inputs, shown.state);
+    shown.macros = macros::buttonMacros(macros::DeviceMacros::fromPieces(image->kind, shown.state.pieces));
+    return shown;
+}
+
+// Sends what a change asks for, after the code of combo key `comboSlot` when there is one; the
+// exit code.
+int sendChange(Session& session, ShownImage& shown, const buttons::Rewrite& rewrite,
+               std::optional<int> comboSlot = std::nullopt)
+{
+    shown.state.dataBuf = rewrite.dataBuf;
+    config::StagedExtended staged{};
+    const Status sent =
+        comboSlot ? buttons::sendComboSlot(session.protocol(), shown.kind, shown.state, staged, *comboSlot,
+                                           rewrite.writes)
+                  : buttons::sendWrites(session.protocol(), shown.kind, shown.state, staged, rewrite.writes);
+    if (!sent)
+        return failed(session, sent.error());
+    return kExitOk;
+}
+
 int setButton(Session& session, int profile, int button, const std::string& function)
 {
     const auto menuOptions = shippedMenuOptions();
     if (!menuOptions)
         return failed(session, menuOptions.error());
-    const auto image = readMouseImage(session);
-    if (!image)
+    auto shown = readShownImage(session);
+    if (!shown)
         return kExitDeviceProblem;
-    // The image as the window shows it: damaged sections rebuilt from the defaults.
-    config::BuilderInputs inputs;
-    inputs.deviceKind = image->kind;
-    inputs.modelIds = config::startupDefaults().ids;
-    config::ConfigState state;
-    config::SplitImage(*image, inputs, state);
+    const config::DataBuf& dataBuf = shown->state.dataBuf;
 
     const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
-    const std::vector<buttons::DeviceMacro> macros =
-        macros::buttonMacros(macros::DeviceMacros::fromPieces(image->kind, state.pieces));
-    const buttons::DisplayContext context{language, buttons::fireKeySettings(state.dataBuf), std::nullopt,
-                                          macros, image->kind};
-    const buttons::CodeParameters parameters = buttons::parametersOfImage(state.dataBuf, context);
+    const buttons::DisplayContext context{language, buttons::fireKeySettings(dataBuf), std::nullopt,
+                                          shown->macros, shown->kind};
+    const buttons::CodeParameters parameters = buttons::parametersOfImage(dataBuf, context);
     auto choice = buttons::choiceFromText(function, profile, *menuOptions, parameters, context);
     if (!choice) {
         session.err << choice.error().message << '\n';
         return kExitUsage;
     }
-    const buttons::ButtonNames names = buttons::buttonNames(state.dataBuf, context);
-    auto assigned = buttons::assignButton(state.dataBuf, names, language, profile, button, *choice);
+    const buttons::ButtonNames names = buttons::buttonNames(dataBuf, context);
+    auto assigned = buttons::assignButton(dataBuf, names, language, profile, button, *choice);
     if (!assigned) {
         session.err << assigned.error().message << '\n';
         return kExitUsage;
@@ -67,15 +103,68 @@ int setButton(Session& session, int profile, int button, const std::string& func
                     << "\" of profile " << profile << " and keeps it. Nothing was sent.\n";
         return kExitDeviceProblem;
     }
-    state.dataBuf = assigned->rewrite.dataBuf;
-    config::StagedExtended staged{};
-    if (Status sent =
-            buttons::sendWrites(session.protocol(), image->kind, state, staged, assigned->rewrite.writes);
-        !sent)
-        return failed(session, sent.error());
+    if (const int sent = sendChange(session, *shown, assigned->rewrite); sent != kExitOk)
+        return sent;
     session.out << "Profile " << profile << ", button " << button << ": "
                 << config::buttonCodeText(choice->code) << ' ' << choice->text << '\n';
     return kExitOk;
+}
+
+// Combo-key slot `slot` gets `function` as the engineer page's menu gives it: profile switches with
+// the switch settings the window starts with, combo bits as the image's buttons carry them, and
+// the gun keys of the user's "Fire Macro.bin".
+int setComboSlot(Session& session, int slot, const std::string& function)
+{
+    const auto menuOptions = shippedMenuOptions();
+    if (!menuOptions)
+        return failed(session, menuOptions.error());
+    const auto gunKeys = macros::loadGunKeys(macros::gunKeyPath());
+    if (!gunKeys)
+        return failed(session, gunKeys.error());
+    std::array<config::ButtonCode, macros::GunKeyList::kEntryCount> gunCodes{};
+    for (int i = 1; i <= macros::GunKeyList::kEntryCount; ++i)
+        gunCodes[static_cast<std::size_t>(i - 1)] = gunKeys->list.code(i);
+    auto shown = readShownImage(session);
+    if (!shown)
+        return kExitDeviceProblem;
+    const config::DataBuf& dataBuf = shown->state.dataBuf;
+
+    const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
+    std::optional<std::span<const config::ButtonCode>> gunKeyFile;
+    if (gunKeys->exists)
+        gunKeyFile = gunCodes;
+    const buttons::DisplayContext context{language, buttons::fireKeySettings(dataBuf), gunKeyFile, shown->macros,
+                                          shown->kind};
+    buttons::CodeParameters parameters = buttons::parametersOfImage(dataBuf, context);
+    const sensor::LedControls led = sensor::showLed(dataBuf, sensor::LedControls{}, context);
+    parameters.profileSwitch = led.profileSwitch;
+    parameters.syncLed = led.type == config::LedType::Sync;
+    parameters.comboSlot = true;
+    auto choice = buttons::comboChoiceFromText(function, *menuOptions, parameters, context);
+    if (!choice) {
+        session.err << choice.error().message << '\n';
+        return kExitUsage;
+    }
+    const auto assigned = buttons::assignComboSlot(dataBuf, slot, *choice);
+    if (!assigned)
+        return failed(session, assigned.error());
+    if (const int sent = sendChange(session, *shown, *assigned, slot); sent != kExitOk)
+        return sent;
+    session.out << "Combo key " << slot << ": " << config::buttonCodeText(choice->code) << ' ' << choice->text
+                << '\n';
+    return kExitOk;
+}
+
+Result<Action> parseCombo(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kComboUsage);
+    const auto slot = number(arguments[0], "combo key", 1, config::kComboKeyCount);
+    if (!slot)
+        return slot.error();
+    return Action{[slot = static_cast<int>(*slot), function = arguments[1]](Session& session) {
+        return setComboSlot(session, slot, function);
+    }};
 }
 
 Result<Action> parseButtonsSet(Arguments arguments)
@@ -103,6 +192,10 @@ std::vector<CommandSpec> buttonsCommands()
          kButtonsSetUsage,
          "give a button a menu entry (\"Middle Key\"), key:A+Ctrl or macro:NAME",
          parseButtonsSet},
+        {{"combo"},
+         kComboUsage,
+         "give combo key 1 to 9 a menu entry as the engineer page does, or a gun key (\"Fire Macro1\")",
+         parseCombo},
     };
 }
 

@@ -266,7 +266,8 @@ void KeyPageView::IB_ComboKeyClick(MainWindow& window, int number)
 {
     window.HideAllMenu();
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
-    const std::uint8_t offset = CodeParameters{}.profileSwitch.offset & 0xFF;
+    // The switch action ends in the low byte of the engineer page's `edt_OffSet`.
+    const std::uint8_t offset = window.state().led.profileSwitch.offset & 0xFF;
     auto clicked =
         clickComboSwitch(number, currentProfile(window), dataBuf, buttonNames(dataBuf, context(window)),
                          window.language(), m_choices, offset);

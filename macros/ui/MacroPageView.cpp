@@ -241,15 +241,6 @@ void MacroPageView::build(MainWindow& window)
                          [image, family] { SetPicture(image, family + '1'); });
     }
 
-    // The engineer's import of a whole macro area.
-    auto* importBase = new HoverLabel(window.page(shell::Page::Engineer));
-    importBase->setObjectName(QStringLiteral("Btn_ImportBaseMacro"));
-    importBase->setText(QString::fromUtf8("导入普通宏"));
-    importBase->setGeometry(20, 600, 120, 24);
-    importBase->setStyleSheet(QStringLiteral("color: white; background: rgb(28, 34, 43);"));
-    importBase->hide();
-    QObject::connect(importBase, &HoverLabel::clicked, page, [this] { importBaseMacro(); });
-
     // The library is loaded once at start-up; its list fills at the first read of a mouse.
     const auto store = LibraryStore::open(libraryPath(window.options().path));
     if (store)

@@ -42,6 +42,9 @@ public:
     void deviceLost(tarvik::ui::MainWindow& window) override;
     void hideMenus(tarvik::ui::MainWindow& window) override;
 
+    // The engineer's import of a whole macro area file into the mouse (`Btn_ImportBaseMacro`).
+    void importBaseMacro();
+
 private:
     // --- Lists ---
     void refreshLibraryList(std::optional<std::size_t> select);
@@ -69,7 +72,6 @@ private:
     // --- Device panel ---
     void deleteDeviceMacro();
     void exportDeviceMacros();
-    void importBaseMacro();
     // Saves the changed device macros and buttons to the mouse and shows them.
     void saveToMouse(const DeviceMacros& macros, const config::DataBuf& dataBuf,
                      std::optional<std::size_t> select);

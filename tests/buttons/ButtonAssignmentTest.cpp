@@ -263,3 +263,83 @@ TEST_F(Assign, ChoicesFromText)
 
 } // namespace
 } // namespace tarvik::buttons
+
+namespace tarvik::buttons {
+namespace {
+
+class ComboSlots : public ::testing::Test
+{
+protected:
+    DataBuf dataBuf = config::dataBufOf(config::LoadDefaultImages(StorageKind::I2C)[0]);
+    std::array<ButtonCode, 10> gunKeys{{{0x0B, 0x12, 0x03, 0x00}, {0x0B, 0x8F, 0x00, 0x00}}};
+
+    DisplayContext context(bool withGunKeys) const
+    {
+        std::optional<std::span<const ButtonCode>> file;
+        if (withGunKeys)
+            file = gunKeys;
+        return {language1(), fireKeySettings(dataBuf), file, {}, StorageKind::I2C};
+    }
+};
+
+TEST_F(ComboSlots, CodeGoesIntoTheVendorSlotAndTheProfilesAreWritten)
+{
+    const ButtonChoice choice{{0x07, 0xD1, 0xF0, 0x20}, "Game Mode", LeftKeyGuard::AfterChange};
+    for (int slot = 1; slot <= config::kComboKeyCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const auto result = assignComboSlot(dataBuf, slot, choice);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result->writes, (Writes{false, true, false}));
+        // Bytes 127 + (slot-1)*4 on, b0 first; nothing else moves, the check byte included.
+        DataBuf changed = dataBuf;
+        std::copy(choice.code.begin(), choice.code.end(), changed.begin() + 127 + (slot - 1) * 4);
+        EXPECT_EQ(result->dataBuf, changed);
+    }
+    EXPECT_FALSE(assignComboSlot(dataBuf, 0, choice).ok());
+    EXPECT_FALSE(assignComboSlot(dataBuf, 10, choice).ok());
+}
+
+TEST_F(ComboSlots, GunKeyEntriesAreChosenByTheirListText)
+{
+    const auto first = gunKeyChoice(gunKeys, 1);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(config::buttonCodeText(first->code), "0B120300");
+    EXPECT_EQ(first->text, "Fire Macro1");
+    EXPECT_FALSE(gunKeyChoice(gunKeys, 3).ok()); // an empty entry
+    EXPECT_FALSE(gunKeyChoice(gunKeys, 11).ok());
+
+    CodeParameters parameters = parametersOfImage(dataBuf, context(true));
+    parameters.comboSlot = true;
+    parameters.profileSwitch.returnToZero = true;
+    const MenuOptions options{false, true, false};
+    struct Case
+    {
+        const char* function;
+        const char* code;
+    };
+    // The engineer page's menu reaches every entry, whatever the key pages cut; a profile switch
+    // chosen for a combo slot carries the switch settings.
+    const Case cases[] = {
+        {"fire macro2", "0B8F0000"},
+        {"Fire Macro Key", "1006A0FF"},
+        {"Third Mode", "07C20020"},
+        {"Middle Key", "01040008"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        const auto choice = comboChoiceFromText(c.function, options, parameters, context(true));
+        ASSERT_TRUE(choice.ok()) << choice.error().message;
+        EXPECT_EQ(config::buttonCodeText(choice->code), c.code);
+    }
+    for (const char* function : {"Fire Macro3", "Fire Macro", "User-defined"}) {
+        SCOPED_TRACE(function);
+        const auto choice = comboChoiceFromText(function, options, parameters, context(true));
+        ASSERT_FALSE(choice.ok());
+        EXPECT_EQ(choice.error().blame, Blame::User);
+    }
+    // Without the list file no gun key can be named.
+    EXPECT_FALSE(comboChoiceFromText("Fire Macro1", options, parameters, context(false)).ok());
+}
+
+} // namespace
+} // namespace tarvik::buttons
