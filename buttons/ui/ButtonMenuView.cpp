@@ -136,6 +136,13 @@ void MenuList::leaveEvent(QEvent*)
 
 // --- ButtonMenuView -----------------------------------------------------------------------------
 
+ButtonMenuView* ButtonMenuView::sharedOn(QWidget* page)
+{
+    if (auto* menu = page->findChild<ButtonMenuView*>(QString(), Qt::FindDirectChildrenOnly))
+        return menu;
+    return new ButtonMenuView(page);
+}
+
 ButtonMenuView::ButtonMenuView(QWidget* page) : QObject(page), m_page(page)
 {
     auto addEntry = [this](QFrame* frame, std::string_view name, int row) {

@@ -68,6 +68,12 @@ class ButtonMenuView final : public QObject
 public:
     // Creates the panels and lists, hidden, on `page`; window and page share their origin.
     explicit ButtonMenuView(QWidget* page);
+    // The one menu of `page`, made by the first view that asks for it: views that open it from
+    // different controls share it and tell by `owner` whose choice it is.
+    static ButtonMenuView* sharedOn(QWidget* page);
+    // The view that opened the menu last; only it acts on the choice.
+    void setOwner(const void* owner) { m_owner = owner; }
+    bool ownedBy(const void* owner) const { return m_owner == owner; }
 
     // Widths, colours, font and captions for the layout and language.
     void applyLayout(const skin::LayoutConfig& layout, const skin::LanguageTable& language,
@@ -94,6 +100,7 @@ signals:
     void scriptChosen(int index); // an item of `LB_Script`
 
 private:
+    const void* m_owner = nullptr;
     QFrame* panel(MenuPanel which) const { return m_panels[static_cast<std::size_t>(which)]; }
     tarvik::ui::HoverLabel* entry(std::string_view name) const;
     void entryEntered(tarvik::ui::HoverLabel* label, std::string_view name);

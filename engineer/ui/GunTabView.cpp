@@ -296,15 +296,27 @@ void GunTabView::build(MainWindow& window)
                      [this, &window] { Btn_ImportGunMacroClick(window); });
 
     // The button menu of the combo slots, on the engineer page (which shares the window's origin).
-    m_menu = new buttons::ui::ButtonMenuView(page);
+    m_menu = buttons::ui::ButtonMenuView::sharedOn(page);
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::entryChosen, page,
-                     [this, &window](int tag) { KeyStatusOnClick(window, tag); });
+                     [this, &window](int tag) {
+                         if (m_menu->ownedBy(this))
+                             KeyStatusOnClick(window, tag);
+                     });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::scriptChosen, page,
-                     [this, &window](int row) { LB_ScriptClick(window, row); });
+                     [this, &window](int row) {
+                         if (m_menu->ownedBy(this))
+                             LB_ScriptClick(window, row);
+                     });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::macroChosen, page,
-                     [this, &window](int index) { LB_NameClick(window, index); });
+                     [this, &window](int index) {
+                         if (m_menu->ownedBy(this))
+                             LB_NameClick(window, index);
+                     });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::assemblyChosen, page,
-                     [this, &window] { Key_AssemblyClick(window); });
+                     [this, &window] {
+                         if (m_menu->ownedBy(this))
+                             Key_AssemblyClick(window);
+                     });
     showGunKeys(window, 1);
 }
 
@@ -465,6 +477,7 @@ void GunTabView::comboSlotClicked(MainWindow& window, int slot)
     window.HideAllMenu();
     m_slot = slot;
     QWidget* button = window.control(slotName(slot));
+    m_menu->setOwner(this);
     m_menu->open(QRect(button->mapTo(window.page(shell::Page::Engineer), QPoint(0, 0)), button->size()), true);
 }
 

@@ -181,7 +181,7 @@ void OperatorKeysView::build(MainWindow& window)
     buildFireMode(window, sheet);
     buildTest(window, sheet);
     buildGrids(window, sheet);
-    m_menu = new buttons::ui::ButtonMenuView(window.page(shell::Page::Engineer));
+    m_menu = buttons::ui::ButtonMenuView::sharedOn(window.page(shell::Page::Engineer));
     connectMenu(window);
 }
 
@@ -327,6 +327,8 @@ void OperatorKeysView::connectMenu(MainWindow& window)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::entryChosen, page, [this, &window](int tag) {
+        if (!m_menu->ownedBy(this))
+            return;
         window.HideAllMenu();
         const config::DataBuf& dataBuf = window.state().config.dataBuf;
         buttons::CodeParameters parameters = buttons::parametersOfImage(dataBuf, m_keys.context(window));
@@ -340,6 +342,8 @@ void OperatorKeysView::connectMenu(MainWindow& window)
             chooseForSlot(window, **choice);
     });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::assemblyChosen, page, [this, &window] {
+        if (!m_menu->ownedBy(this))
+            return;
         window.HideAllMenu();
         auto* dialog = new buttons::ui::KeyCaptureWindow(&window, window.layout(), window.language());
         QObject::connect(dialog, &buttons::ui::KeyCaptureWindow::confirmed,
@@ -351,6 +355,8 @@ void OperatorKeysView::connectMenu(MainWindow& window)
         dialog->activateWindow();
     });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::macroChosen, page, [this, &window](int index) {
+        if (!m_menu->ownedBy(this))
+            return;
         window.HideAllMenu();
         auto choice =
             buttons::macroChoice(m_keys.deviceMacros(), static_cast<std::size_t>(std::max(0, index)));
@@ -361,6 +367,8 @@ void OperatorKeysView::connectMenu(MainWindow& window)
         chooseForSlot(window, *choice);
     });
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::scriptChosen, page, [this, &window](int index) {
+        if (!m_menu->ownedBy(this))
+            return;
         window.HideAllMenu();
         const auto& file = window.state().fireMacroFile;
         if (!file || index < 0 || index >= static_cast<int>(file->size()))
@@ -516,6 +524,7 @@ void OperatorKeysView::TLShowPnlMain_OnClick(MainWindow& window, GridSlot slot)
     const QSize panel = m_menu->mainPanelSize();
     const skin::Point corner = gridMenuPlace({at.x(), at.y(), key->width(), key->height()},
                                              {panel.width(), panel.height()}, tabs.x() + tabs.width());
+    m_menu->setOwner(this);
     m_menu->openAt(QPoint(corner.x, corner.y), true);
 }
 
