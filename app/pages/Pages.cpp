@@ -4,6 +4,7 @@
 #include "buttons/ui/KeyPageView.h"
 #include "device/ui/UpdatePageView.h"
 #include "engineer/ui/EngineerPageView.h"
+#include "engineer/ui/LightingGroupsView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -27,6 +28,7 @@ void addPageModules(MainWindow& window)
     window.addModule(std::move(gunPage));
     // The engineer page's tabs first: its other views fill them.
     window.addModule(std::make_unique<engineer::ui::EngineerPageView>());
+    window.addModule(std::make_unique<engineer::ui::LightingGroupsView>());
 }
 
 } // namespace tarvik::ui
