@@ -56,13 +56,21 @@ constexpr const char* kBreathNames[] = {"Lower", "Upper", "LowerTime", "UpperTim
 constexpr int kBreathFields = static_cast<int>(std::size(kBreathNames));
 constexpr int kStepTimeField = kBreathFields - 1;
 
-// Places inside kOperatorLightingArea (rows of 20 pixels, group contents below a 16-pixel title).
-constexpr QRect kCpiGroup{0, 0, 196, 146};
-constexpr int kSideColumnX = 200;         // report rate and profile lists, beside `gbCPI`
-constexpr QRect kCpiColourGroup{0, 150, 392, 100};
-constexpr QRect kModeGroup{0, 254, 150, 80};
-constexpr QRect kModeBoxGroup{154, 254, 238, 80};
-constexpr QRect kColourGroup{0, 338, 392, 186};
+// The groups' text size: small enough for the ten colour rows to fit the area.
+constexpr int kPointSize = 8;
+constexpr int kTitle = 18; // group contents start below the group's title
+// Places inside kOperatorLightingArea. `gbCPI` has one row per level; `gbCPIColor` beside it
+// keeps each level's colour on the same row, under the report rate.
+constexpr int kCpiRow = 19;
+constexpr QRect kCpiGroup{0, 0, 140, 212};
+constexpr QRect kRateRow{144, 8, 248, 18};
+constexpr QRect kCpiColourGroup{144, 2 * kCpiRow, 248, 174};
+// Under them: the profile lists on the left, the mode groups on the right, then the colour table.
+constexpr QRect kProfileLists{0, 218, 200, 22}; // the first row; one row every 22 pixels
+constexpr int kListLabelWidth = 112;
+constexpr QRect kModeGroup{204, 216, 188, 46};
+constexpr QRect kModeBoxGroup{204, 264, 188, 76};
+constexpr QRect kColourGroup{0, 342, 392, 182};
 // Places inside kEngineerLedArea.
 constexpr QRect kBreathGroup{0, 0, 250, 134};
 constexpr QRect kTypeGroup{0, 140, 250, 72};
@@ -179,27 +187,25 @@ void LightingGroupsView::buildCpi(MainWindow& window, QWidget* tab)
     const QRect& area = kOperatorLightingArea;
     QGroupBox* cpi = group(tab, "gbCPI", kCpiGroup, area);
     setGroupHint(window, cpi, kCpiHint);
-    create<QLabel>(cpi, QStringLiteral("lbl_CPISteps"), {6, 16, 66, 18});
-    auto* steps = create<QComboBox>(cpi, QStringLiteral("cb_CPISteps"), {74, 16, 44, 18});
+    create<QLabel>(cpi, QStringLiteral("lbl_CPISteps"), {6, kTitle, 72, 18});
+    auto* steps = create<QComboBox>(cpi, QStringLiteral("cb_CPISteps"), {78, kTitle, 44, 18});
     steps->addItems(numberItems(kLevels));
     QObject::connect(steps, &QComboBox::activated, cpi, [this, &window](int item) { levelCountChosen(window, item); });
-    create<QLabel>(cpi, QStringLiteral("lbl_CurrentCPI"), {6, 36, 66, 18});
-    auto* current = create<QComboBox>(cpi, QStringLiteral("cb_CurrentCPI"), {74, 36, 64, 18});
+    create<QLabel>(cpi, QStringLiteral("lbl_CurrentCPI"), {6, kTitle + kCpiRow, 72, 18});
+    auto* current = create<QComboBox>(cpi, QStringLiteral("cb_CurrentCPI"), {78, kTitle + kCpiRow, 58, 18});
     QObject::connect(current, &QComboBox::activated, cpi,
                      [this, &window](int item) { currentLevelChosen(window, item); });
     for (int n = 1; n <= kLevels; ++n) {
-        const int x = 6 + (n - 1) % 2 * 96;
-        const int y = 56 + (n - 1) / 2 * 20;
-        create<QLabel>(cpi, named("lbl_CPI%1", n), {x, y, 40, 18});
-        auto* value = create<QComboBox>(cpi, named("cb_CPI%1", n), {x + 40, y, 50, 18});
+        const int y = kTitle + (n + 1) * kCpiRow;
+        create<QLabel>(cpi, named("lbl_CPI%1", n), {6, y, 72, 18});
+        auto* value = create<QComboBox>(cpi, named("cb_CPI%1", n), {78, y, 58, 18});
         QObject::connect(value, &QComboBox::activated, cpi,
                          [this, &window, n](int item) { levelValueChosen(window, n, item); });
     }
 
-    // The report rate and the profile lists sit beside the CPI group.
-    const QPoint side = area.topLeft() + QPoint(kSideColumnX, 4);
-    create<QLabel>(tab, QStringLiteral("lbl_RepRate"), QRect(side, QSize(108, 18)));
-    auto* rate = create<QComboBox>(tab, QStringLiteral("cb_RepRate"), QRect(side + QPoint(110, 0), QSize(82, 18)));
+    const QRect rateRow = kRateRow.translated(area.topLeft());
+    create<QLabel>(tab, QStringLiteral("lbl_RepRate"), rateRow.adjusted(0, 0, -136, 0));
+    auto* rate = create<QComboBox>(tab, QStringLiteral("cb_RepRate"), rateRow.adjusted(114, 0, -48, 0));
     for (const char* item : kRateItems)
         rate->addItem(QLatin1String(item));
     setGroupHint(window, rate, kRateHint);
@@ -208,15 +214,12 @@ void LightingGroupsView::buildCpi(MainWindow& window, QWidget* tab)
     QGroupBox* colours = group(tab, "gbCPIColor", kCpiColourGroup, area);
     setGroupHint(window, colours, kCpiColourHint);
     for (int n = 1; n <= kLevels; ++n) {
-        const int x = 6 + (n - 1) % 2 * 194;
-        const int y = 16 + (n - 1) / 2 * 20;
+        const int y = kTitle + (n + 1) * kCpiRow - kCpiColourGroup.y();
         for (int c = 0; c < kChannels; ++c) {
-            const int labelWidth = c == 0 ? 48 : 16;
-            const int labelX = c == 0 ? x : x + 50 + c * 48;
-            create<QLabel>(colours, channelName("lbl_CPI", n, c), {labelX, y, labelWidth, 18});
+            create<QLabel>(colours, channelName("lbl_CPI", n, c), {8 + c * 78, y, 18, 18});
             auto* field = new TIntEdit(3, colours);
             field->setObjectName(channelName("edt_CPI", n, c));
-            field->setGeometry(labelX + labelWidth, y, 30, 18);
+            field->setGeometry(26 + c * 78, y, 40, 18);
             QObject::connect(field, &QLineEdit::textEdited, colours,
                              [this, &window, n, c] { levelColourTyped(window, n, c); });
         }
@@ -226,8 +229,7 @@ void LightingGroupsView::buildCpi(MainWindow& window, QWidget* tab)
 void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
 {
     const QRect& area = kOperatorLightingArea;
-    // Current profile, its colour and the colours of the profile switches, under the report rate.
-    const QPoint side = area.topLeft() + QPoint(kSideColumnX, 4);
+    // Current profile, its colour and the colours of the profile switches.
     struct ProfileList
     {
         QString label;
@@ -240,9 +242,10 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
     for (int p = 1; p <= config::kProfileCount; ++p)
         profileLists.push_back({named("lbl_Profile%1Color", p), named("cb_Profile%1Color", p), &kSwitchColourHint});
     for (std::size_t row = 0; row < profileLists.size(); ++row) {
-        const QPoint at = side + QPoint(0, 24 * static_cast<int>(row + 1));
-        create<QLabel>(tab, profileLists[row].label, QRect(at, QSize(108, 18)));
-        auto* chosen = create<QComboBox>(tab, profileLists[row].list, QRect(at + QPoint(110, 0), QSize(82, 18)));
+        const QRect at = kProfileLists.translated(area.topLeft() + QPoint(0, 22 * static_cast<int>(row)));
+        create<QLabel>(tab, profileLists[row].label, at.adjusted(0, 0, kListLabelWidth - at.width(), -4));
+        auto* chosen =
+            create<QComboBox>(tab, profileLists[row].list, at.adjusted(kListLabelWidth + 2, 0, 0, -4));
         setGroupHint(window, chosen, *profileLists[row].hint);
         if (row < 2) {
             QObject::connect(chosen, &QComboBox::activated, tab, [this, &window] { profileChosen(window); });
@@ -255,15 +258,15 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
 
     QGroupBox* modes = group(tab, "gbLEDMode", kModeGroup, area);
     setGroupHint(window, modes, kModeHint);
-    create<QLabel>(modes, QStringLiteral("lbl_BreMode"), {6, 16, 138, 18});
-    auto* mode = create<QComboBox>(modes, QStringLiteral("cb_BreMode"), {6, 38, 138, 20});
+    create<QLabel>(modes, QStringLiteral("lbl_BreMode"), {6, kTitle, 62, 20});
+    auto* mode = create<QComboBox>(modes, QStringLiteral("cb_BreMode"), {70, kTitle, 112, 20});
     QObject::connect(mode, &QComboBox::activated, modes, [this, &window](int item) { modeChosen(window, item); });
 
     QGroupBox* boxes = group(tab, "gbBreathModeEn", kModeBoxGroup, area);
     setGroupHint(window, boxes, kModeBoxHint);
     for (int code = 0; code < sensor::kModeCodeCount; ++code) {
         auto* box =
-            create<QCheckBox>(boxes, named("cb_Mode%1", code), {6 + code % 2 * 116, 16 + code / 2 * 20, 112, 18});
+            create<QCheckBox>(boxes, named("cb_Mode%1", code), {6 + code % 2 * 90, kTitle + code / 2 * 18, 90, 18});
         QObject::connect(box, &QCheckBox::clicked, boxes,
                          [this, &window, code](bool ticked) { modeTicked(window, code, ticked); });
     }
@@ -271,12 +274,12 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
     QGroupBox* colours = group(tab, "gbLEDColor", kColourGroup, area);
     setGroupHint(window, colours, kColourHint);
     for (int k = 1; k <= kColours; ++k) {
-        const int y = 16 + (k - 1) * 17;
+        const int y = kTitle + (k - 1) * 16;
         for (int c = 0; c < kChannels; ++c) {
-            create<QLabel>(colours, channelName("lbl_Col", k, c), {6 + c * 128, y, 62, 16});
+            create<QLabel>(colours, channelName("lbl_Col", k, c), {6 + c * 128, y, 64, 16});
             auto* field = new TIntEdit(3, colours);
             field->setObjectName(channelName("edt_Col", k, c));
-            field->setGeometry(68 + c * 128, y, 34, 16);
+            field->setGeometry(70 + c * 128, y, 36, 16);
             QObject::connect(field, &QLineEdit::textEdited, colours,
                              [this, &window, k, c] { colourTyped(window, k, c); });
         }
@@ -313,6 +316,20 @@ void LightingGroupsView::buildLedType(MainWindow& window, QWidget* tab)
 
 void LightingGroupsView::applyLayout(MainWindow& window)
 {
+    // The engineer page's font, compact.
+    const QFont font(qs(skin::kEngineerFontName), kPointSize);
+    QStringList placed = {QStringLiteral("gbCPI"),          QStringLiteral("gbCPIColor"),
+                          QStringLiteral("gbLEDMode"),      QStringLiteral("gbBreathModeEn"),
+                          QStringLiteral("gbLEDColor"),     QStringLiteral("gbLEDBreath"),
+                          QStringLiteral("suiGroupBox1"),   QStringLiteral("lbl_RepRate"),
+                          QStringLiteral("cb_RepRate"),     QStringLiteral("lbl_Profile"),
+                          QStringLiteral("cb_Profile"),     QStringLiteral("lbl_ProfileColor"),
+                          QStringLiteral("cb_ProfileColor")};
+    for (int p = 1; p <= config::kProfileCount; ++p)
+        placed << named("lbl_Profile%1Color", p) << named("cb_Profile%1Color", p);
+    for (const QString& name : placed)
+        window.control(name)->setFont(font);
+
     // Captions: the engineer terms and the language's CPI value texts.
     struct Caption
     {
@@ -350,10 +367,10 @@ void LightingGroupsView::applyLayout(MainWindow& window)
         else
             static_cast<QLabel*>(widget)->setText(term(window, caption.term));
     }
+    // Each level's colour row sits beside the level's row of `gbCPI`: the channel names it.
     for (int n = 1; n <= kLevels; ++n)
         for (int c = 0; c < kChannels; ++c)
-            window.control<QLabel>(channelName("lbl_CPI", n, c))
-                ->setText(c == 0 ? QStringLiteral("CPI%1 R:").arg(n) : QLatin1String(kChannelLetters[c]) + ':');
+            window.control<QLabel>(channelName("lbl_CPI", n, c))->setText(QLatin1String(kChannelLetters[c]) + ':');
 
     QStringList values;
     for (int index = 0; index < config::kCpiValueCount; ++index)
