@@ -280,17 +280,31 @@ Result<int> colourItemArgument(const std::string& text)
     return static_cast<int>(*colour) - 1;
 }
 
-Result<Action> parseProfileColour(Arguments arguments)
+// The arguments "P K|fixed": profile 1 to 3 and the colour list item.
+struct ProfileColour
+{
+    int profile;
+    int item;
+};
+Result<ProfileColour> profileColourArguments(Arguments arguments, std::string_view usage)
 {
     if (arguments.size() != 2)
-        return wrongArgumentCount(kProfileColourUsage);
+        return wrongArgumentCount(usage);
     const auto profile = number(arguments[0], "profile", 1, config::kProfileCount);
     if (!profile)
         return profile.error();
     const auto item = colourItemArgument(arguments[1]);
     if (!item)
         return item.error();
-    return Action{[profile = static_cast<int>(*profile), item = *item](Session& session) {
+    return ProfileColour{static_cast<int>(*profile), *item};
+}
+
+Result<Action> parseProfileColour(Arguments arguments)
+{
+    const auto chosen = profileColourArguments(arguments, kProfileColourUsage);
+    if (!chosen)
+        return chosen.error();
+    return Action{[profile = chosen->profile, item = chosen->item](Session& session) {
         const auto image = readMouseImage(session);
         if (!image)
             return kExitDeviceProblem;
@@ -374,17 +388,11 @@ Result<Action> parseOffer(Arguments arguments)
 
 Result<Action> parseProfile(Arguments arguments)
 {
-    if (arguments.size() != 2)
-        return wrongArgumentCount(kProfileUsage);
-    const auto profile = number(arguments[0], "profile", 1, config::kProfileCount);
-    if (!profile)
-        return profile.error();
-    const auto item = colourItemArgument(arguments[1]);
-    if (!item)
-        return item.error();
-    return registerAction([profile = static_cast<int>(*profile), item = *item](const config::DataBuf& dataBuf,
-                                                                               const LedControls& led) {
-        return sensor::chooseProfileAndColour(dataBuf, led, profile - 1, item);
+    const auto chosen = profileColourArguments(arguments, kProfileUsage);
+    if (!chosen)
+        return chosen.error();
+    return registerAction([chosen = *chosen](const config::DataBuf& dataBuf, const LedControls& led) {
+        return sensor::chooseProfileAndColour(dataBuf, led, chosen.profile - 1, chosen.item);
     });
 }
 

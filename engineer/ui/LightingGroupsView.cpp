@@ -38,12 +38,12 @@ constexpr int kTermModeBoxes = 33;  // `gbBreathModeEn`
 constexpr int kTermCpi = 34;        // `gbCPI`
 constexpr int kTermCpiSteps = 35;
 constexpr int kTermCurrentCpi = 36;
-constexpr int kTermFirstLevel = 37;  // `lbl_CPI1` .. `lbl_CPI8`
-constexpr int kTermColours = 58;     // `gbLEDColor`
-constexpr int kTermFirstColour = 59; // `lbl_Col1R` .. `lbl_Col10B`
-constexpr int kTermCpiColours = 89;  // `gbCPIColor`
-constexpr int kTermBreath = 90;      // `gbLEDBreath`
-constexpr int kTermFirstBreath = 91; // `lbl_Lower` .. `lbl_StepTime`
+constexpr int kTermFirstLevel = 37;         // `lbl_CPI1` .. `lbl_CPI8`
+constexpr int kTermColours = 58;            // `gbLEDColor`
+constexpr int kTermFirstColour = 59;        // `lbl_Col1R` .. `lbl_Col10B`
+constexpr int kTermCpiColours = 89;         // `gbCPIColor`
+constexpr int kTermBreath = 90;             // `gbLEDBreath`
+constexpr int kTermFirstBreath = 91;        // `lbl_Lower` .. `lbl_StepTime`
 constexpr int kTermFirstSwitchColour = 112; // `lbl_Profile1Color` .. `lbl_Profile3Color`
 constexpr int kTermFirstColourItem = 115;   // "Color 1" .. "Color 10", "Fixed Color"
 constexpr int kTermRate = 126;
@@ -76,35 +76,45 @@ constexpr QRect kBreathGroup{0, 0, 250, 134};
 constexpr QRect kTypeGroup{0, 140, 250, 72};
 
 const HintTexts kCpiHint{"CPI levels in use, the current level and the value of each level.",
-                         "设定使用的CPI段数、当前档位及每一档的CPI值。", "設定使用的CPI段數、目前檔位及每一檔的CPI值。"};
+                         "设定使用的CPI段数、当前档位及每一档的CPI值。",
+                         "設定使用的CPI段數、目前檔位及每一檔的CPI值。"};
 const HintTexts kCpiColourHint{"The colour the mouse shows for each CPI level (red, green, blue, 0 to 255).",
                                "每一档CPI对应的灯光颜色（红、绿、蓝，0至255）。",
                                "每一檔CPI對應的燈光顏色（紅、綠、藍，0至255）。"};
-const HintTexts kRateHint{"USB report rate; a new rate restarts the mouse.", "USB回报率；更改后鼠标会重新启动。",
-                          "USB回報率；更改後滑鼠會重新啟動。"};
+const HintTexts kRateHint{"USB report rate; a new rate restarts the mouse.",
+                          "USB回报率；更改后鼠标会重新启动。", "USB回報率；更改後滑鼠會重新啟動。"};
 const HintTexts kProfileHint{"The current profile and the LED colour it shows.", "当前按键模式及其灯光颜色。",
                              "目前按鍵模式及其燈光顏色。"};
 const HintTexts kSwitchColourHint{"The colour each profile-switch key gives its profile.",
-                                  "按键模式切换键切换到各模式时的灯光颜色。", "按鍵模式切換鍵切換到各模式時的燈光顏色。"};
+                                  "按键模式切换键切换到各模式时的灯光颜色。",
+                                  "按鍵模式切換鍵切換到各模式時的燈光顏色。"};
 const HintTexts kColourHint{"The ten colours of the LED colour table (red, green, blue, 0 to 255).",
-                            "LED 10种基本灯效颜色（红、绿、蓝，0至255）。", "LED 10種基本燈效顏色（紅、綠、藍，0至255）。"};
-const HintTexts kModeHint{"The LED mode in effect, among the modes offered.", "从已启用的模式中选择当前LED灯模式。",
-                          "從已啟用的模式中選擇目前LED燈模式。"};
+                            "LED 10种基本灯效颜色（红、绿、蓝，0至255）。",
+                            "LED 10種基本燈效顏色（紅、綠、藍，0至255）。"};
+const HintTexts kModeHint{"The LED mode in effect, among the modes offered.",
+                          "从已启用的模式中选择当前LED灯模式。", "從已啟用的模式中選擇目前LED燈模式。"};
 const HintTexts kModeBoxHint{"The LED modes the mouse offers.", "勾选鼠标可切换的LED灯模式。",
                              "勾選滑鼠可切換的LED燈模式。"};
 const HintTexts kBreathHint{"Breathing: lowest and highest brightness, the time at each, and the step time.",
                             "呼吸效果：亮度最小值、最大值、全灭与全亮时间及步进时间。",
                             "呼吸效果：亮度最小值、最大值、全滅與全亮時間及步進時間。"};
 const HintTexts kTypeHint{"LED type (changing it writes the built-in defaults) and the number of ZK LEDs.",
-                          "LED灯类型（更改后写入默认参数）及智控灯数量。", "LED燈類型（更改後寫入預設參數）及智控燈數量。"};
+                          "LED灯类型（更改后写入默认参数）及智控灯数量。",
+                          "LED燈類型（更改後寫入預設參數）及智控燈數量。"};
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 QString named(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
 // `<prefix><n>R`, `<prefix><n>G` or `<prefix><n>B`: the colour edits and their labels.
 QString channelName(const char* prefix, int n, int channel)
 {
-    return QStringLiteral("%1%2%3").arg(QLatin1String(prefix)).arg(n).arg(QLatin1String(kChannelLetters[channel]));
+    return QStringLiteral("%1%2%3")
+        .arg(QLatin1String(prefix))
+        .arg(n)
+        .arg(QLatin1String(kChannelLetters[channel]));
 }
 QString breathName(const char* prefix, int field)
 {
@@ -118,6 +128,15 @@ T* create(QWidget* parent, const QString& name, const QRect& at)
     widget->setObjectName(name);
     widget->setGeometry(at);
     return widget;
+}
+
+// A decimal edit of up to `digits` digits.
+TIntEdit* decimalEdit(QWidget* parent, const QString& name, const QRect& at, int digits)
+{
+    auto* edit = new TIntEdit(digits, parent);
+    edit->setObjectName(name);
+    edit->setGeometry(at);
+    return edit;
 }
 
 QGroupBox* group(QWidget* tab, const char* name, const QRect& inArea, const QRect& area)
@@ -167,7 +186,10 @@ std::uint32_t clampedValue(NumberEdit* field, std::uint32_t limit)
 buttons::DisplayContext displayContext(MainWindow& window)
 {
     const shell::ShellState& state = window.state();
-    return {window.language(), buttons::fireKeySettings(state.config.dataBuf), std::nullopt, {},
+    return {window.language(),
+            buttons::fireKeySettings(state.config.dataBuf),
+            std::nullopt,
+            {},
             state.deviceStorageKind};
 }
 
@@ -190,7 +212,8 @@ void LightingGroupsView::buildCpi(MainWindow& window, QWidget* tab)
     create<QLabel>(cpi, QStringLiteral("lbl_CPISteps"), {6, kTitle, 72, 18});
     auto* steps = create<QComboBox>(cpi, QStringLiteral("cb_CPISteps"), {78, kTitle, 44, 18});
     steps->addItems(numberItems(kLevels));
-    QObject::connect(steps, &QComboBox::activated, cpi, [this, &window](int item) { levelCountChosen(window, item); });
+    QObject::connect(steps, &QComboBox::activated, cpi,
+                     [this, &window](int item) { levelCountChosen(window, item); });
     create<QLabel>(cpi, QStringLiteral("lbl_CurrentCPI"), {6, kTitle + kCpiRow, 72, 18});
     auto* current = create<QComboBox>(cpi, QStringLiteral("cb_CurrentCPI"), {78, kTitle + kCpiRow, 58, 18});
     QObject::connect(current, &QComboBox::activated, cpi,
@@ -209,7 +232,8 @@ void LightingGroupsView::buildCpi(MainWindow& window, QWidget* tab)
     for (const char* item : kRateItems)
         rate->addItem(QLatin1String(item));
     setGroupHint(window, rate, kRateHint);
-    QObject::connect(rate, &QComboBox::activated, tab, [this, &window](int item) { rateChosen(window, item); });
+    QObject::connect(rate, &QComboBox::activated, tab,
+                     [this, &window](int item) { rateChosen(window, item); });
 
     QGroupBox* colours = group(tab, "gbCPIColor", kCpiColourGroup, area);
     setGroupHint(window, colours, kCpiColourHint);
@@ -217,9 +241,7 @@ void LightingGroupsView::buildCpi(MainWindow& window, QWidget* tab)
         const int y = kTitle + (n + 1) * kCpiRow - kCpiColourGroup.y();
         for (int c = 0; c < kChannels; ++c) {
             create<QLabel>(colours, channelName("lbl_CPI", n, c), {8 + c * 78, y, 18, 18});
-            auto* field = new TIntEdit(3, colours);
-            field->setObjectName(channelName("edt_CPI", n, c));
-            field->setGeometry(26 + c * 78, y, 40, 18);
+            auto* field = decimalEdit(colours, channelName("edt_CPI", n, c), {26 + c * 78, y, 40, 18}, 3);
             QObject::connect(field, &QLineEdit::textEdited, colours,
                              [this, &window, n, c] { levelColourTyped(window, n, c); });
         }
@@ -236,11 +258,12 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
         QString list;
         const HintTexts* hint;
     };
-    std::vector<ProfileList> profileLists = {{QStringLiteral("lbl_Profile"), QStringLiteral("cb_Profile"), &kProfileHint},
-                                             {QStringLiteral("lbl_ProfileColor"), QStringLiteral("cb_ProfileColor"),
-                                              &kProfileHint}};
+    std::vector<ProfileList> profileLists = {
+        {QStringLiteral("lbl_Profile"), QStringLiteral("cb_Profile"), &kProfileHint},
+        {QStringLiteral("lbl_ProfileColor"), QStringLiteral("cb_ProfileColor"), &kProfileHint}};
     for (int p = 1; p <= config::kProfileCount; ++p)
-        profileLists.push_back({named("lbl_Profile%1Color", p), named("cb_Profile%1Color", p), &kSwitchColourHint});
+        profileLists.push_back(
+            {named("lbl_Profile%1Color", p), named("cb_Profile%1Color", p), &kSwitchColourHint});
     for (std::size_t row = 0; row < profileLists.size(); ++row) {
         const QRect at = kProfileLists.translated(area.topLeft() + QPoint(0, 22 * static_cast<int>(row)));
         create<QLabel>(tab, profileLists[row].label, at.adjusted(0, 0, kListLabelWidth - at.width(), -4));
@@ -260,13 +283,14 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
     setGroupHint(window, modes, kModeHint);
     create<QLabel>(modes, QStringLiteral("lbl_BreMode"), {6, kTitle, 62, 20});
     auto* mode = create<QComboBox>(modes, QStringLiteral("cb_BreMode"), {70, kTitle, 112, 20});
-    QObject::connect(mode, &QComboBox::activated, modes, [this, &window](int item) { modeChosen(window, item); });
+    QObject::connect(mode, &QComboBox::activated, modes,
+                     [this, &window](int item) { modeChosen(window, item); });
 
     QGroupBox* boxes = group(tab, "gbBreathModeEn", kModeBoxGroup, area);
     setGroupHint(window, boxes, kModeBoxHint);
     for (int code = 0; code < sensor::kModeCodeCount; ++code) {
-        auto* box =
-            create<QCheckBox>(boxes, named("cb_Mode%1", code), {6 + code % 2 * 90, kTitle + code / 2 * 18, 90, 18});
+        auto* box = create<QCheckBox>(boxes, named("cb_Mode%1", code),
+                                      {6 + code % 2 * 90, kTitle + code / 2 * 18, 90, 18});
         QObject::connect(box, &QCheckBox::clicked, boxes,
                          [this, &window, code](bool ticked) { modeTicked(window, code, ticked); });
     }
@@ -277,9 +301,7 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
         const int y = kTitle + (k - 1) * 16;
         for (int c = 0; c < kChannels; ++c) {
             create<QLabel>(colours, channelName("lbl_Col", k, c), {6 + c * 128, y, 64, 16});
-            auto* field = new TIntEdit(3, colours);
-            field->setObjectName(channelName("edt_Col", k, c));
-            field->setGeometry(70 + c * 128, y, 36, 16);
+            auto* field = decimalEdit(colours, channelName("edt_Col", k, c), {70 + c * 128, y, 36, 16}, 3);
             QObject::connect(field, &QLineEdit::textEdited, colours,
                              [this, &window, k, c] { colourTyped(window, k, c); });
         }
@@ -294,10 +316,10 @@ void LightingGroupsView::buildLedType(MainWindow& window, QWidget* tab)
     for (int field = 0; field < kBreathFields; ++field) {
         const int y = 18 + field * 22;
         create<QLabel>(breath, breathName("lbl_", field), {6, y, 110, 18});
-        auto* value = new TIntEdit(field == kStepTimeField ? 3 : 5, breath);
-        value->setObjectName(breathName("edt_", field));
-        value->setGeometry(120, y, 60, 18);
-        QObject::connect(value, &QLineEdit::textEdited, breath, [this, &window, field] { breathingTyped(window, field); });
+        auto* value =
+            decimalEdit(breath, breathName("edt_", field), {120, y, 60, 18}, field == kStepTimeField ? 3 : 5);
+        QObject::connect(value, &QLineEdit::textEdited, breath,
+                         [this, &window, field] { breathingTyped(window, field); });
     }
 
     QGroupBox* type = group(tab, "suiGroupBox1", kTypeGroup, area);
@@ -307,24 +329,25 @@ void LightingGroupsView::buildLedType(MainWindow& window, QWidget* tab)
     create<QLabel>(type, QStringLiteral("lbl_LEDMode"), {6, 18, 110, 18})->hide();
     auto* types = create<QComboBox>(type, QStringLiteral("cb_LEDMode"), {120, 18, 120, 20});
     types->hide();
-    QObject::connect(types, &QComboBox::activated, type, [this, &window](int item) { typeChosen(window, item); });
+    QObject::connect(types, &QComboBox::activated, type,
+                     [this, &window](int item) { typeChosen(window, item); });
     create<QLabel>(type, QStringLiteral("lbl_LEDNum"), {6, 44, 110, 18});
     auto* count = create<QComboBox>(type, QStringLiteral("cb_LEDNum"), {120, 44, 50, 20});
     count->addItems(numberItems(8));
-    QObject::connect(count, &QComboBox::activated, type, [this, &window](int item) { ledCountChosen(window, item); });
+    QObject::connect(count, &QComboBox::activated, type,
+                     [this, &window](int item) { ledCountChosen(window, item); });
 }
 
 void LightingGroupsView::applyLayout(MainWindow& window)
 {
     // The engineer page's font, compact.
     const QFont font(qs(skin::kEngineerFontName), kPointSize);
-    QStringList placed = {QStringLiteral("gbCPI"),          QStringLiteral("gbCPIColor"),
-                          QStringLiteral("gbLEDMode"),      QStringLiteral("gbBreathModeEn"),
-                          QStringLiteral("gbLEDColor"),     QStringLiteral("gbLEDBreath"),
-                          QStringLiteral("suiGroupBox1"),   QStringLiteral("lbl_RepRate"),
-                          QStringLiteral("cb_RepRate"),     QStringLiteral("lbl_Profile"),
-                          QStringLiteral("cb_Profile"),     QStringLiteral("lbl_ProfileColor"),
-                          QStringLiteral("cb_ProfileColor")};
+    QStringList placed = {
+        QStringLiteral("gbCPI"),          QStringLiteral("gbCPIColor"),  QStringLiteral("gbLEDMode"),
+        QStringLiteral("gbBreathModeEn"), QStringLiteral("gbLEDColor"),  QStringLiteral("gbLEDBreath"),
+        QStringLiteral("suiGroupBox1"),   QStringLiteral("lbl_RepRate"), QStringLiteral("cb_RepRate"),
+        QStringLiteral("lbl_Profile"),    QStringLiteral("cb_Profile"),  QStringLiteral("lbl_ProfileColor"),
+        QStringLiteral("cb_ProfileColor")};
     for (int p = 1; p <= config::kProfileCount; ++p)
         placed << named("lbl_Profile%1Color", p) << named("cb_Profile%1Color", p);
     for (const QString& name : placed)
@@ -370,7 +393,8 @@ void LightingGroupsView::applyLayout(MainWindow& window)
     // Each level's colour row sits beside the level's row of `gbCPI`: the channel names it.
     for (int n = 1; n <= kLevels; ++n)
         for (int c = 0; c < kChannels; ++c)
-            window.control<QLabel>(channelName("lbl_CPI", n, c))->setText(QLatin1String(kChannelLetters[c]) + ':');
+            window.control<QLabel>(channelName("lbl_CPI", n, c))
+                ->setText(QLatin1String(kChannelLetters[c]) + ':');
 
     QStringList values;
     for (int index = 0; index < config::kCpiValueCount; ++index)
@@ -548,8 +572,8 @@ void LightingGroupsView::levelColourTyped(MainWindow& window, int level, int com
     if (refreshing(window))
         return;
     const std::uint32_t value = clampedValue(edit(window, channelName("edt_CPI", level, component)), 255);
-    if (const auto change =
-            sensor::setLevelColourComponent(window.state().config.dataBuf, level, component, static_cast<int>(value)))
+    if (const auto change = sensor::setLevelColourComponent(window.state().config.dataBuf, level, component,
+                                                            static_cast<int>(value)))
         sensor::ui::takeColourChange(window, *change);
 }
 
@@ -642,10 +666,12 @@ void LightingGroupsView::breathingTyped(MainWindow& window, int field)
     const shell::ShellState& state = window.state();
     NumberEdit* value = edit(window, breathName("edt_", field));
     if (field == kStepTimeField) {
-        takeLed(window, sensor::typeStepTime(state.config.dataBuf, state.led, clampedValue(value, sensor::kMaxStepTime)));
+        takeLed(window, sensor::typeStepTime(state.config.dataBuf, state.led,
+                                             clampedValue(value, sensor::kMaxStepTime)));
         return;
     }
-    takeLed(window, sensor::typeBreathingValue(state.config.dataBuf, state.led, static_cast<sensor::BreathingField>(field),
+    takeLed(window, sensor::typeBreathingValue(state.config.dataBuf, state.led,
+                                               static_cast<sensor::BreathingField>(field),
                                                clampedValue(value, sensor::kMaxBreathingValue)));
 }
 
@@ -654,9 +680,10 @@ void LightingGroupsView::profileChosen(MainWindow& window)
     if (refreshing(window))
         return;
     const shell::ShellState& state = window.state();
-    takeLed(window, sensor::chooseProfileAndColour(state.config.dataBuf, state.led,
-                                                   list(window, QStringLiteral("cb_Profile"))->currentIndex(),
-                                                   list(window, QStringLiteral("cb_ProfileColor"))->currentIndex()));
+    takeLed(window,
+            sensor::chooseProfileAndColour(state.config.dataBuf, state.led,
+                                           list(window, QStringLiteral("cb_Profile"))->currentIndex(),
+                                           list(window, QStringLiteral("cb_ProfileColor"))->currentIndex()));
 }
 
 void LightingGroupsView::profileSwitchColourChosen(MainWindow& window, int profile, int item)
@@ -667,8 +694,8 @@ void LightingGroupsView::profileSwitchColourChosen(MainWindow& window, int profi
     const shell::ShellState& state = window.state();
     const config::DataBuf& dataBuf = state.config.dataBuf;
     const buttons::ButtonNames names = buttons::buttonNames(dataBuf, displayContext(window));
-    takeLed(window, sensor::chooseProfileSwitchColour(dataBuf, state.led, names, window.language(), profile, item,
-                                                      false));
+    takeLed(window, sensor::chooseProfileSwitchColour(dataBuf, state.led, names, window.language(), profile,
+                                                      item, false));
 }
 
 } // namespace tarvik::engineer::ui

@@ -28,23 +28,11 @@ namespace {
 
 using config::StorageKind;
 using device::SimulatedHidService;
+using windowtest::mouseMemory;
 
 std::string registerWrite(std::uint8_t address, std::vector<std::uint8_t> bytes)
 {
     return hexBytes(device::registerWriteReport(address, bytes));
-}
-
-// Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
-std::vector<std::uint8_t> mouseMemory(const std::function<void(config::DataBuf&)>& change)
-{
-    config::DeviceImage image = config::factoryFreshImage(StorageKind::I2C);
-    config::ConfigState state;
-    (void)config::SplitImage(image, {}, state);
-    change(state.dataBuf);
-    for (const config::Section section : {config::Section::Vendor, config::Section::User})
-        config::SealSection(state.dataBuf, section);
-    config::JoinImage(state, image);
-    return image.bytes;
 }
 
 class LightingGroupsWindowTest : public ::testing::Test
@@ -164,7 +152,8 @@ TEST_F(LightingGroupsWindowTest, WholeReadFillsTheGroupsAndSendsNothing)
     EXPECT_EQ(text(QStringLiteral("edt_StepTime")).toInt(), dataBuf[56]);
     EXPECT_EQ(item(QStringLiteral("cb_LEDMode")), 0);
     EXPECT_EQ(item(QStringLiteral("cb_BreMode")), 4);
-    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_BreMode"))->currentText(), QStringLiteral("Blend"));
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_BreMode"))->currentText(),
+              QStringLiteral("Blend"));
     EXPECT_EQ(window->control<QCheckBox>(QStringLiteral("cb_Mode5"))->text(), QStringLiteral("CPI Breath"));
     // Captions from the engineer terms.
     EXPECT_EQ(window->control<QGroupBox>(QStringLiteral("gbCPI"))->title(), QStringLiteral("CPI"));
@@ -182,8 +171,8 @@ TEST_F(LightingGroupsWindowTest, LevelValueSendsTheAdvancedPagesWritesAndBothPag
     // The same reports as a click on segment 7 of level 3 on the Advanced page: the pair, then the
     // CPI poke around the current level 2.
     choose(QStringLiteral("cb_CPI3"), 6);
-    EXPECT_EQ(trace.sent(),
-              (std::vector<std::string>{registerWrite(45, {0x96}), registerWrite(166, {0}), registerWrite(166, {1})}));
+    EXPECT_EQ(trace.sent(), (std::vector<std::string>{registerWrite(45, {0x96}), registerWrite(166, {0}),
+                                                      registerWrite(166, {1})}));
 
     click(QStringLiteral("Btn_Adv_2"));
     ASSERT_EQ(window->currentPage(), shell::Page::Advanced);
@@ -239,9 +228,11 @@ TEST_F(LightingGroupsWindowTest, ColourEditsClampAndTheSkinnedPagesShowTheColour
     EXPECT_EQ(trace.sent(), std::vector<std::string>{registerWrite(89, {7})});
 
     click(QStringLiteral("Btn_Breath_2"));
-    EXPECT_EQ(window->control<QLabel>(QStringLiteral("cs_Col2"))->palette().color(QPalette::Window).green(), 255);
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("cs_Col2"))->palette().color(QPalette::Window).green(),
+              255);
     click(QStringLiteral("Btn_Adv_2"));
-    EXPECT_TRUE(window->control<QLabel>(QStringLiteral("cs_DPI1Col"))->styleSheet().contains(QStringLiteral(", 7)")));
+    EXPECT_TRUE(
+        window->control<QLabel>(QStringLiteral("cs_DPI1Col"))->styleSheet().contains(QStringLiteral(", 7)")));
 
     // A colour chosen on the lighting page shows in the engineer edits.
     setColourHook([](const QColor&) { return std::optional<QColor>(QColor(1, 2, 3)); });
@@ -272,8 +263,10 @@ TEST_F(LightingGroupsWindowTest, ModeListAndLightingPageFollowEachOther)
     box->click();
     const std::uint8_t mask = window->state().config.dataBuf[42];
     EXPECT_EQ(mask & 0x20, 0);
-    EXPECT_EQ(trace.sent(), (std::vector<std::string>{registerWrite(42, {mask}), registerWrite(165, {0x00})}));
-    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_BreMode"))->itemText(5), QStringLiteral("------"));
+    EXPECT_EQ(trace.sent(),
+              (std::vector<std::string>{registerWrite(42, {mask}), registerWrite(165, {0x00})}));
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_BreMode"))->itemText(5),
+              QStringLiteral("------"));
 }
 
 TEST_F(LightingGroupsWindowTest, BreathingEditsClampAndSendTheirBytes)
@@ -304,8 +297,8 @@ TEST_F(LightingGroupsWindowTest, SyncHidesTheColourGroupsAndTheLedCount)
 {
     start(mouseMemory([](config::DataBuf& d) { d[165] = 0x41; }));
     openEngineerPage();
-    for (const char* name : {"gbLEDColor", "gbCPIColor", "cb_Profile1Color", "lbl_Profile3Color", "cb_LEDNum",
-                             "cb_Mode3"})
+    for (const char* name :
+         {"gbLEDColor", "gbCPIColor", "cb_Profile1Color", "lbl_Profile3Color", "cb_LEDNum", "cb_Mode3"})
         EXPECT_FALSE(shown(QLatin1String(name))) << name;
     EXPECT_EQ(window->control<QCheckBox>(QStringLiteral("cb_Mode1"))->text(), QStringLiteral("Sync Breath"));
 }
@@ -356,7 +349,9 @@ TEST_F(LightingGroupsWindowTest, TypeListIsTheEngineersAndWritesTheDefaults)
     EXPECT_EQ(types->currentIndex(), 2);
     EXPECT_TRUE(window->control<QWidget>(QStringLiteral("Pg_Parameter"))->isEnabled());
     const auto backups = m_folder / "tarvik-mouse" / "backups";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()),
+        1);
 }
 
 } // namespace

@@ -26,19 +26,7 @@ namespace {
 
 using config::StorageKind;
 using tarvik::ui::HoverLabel;
-
-// Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
-std::vector<std::uint8_t> mouseMemory(const std::function<void(config::DataBuf&)>& change)
-{
-    config::DeviceImage image = config::factoryFreshImage(StorageKind::I2C);
-    config::ConfigState state;
-    (void)config::SplitImage(image, {}, state);
-    change(state.dataBuf);
-    for (const config::Section section : {config::Section::Vendor, config::Section::User})
-        config::SealSection(state.dataBuf, section);
-    config::JoinImage(state, image);
-    return image.bytes;
-}
+using tarvik::ui::windowtest::mouseMemory;
 
 class LightingPageWindowTest : public ::testing::Test
 {
