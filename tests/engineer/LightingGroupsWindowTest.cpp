@@ -11,6 +11,7 @@
 #include "device/sim/SimulatedHidService.h"
 #include "tests/app/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -160,6 +161,10 @@ TEST_F(LightingGroupsWindowTest, WholeReadFillsTheGroupsAndSendsNothing)
     EXPECT_EQ(label(QStringLiteral("lbl_Col10B")), QStringLiteral("Color10 B:"));
     EXPECT_EQ(label(QStringLiteral("lbl_StepTime")), QStringLiteral("Step Delay:"));
     EXPECT_EQ(label(QStringLiteral("lbl_Profile3Color")), QStringLiteral("Profile 3 Color:"));
+    // Pointing at a group shows its hint.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(window->control(QStringLiteral("gbLEDBreath")), &enter);
+    EXPECT_TRUE(label(QStringLiteral("lbl_Content")).startsWith(QStringLiteral("Breathing:")));
 }
 
 TEST_F(LightingGroupsWindowTest, LevelValueSendsTheAdvancedPagesWritesAndBothPagesAgree)
@@ -267,6 +272,11 @@ TEST_F(LightingGroupsWindowTest, ModeListAndLightingPageFollowEachOther)
               (std::vector<std::string>{registerWrite(42, {mask}), registerWrite(165, {0x00})}));
     EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_BreMode"))->itemText(5),
               QStringLiteral("------"));
+    // An entry reading "------" sends nothing and the mode in effect stays chosen.
+    trace.clear();
+    choose(QStringLiteral("cb_BreMode"), 5);
+    EXPECT_TRUE(trace.sent().empty());
+    EXPECT_EQ(item(QStringLiteral("cb_BreMode")), 0);
 }
 
 TEST_F(LightingGroupsWindowTest, BreathingEditsClampAndSendTheirBytes)
