@@ -217,6 +217,19 @@ TEST_F(LightingGroupsWindowTest, LevelCountCurrentLevelAndRateSendTheirBytes)
     click(QStringLiteral("Btn_Adv_2"));
     EXPECT_FALSE(window->control<QLabel>(QStringLiteral("Img_DPI3"))->isEnabled());
     EXPECT_EQ(picture(QStringLiteral("Img_DPI1")), QStringLiteral("CbS_E"));
+
+    // A new rate restarts the mouse, which is read again; the Advanced page shows the new rate.
+    click(QStringLiteral("Btn_Engineer_2"));
+    trace.clear();
+    choose(QStringLiteral("cb_RepRate"), 0);
+    const auto sent = trace.sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], registerWrite(4, {static_cast<std::uint8_t>(byte4 & 0xCF)}));
+    EXPECT_EQ(sent[1], hexBytes(device::deviceResetReport()));
+    windowtest::runUntil([this] { return connected(); });
+    EXPECT_EQ(item(QStringLiteral("cb_RepRate")), 0);
+    click(QStringLiteral("Btn_Adv_2"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Rep1")), QStringLiteral("RdS_E"));
 }
 
 TEST_F(LightingGroupsWindowTest, ColourEditsClampAndTheSkinnedPagesShowTheColour)
