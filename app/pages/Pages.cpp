@@ -6,8 +6,9 @@
 #include "engineer/ui/EngineerPageView.h"
 #include "engineer/ui/EngineerTopRow.h"
 #include "engineer/ui/OperatorKeysView.h"
-#include "engineer/ui/RawSettingsView.h"
 #include "engineer/ui/GunTabView.h"
+#include "engineer/ui/LightingGroupsView.h"
+#include "engineer/ui/RawSettingsView.h"
 #include "macros/ui/GunPageView.h"
 #include "macros/ui/MacroPageView.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -42,6 +43,7 @@ void addPageModules(MainWindow& window)
     window.addModule(std::make_unique<engineer::ui::OperatorKeysView>(keys, advanced));
     window.addModule(std::make_unique<engineer::ui::RawSettingsView>());
     window.addModule(std::move(gunTab));
+    window.addModule(std::make_unique<engineer::ui::LightingGroupsView>());
 }
 
 } // namespace tarvik::ui

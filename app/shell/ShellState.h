@@ -4,6 +4,7 @@
 // connected mouse reported, and the flags that guard the handlers.
 #include "config/ConfigImage.h"
 #include "config/SectionDefaults.h"
+#include "sensor/Cpi.h"
 #include "sensor/Led.h"
 
 #include <array>
@@ -60,6 +61,7 @@ struct ShellState
     std::string ledTypeText; // the LED type chosen on the lighting page; empty counts as "RGB"
     int packageItem = -1;    // the engineer page's LED package choice; -1 while none is made
     sensor::LedControls led; // what the LED controls show (lighting page, engineer LED groups)
+    sensor::CpiState cpi;    // what the CPI controls show (Advanced page, engineer CPI groups)
     // The gun-key codes 1 to 10 of "Fire Macro.bin", when that file was there at start-up.
     std::optional<std::array<config::ButtonCode, 10>> fireMacroFile;
 

@@ -31,6 +31,25 @@ constexpr std::string_view kModeUsage = "led mode N";
 constexpr std::string_view kSpeedUsage = "led speed L";
 constexpr std::string_view kColourUsage = "led colour K RRGGBB";
 constexpr std::string_view kProfileColourUsage = "led profile-colour P K|fixed";
+constexpr std::string_view kBreathUsage = "led breath lower|upper|lower-delay|upper-delay|step VALUE";
+constexpr std::string_view kCountUsage = "led count N";
+constexpr std::string_view kOfferUsage = "led offer CODE on|off";
+constexpr std::string_view kProfileUsage = "led profile P K|fixed";
+
+// The breathing edits by the word that names them, with their largest value.
+struct BreathWord
+{
+    std::string_view word;
+    std::optional<sensor::BreathingField> field; // none: the step time
+    std::uint32_t maxValue;
+};
+constexpr BreathWord kBreathWords[] = {
+    {"lower", sensor::BreathingField::Lower, sensor::kMaxBreathingValue},
+    {"upper", sensor::BreathingField::Upper, sensor::kMaxBreathingValue},
+    {"lower-delay", sensor::BreathingField::LowerTime, sensor::kMaxBreathingValue},
+    {"upper-delay", sensor::BreathingField::UpperTime, sensor::kMaxBreathingValue},
+    {"step", std::nullopt, sensor::kMaxStepTime},
+};
 
 // The Vendor and User sections are the registers 0 to 191: enough for every LED field but the
 // button codes, and much quicker to read than the whole memory of a "Flash" mouse.
@@ -250,21 +269,42 @@ Result<Action> parseColour(Arguments arguments)
         });
 }
 
-Result<Action> parseProfileColour(Arguments arguments)
+// A profile colour argument: colour K (1 to 10) or "fixed"; the colour list item.
+Result<int> colourItemArgument(const std::string& text)
+{
+    if (text == "fixed")
+        return sensor::kFixedColourItem;
+    const auto colour = number(text, "colour number", 1, sensor::kLedColourCount);
+    if (!colour)
+        return colour.error();
+    return static_cast<int>(*colour) - 1;
+}
+
+// The arguments "P K|fixed": profile 1 to 3 and the colour list item.
+struct ProfileColour
+{
+    int profile;
+    int item;
+};
+Result<ProfileColour> profileColourArguments(Arguments arguments, std::string_view usage)
 {
     if (arguments.size() != 2)
-        return wrongArgumentCount(kProfileColourUsage);
+        return wrongArgumentCount(usage);
     const auto profile = number(arguments[0], "profile", 1, config::kProfileCount);
     if (!profile)
         return profile.error();
-    int item = sensor::kFixedColourItem;
-    if (arguments[1] != "fixed") {
-        const auto colour = number(arguments[1], "colour number", 1, sensor::kLedColourCount);
-        if (!colour)
-            return colour.error();
-        item = static_cast<int>(*colour) - 1;
-    }
-    return Action{[profile = static_cast<int>(*profile), item](Session& session) {
+    const auto item = colourItemArgument(arguments[1]);
+    if (!item)
+        return item.error();
+    return ProfileColour{static_cast<int>(*profile), *item};
+}
+
+Result<Action> parseProfileColour(Arguments arguments)
+{
+    const auto chosen = profileColourArguments(arguments, kProfileColourUsage);
+    if (!chosen)
+        return chosen.error();
+    return Action{[profile = chosen->profile, item = chosen->item](Session& session) {
         const auto image = readMouseImage(session);
         if (!image)
             return kExitDeviceProblem;
@@ -293,6 +333,69 @@ Result<Action> parseProfileColour(Arguments arguments)
     }};
 }
 
+Result<Action> parseBreath(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kBreathUsage);
+    const auto word = std::ranges::find(kBreathWords, arguments[0], &BreathWord::word);
+    if (word == std::end(kBreathWords))
+        return userError("Invalid breathing value \"" + arguments[0] +
+                         "\": expected lower, upper, lower-delay, upper-delay or step.");
+    const auto value = number(arguments[1], "breathing " + arguments[0], 0, word->maxValue);
+    if (!value)
+        return value.error();
+    return registerAction([field = word->field, value = *value](const config::DataBuf& dataBuf,
+                                                               const LedControls& led) -> Result<sensor::LedChange> {
+        if (field)
+            return sensor::typeBreathingValue(dataBuf, led, *field, value);
+        return sensor::typeStepTime(dataBuf, led, value);
+    });
+}
+
+Result<Action> parseCount(Arguments arguments)
+{
+    if (arguments.size() != 1)
+        return wrongArgumentCount(kCountUsage);
+    const auto count = number(arguments[0], "number of LEDs", 1, 8);
+    if (!count)
+        return count.error();
+    return registerAction([count = static_cast<int>(*count)](const config::DataBuf& dataBuf,
+                                                             const LedControls& led) -> Result<sensor::LedChange> {
+        if (!sensor::ledTypeSettings(led.type).ledCountShown)
+            return userError("The number of LEDs is a setting of LED type NT; this mouse's type is " +
+                             std::string(config::ledTypeText(led.type)) + ".");
+        return sensor::chooseLedCount(dataBuf, led, count);
+    });
+}
+
+Result<Action> parseOffer(Arguments arguments)
+{
+    if (arguments.size() != 2)
+        return wrongArgumentCount(kOfferUsage);
+    const auto code = number(arguments[0], "LED mode", 0, sensor::kModeCodeCount - 1);
+    if (!code)
+        return code.error();
+    if (arguments[1] != "on" && arguments[1] != "off")
+        return userError("Invalid choice \"" + arguments[1] + "\": expected on or off.");
+    return registerAction([code = static_cast<int>(*code), on = arguments[1] == "on"](
+                              const config::DataBuf& dataBuf, const LedControls& led) -> Result<sensor::LedChange> {
+        if (!sensor::ledMode(led.type, code))
+            return userError("LED type " + std::string(config::ledTypeText(led.type)) + " has no mode " +
+                             std::to_string(code) + ".");
+        return sensor::tickMode(dataBuf, led, code, on);
+    });
+}
+
+Result<Action> parseProfile(Arguments arguments)
+{
+    const auto chosen = profileColourArguments(arguments, kProfileUsage);
+    if (!chosen)
+        return chosen.error();
+    return registerAction([chosen = *chosen](const config::DataBuf& dataBuf, const LedControls& led) {
+        return sensor::chooseProfileAndColour(dataBuf, led, chosen.profile - 1, chosen.item);
+    });
+}
+
 } // namespace
 
 std::vector<CommandSpec> ledCommands()
@@ -313,6 +416,10 @@ std::vector<CommandSpec> ledCommands()
          kProfileColourUsage,
          "the colour the switches to profile P carry: colour K or the fixed one",
          parseProfileColour},
+        {{"led", "breath"}, kBreathUsage, "one breathing value (0 to 65535; step delay 0 to 255)", parseBreath},
+        {{"led", "count"}, kCountUsage, "number of LEDs 1 to 8 (LED type NT)", parseCount},
+        {{"led", "offer"}, kOfferUsage, "offer LED mode CODE (0 to 5) or not", parseOffer},
+        {{"led", "profile"}, kProfileUsage, "make profile P current with colour K or the fixed one", parseProfile},
     };
 }
 

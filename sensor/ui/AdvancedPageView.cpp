@@ -5,6 +5,7 @@
 #include "buttons/ButtonRewrites.h"
 #include "buttons/FireKeyInput.h"
 #include "config/ConfigTransfer.h"
+#include "sensor/ui/SensorWrites.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -83,18 +84,6 @@ protected:
 private:
     std::function<void()> m_action;
 };
-
-// Changes reach the mouse only when one is read and the screen is not being filled.
-bool sending(MainWindow& window)
-{
-    return !window.state().refreshing && window.usableMouse() && window.state().deviceStorageKind;
-}
-
-void send(MainWindow& window, const RegisterWrites& writes)
-{
-    if (sending(window))
-        (void)config::SendRegisterWrites(window.protocol(), writes); // failures are not reported
-}
 
 buttons::ButtonNames namesOf(MainWindow& window)
 {
@@ -362,13 +351,13 @@ void AdvancedPageView::refresh(MainWindow& window, RefreshStep step)
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     switch (step) {
     case RefreshStep::CpiAndColours:
+        // The CPI state both views show is taken from DataBuf first; the engineer groups show it
+        // at this step, this page at its own.
+        window.state().cpi = refreshCpiState(window.state().cpi, dataBuf);
         drawColours(window);
         break;
     case RefreshStep::AdvancedPage:
-        m_cpi = refreshCpiState(m_cpi, dataBuf);
-        drawLevels(window);
-        drawRate(window);
-        drawMarkers(window, m_cpi.currentLevel);
+        drawCpi(window);
         break;
     case RefreshStep::RapidFire: {
         const int profile = config::currentProfileNibble(dataBuf) + 1;
@@ -389,29 +378,44 @@ void AdvancedPageView::refresh(MainWindow& window, RefreshStep step)
 
 // --- CPI ----------------------------------------------------------------------------------------
 
+void AdvancedPageView::pageShown(MainWindow& window, shell::Marker marker)
+{
+    // The engineer page may have changed what this page shows since it was last drawn.
+    if (marker != shell::Marker::Advanced)
+        return;
+    drawCpi(window);
+    drawColours(window);
+}
+
+void AdvancedPageView::drawCpi(MainWindow& window) const
+{
+    drawLevels(window);
+    drawRate(window);
+    drawMarkers(window, window.state().cpi.currentLevel);
+}
+
 void AdvancedPageView::applyCpiChange(MainWindow& window, const Result<CpiChange>& change)
 {
     if (!change)
         return; // a control of a level not in use: nothing to do
-    m_cpi = change->state;
+    takeCpiChange(window, *change);
     drawLevels(window);
-    drawMarkers(window, m_cpi.currentLevel);
-    send(window, change->writes);
+    drawMarkers(window, window.state().cpi.currentLevel);
 }
 
 void AdvancedPageView::levelValueClicked(MainWindow& window, int level, int segment)
 {
-    applyCpiChange(window, setLevelValue(m_cpi, level, segment - 1));
+    applyCpiChange(window, setLevelValue(window.state().cpi, level, segment - 1));
 }
 
 void AdvancedPageView::levelMarkerClicked(MainWindow& window, int level)
 {
-    applyCpiChange(window, setCurrentLevel(m_cpi, level));
+    applyCpiChange(window, setCurrentLevel(window.state().cpi, level));
 }
 
 void AdvancedPageView::levelLabelClicked(MainWindow& window, int level)
 {
-    applyCpiChange(window, clickLevelLabel(m_cpi, level));
+    applyCpiChange(window, clickLevelLabel(window.state().cpi, level));
 }
 
 void AdvancedPageView::levelColourClicked(MainWindow& window, int level)
@@ -424,25 +428,19 @@ void AdvancedPageView::levelColourClicked(MainWindow& window, int level)
     const auto change = setLevelColour(state.config.dataBuf, level, *chosen);
     if (!change)
         return;
-    state.config.dataBuf = change->dataBuf;
+    takeColourChange(window, *change);
     drawColours(window);
-    send(window, change->writes);
 }
 
 void AdvancedPageView::rateClicked(MainWindow& window, int rate)
 {
     shell::ShellState& state = window.state();
     const auto change =
-        setReportRate(m_cpi, state.config.dataBuf, kReportRatesHz[static_cast<std::size_t>(rate - 1)]);
+        setReportRate(state.cpi, state.config.dataBuf, kReportRatesHz[static_cast<std::size_t>(rate - 1)]);
     if (!change)
         return;
-    m_cpi = change->state;
-    state.config.dataBuf = change->dataBuf;
+    takeRateChange(window, *change);
     drawRate(window);
-    const bool restart = change->restart && sending(window);
-    send(window, change->writes);
-    if (restart)
-        window.ResetAndReconnect();
 }
 
 void AdvancedPageView::drawLevels(MainWindow& window) const
@@ -450,13 +448,14 @@ void AdvancedPageView::drawLevels(MainWindow& window) const
     const skin::LayoutConfig& layout = window.layout();
     const QColor selected = layoutColour(layout.colour("Color_D_Selected"));
     const QColor notSelected = layoutColour(layout.colour("Color_D_notSelected"));
+    const CpiState& cpi = window.state().cpi;
     for (int n = 1; n <= config::kCpiLevelCount; ++n) {
-        const bool enabled = m_cpi.enabled(n);
+        const bool enabled = cpi.enabled(n);
         setTextStyle(window.control<QLabel>(levelName("lbl_DPI%1", n)), window,
                      enabled ? selected : notSelected);
         window.control<QLabel>(levelName("Img_DPI%1", n))->setEnabled(enabled);
         window.control<QLabel>(levelName("lbl_DPI%1Col", n))->setEnabled(enabled);
-        const int index = m_cpi.index[static_cast<std::size_t>(n - 1)];
+        const int index = cpi.index[static_cast<std::size_t>(n - 1)];
         for (int k = 1; k <= kSegments; ++k)
             window.control<QLabel>(QStringLiteral("Img_DPI%1_%2").arg(n).arg(k))->setEnabled(enabled);
         drawBars(window, levelName("Img_DPI%1_", n), kSegments, index + 1, QStringLiteral("Bar2"));
@@ -476,7 +475,7 @@ void AdvancedPageView::drawRate(MainWindow& window) const
 {
     for (std::size_t r = 0; r < kReportRatesHz.size(); ++r)
         SetPicture(window.control<QLabel>(levelName("Img_Rep%1", static_cast<int>(r) + 1)),
-                   kReportRatesHz[r] == m_cpi.reportRateHz ? QStringLiteral("RdS_E")
+                   kReportRatesHz[r] == window.state().cpi.reportRateHz ? QStringLiteral("RdS_E")
                                                            : QStringLiteral("RdS_D"));
 }
 
@@ -496,13 +495,13 @@ void AdvancedPageView::drawColours(MainWindow& window) const
 
 void AdvancedPageView::refreshCurrentCpi(MainWindow& window)
 {
-    const shell::ShellState& state = window.state();
+    shell::ShellState& state = window.state();
     if (!window.usableMouse() || !state.deviceStorageKind)
         return;
     std::uint8_t byte = 0xFF; // a failed read leaves 0xFF, which marks no level
     (void)window.protocol().BlockRead(currentLevelAddress(*state.deviceStorageKind), std::span(&byte, 1));
-    const MouseLevel shown = showMouseLevel(m_cpi, byte);
-    m_cpi = shown.state;
+    const MouseLevel shown = showMouseLevel(state.cpi, byte);
+    state.cpi = shown.state;
     drawMarkers(window, shown.marked);
 }
 

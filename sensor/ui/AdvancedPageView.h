@@ -1,6 +1,6 @@
 #pragma once
-// The Advanced page (`gbPage2`): CPI levels with their values, colours and current level, the
-// report rate, the three rapid-fire columns, the AIM step bars and the PC's pointer bars. Every
+// The Advanced page (`gbPage2`): CPI levels with their values, colours and current level (the
+// shared `ShellState::cpi`, which the engineer page's CPI groups show too), the report rate, the three rapid-fire columns, the AIM step bars and the PC's pointer bars. Every
 // change asks the logic (sensor/Cpi.h, buttons/FireKeyInput.h, hostmouse/PointerSettings.h) for
 // the new state and the writes, sends them unless the screen is being filled, and draws the answer.
 #include "app/ui/PageModule.h"
@@ -32,8 +32,7 @@ public:
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void refreshCurrentCpi(tarvik::ui::MainWindow& window) override;
-
-    const CpiState& cpiState() const { return m_cpi; }
+    void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;
     const hostmouse::PointerState& pointerState() const { return m_pointer; }
     const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& fireKeys() const { return m_fireKeys; }
     int aimStep() const { return m_aimStep; }
@@ -55,6 +54,7 @@ private:
     void levelColourClicked(tarvik::ui::MainWindow& window, int level);
     void rateClicked(tarvik::ui::MainWindow& window, int rate);
     void applyCpiChange(tarvik::ui::MainWindow& window, const Result<CpiChange>& change);
+    void drawCpi(tarvik::ui::MainWindow& window) const;
     void drawLevels(tarvik::ui::MainWindow& window) const;
     void drawMarkers(tarvik::ui::MainWindow& window, std::optional<int> marked) const;
     void drawRate(tarvik::ui::MainWindow& window) const;
@@ -76,7 +76,6 @@ private:
     void changePointer(tarvik::ui::MainWindow& window, const hostmouse::PointerState& changed);
     void drawPointer(tarvik::ui::MainWindow& window) const;
 
-    CpiState m_cpi;
     std::array<buttons::FireKeySetting, buttons::kFireKeyCount> m_fireKeys{{{2, 60}, {4, 120}, {8, 200}}};
     int m_aimStep = 1;
     std::unique_ptr<hostmouse::PointerBackend> m_pointerBackend;

@@ -2,10 +2,9 @@
 
 #include "app/ui/MainWindow.h"
 #include "buttons/ButtonReport.h"
-#include "config/ConfigTransfer.h"
 #include "sensor/ui/LedPreviewWidget.h"
+#include "sensor/ui/SensorWrites.h"
 
-#include <QComboBox>
 
 namespace tarvik::sensor::ui {
 
@@ -25,12 +24,6 @@ constexpr QRect kModeTileAroundMark{-12, -13, 130, 40};
 constexpr int kNumberGap = 6;
 constexpr int kPreviewHeight = 70;
 constexpr int kPreviewAboveBars = 92;
-// The LED type list sits at the right end of the mode card's heading.
-constexpr QRect kTypeLabel{120, 9, 84, 22};
-constexpr QRect kTypeList{208, 9, 90, 22};
-
-constexpr int kTypeTerms[] = {18, 19, 20}; // "RGB LED", "Sync LED", "ZK LED"
-constexpr int kTypeLabelTerm = 16;         // "LED Type:"
 
 QString qs(std::string_view text)
 {
@@ -86,22 +79,6 @@ void LightingPageView::build(MainWindow& window)
         label->setCursor(Qt::PointingHandCursor);
         QObject::connect(label, &HoverLabel::clicked, page, [this, &window, k] { colourClicked(window, k); });
     }
-    auto* typeLabel = new QLabel(page);
-    typeLabel->setObjectName(QStringLiteral("lbl_LEDMode"));
-    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* types = new QComboBox(page);
-    types->setObjectName(QStringLiteral("cb_LEDMode"));
-    for (const int term : kTypeTerms)
-        types->addItem(qs(m_terms.EngineerTerm(term)));
-    // Only the engineer's unlock of the hidden mode enables the type list.
-    typeLabel->setEnabled(false);
-    types->setEnabled(false);
-    types->setStyleSheet(QStringLiteral(
-        "QComboBox { background: rgb(22, 26, 31); color: rgb(200, 206, 214); border: 1px solid rgb(60, 68, "
-        "78);"
-        " border-radius: 4px; padding: 1px 6px; } QComboBox:disabled { color: rgb(110, 116, 124); }"));
-    QObject::connect(types, &QComboBox::activated, page,
-                     [this, &window](int item) { typeChosen(window, item); });
 }
 
 void LightingPageView::applyLayout(MainWindow& window)
@@ -137,13 +114,6 @@ void LightingPageView::applyLayout(MainWindow& window)
         named(window, QStringLiteral("lbl_Col%1").arg(k))
             ->setGeometry(at.x, at.y, kFramePicture.width, kFramePicture.height);
     }
-    const skin::Point page = layout.position("P3");
-    auto* typeLabel = named(window, QStringLiteral("lbl_LEDMode"));
-    typeLabel->setGeometry(kTypeLabel.translated(page.x, page.y));
-    typeLabel->setText(qs(m_terms.EngineerTerm(kTypeLabelTerm)));
-    typeLabel->setFont(numberFont);
-    typeLabel->setPalette(numberPalette);
-    named<QComboBox>(window, QStringLiteral("cb_LEDMode"))->setGeometry(kTypeList.translated(page.x, page.y));
 }
 
 void LightingPageView::refresh(MainWindow& window, RefreshStep step)
@@ -180,38 +150,19 @@ void LightingPageView::colourClicked(MainWindow& window, int k)
     apply(window, chooseColour(window.state().config.dataBuf, window.state().led, k, *colour));
 }
 
-void LightingPageView::typeChosen(MainWindow& window, int item)
+void LightingPageView::pageShown(MainWindow& window, shell::Marker marker)
 {
-    if (item < 0 || item >= static_cast<int>(std::size(kTypeTerms)))
-        return;
-    shell::ShellState& state = window.state();
-    // Choosing the type in effect again is no change: the defaults would wipe the macros for nothing.
-    if (static_cast<LedType>(item) == state.led.type)
-        return;
-    const LedChange change = changeLedType(state.config.dataBuf, state.led, static_cast<LedType>(item));
-    state.ledTypeText = std::string(config::ledTypeText(change.controls.type));
-    state.packageItem = ledTypeSettings(change.controls.type).packageItem;
-    apply(window, change);
+    // The engineer page may have changed the LED settings since this page was last drawn.
+    if (marker == shell::Marker::Breathing)
+        render(window);
 }
 
-void LightingPageView::apply(MainWindow& window, const Result<LedChange>& result)
+void LightingPageView::apply(MainWindow& window, const Result<LedChange>& change)
 {
-    if (!result)
+    if (!change)
         return;
-    const LedChange& change = *result;
-    shell::ShellState& state = window.state();
-    state.led = change.controls;
-    state.config.dataBuf = change.dataBuf;
-    if (!state.refreshing) {
-        for (const RegisterChunk& write : change.writes)
-            window.protocol().RegisterWrite(write.address, write.bytes);
-        if (change.writeProfiles && state.deviceStorageKind)
-            (void)config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
-                                        state.stagedExtended, false);
-    }
+    takeLedChange(window, *change);
     render(window);
-    if (change.runDefaults)
-        window.TLDefaultParameter();
 }
 
 void LightingPageView::previewMode(MainWindow& window, int code)
@@ -256,7 +207,6 @@ void LightingPageView::render(MainWindow& window)
             named<QWidget>(window, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k))
                 ->setVisible(colours);
     }
-    named<QComboBox>(window, QStringLiteral("cb_LEDMode"))->setCurrentIndex(static_cast<int>(led.type));
     previewMode(window, led.modeCode);
 }
 

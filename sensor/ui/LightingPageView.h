@@ -1,6 +1,7 @@
 #pragma once
 // The lighting page (`gbPage3`): the LED mode buttons, the breathing speed bar, the ten colour
-// swatches with the colour dialog, the LED type list, and a live preview of the LEDs. Every change
+// swatches with the colour dialog, and a live preview of the LEDs. The LED type list is the
+// engineer page's (`cb_LEDMode`). Every change
 // goes through the LED logic (sensor/Led.h); this module renders and routes.
 #include "app/ui/PageModule.h"
 #include "sensor/Led.h"
@@ -23,14 +24,14 @@ public:
     void build(tarvik::ui::MainWindow& window) override;
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;
 
 private:
     void modeClicked(tarvik::ui::MainWindow& window, int k);
     void speedClicked(tarvik::ui::MainWindow& window, int level);
     void colourClicked(tarvik::ui::MainWindow& window, int k);
-    void typeChosen(tarvik::ui::MainWindow& window, int item);
-    // Takes the change into the state, sends its writes (not while the screen is being refreshed)
-    // and shows the result.
+    // Takes the change into the shared state, sends its writes (not while the screen is being
+    // refreshed) and shows the result.
     void apply(tarvik::ui::MainWindow& window, const Result<LedChange>& change);
     void render(tarvik::ui::MainWindow& window);
     // The preview shows mode `code` with the rest of the settings as they are.

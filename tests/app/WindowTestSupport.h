@@ -2,6 +2,8 @@
 // What the window tests share: the reports the simulated mouse receives, recorded in order, and
 // the waits and clicks of a person.
 #include "app/ui/MainWindow.h"
+#include "config/ConfigImage.h"
+#include "config/FactoryImages.h"
 #include "device/Trace.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -81,6 +84,19 @@ inline std::filesystem::path testFolder(const std::string& prefix)
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
+inline std::vector<std::uint8_t> mouseMemory(const std::function<void(config::DataBuf&)>& change)
+{
+    config::DeviceImage image = config::factoryFreshImage(config::StorageKind::I2C);
+    config::ConfigState state;
+    (void)config::SplitImage(image, {}, state);
+    change(state.dataBuf);
+    for (const config::Section section : {config::Section::Vendor, config::Section::User})
+        config::SealSection(state.dataBuf, section);
+    config::JoinImage(state, image);
+    return image.bytes;
 }
 
 // The `main` of a window test program: the offscreen platform unless another is asked for, the

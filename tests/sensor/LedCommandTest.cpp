@@ -104,6 +104,39 @@ TEST_F(LedCommand, TypeChangeWritesTheDefaultsAfterABackup)
     EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(LedCommand, EngineerListsSendTheirWrites)
+{
+    Outcome outcome = led({"breath", "lower-delay", "70000"});
+    EXPECT_EQ(outcome.code, kExitUsage);
+    EXPECT_TRUE(sent.empty());
+    outcome = led({"breath", "lower-delay", "4660"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, std::vector<std::string>{"40 05 00 34 12 34 00 02"});
+    outcome = led({"breath", "step", "46"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, std::vector<std::string>{"40 05 00 38 2E 00 00 01"});
+
+    // Factory image 1 is "RGB" with "Blend" in effect: unticking it also sends the first mode offered.
+    outcome = led({"offer", "4", "off"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, (std::vector<std::string>{"40 05 00 2A 2F 00 00 01", "40 05 00 A5 00 00 00 01"}));
+
+    outcome = led({"profile", "2", "3"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, (std::vector<std::string>{"40 05 00 A7 04 00 00 01", "40 05 00 A8 0F 00 00 01",
+                                              "40 05 00 A9 00 00 00 01", "40 05 00 AA 20 00 00 01",
+                                              "40 05 00 A4 21 00 00 01"}));
+
+    // The LED count belongs to "NT" mice.
+    outcome = led({"count", "8"});
+    EXPECT_EQ(outcome.code, kExitUsage);
+    EXPECT_NE(outcome.err.find("type is RGB"), std::string::npos) << outcome.err;
+    ASSERT_EQ(led({"type", "NT"}).code, kExitOk); // its defaults: "CPI Breath"
+    outcome = led({"count", "8"});
+    ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(sent, std::vector<std::string>{"40 05 00 A5 F5 00 00 01"});
+}
+
 TEST_F(LedCommand, BadArgumentsTouchNoMouse)
 {
     for (const std::vector<std::string>& arguments :
@@ -113,7 +146,13 @@ TEST_F(LedCommand, BadArgumentsTouchNoMouse)
                                                {"speed", "0"},
                                                {"mode", "6"},
                                                {"profile-colour", "4", "1"},
-                                               {"profile-colour", "1", "11"}}) {
+                                               {"profile-colour", "1", "11"},
+                                               {"breath", "middle", "5"},
+                                               {"breath", "step", "256"},
+                                               {"count", "9"},
+                                               {"offer", "6", "on"},
+                                               {"offer", "1", "yes"},
+                                               {"profile", "0", "fixed"}}) {
         const Outcome outcome = led(arguments);
         EXPECT_EQ(outcome.code, kExitUsage) << arguments[0];
         EXPECT_FALSE(std::filesystem::exists(folder / "trace")) << arguments[0];

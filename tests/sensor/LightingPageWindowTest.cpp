@@ -26,21 +26,7 @@ namespace {
 
 using config::StorageKind;
 using tarvik::ui::HoverLabel;
-
-const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
-
-// Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
-std::vector<std::uint8_t> mouseMemory(const std::function<void(config::DataBuf&)>& change)
-{
-    config::DeviceImage image = config::factoryFreshImage(StorageKind::I2C);
-    config::ConfigState state;
-    (void)config::SplitImage(image, {}, state);
-    change(state.dataBuf);
-    for (const config::Section section : {config::Section::Vendor, config::Section::User})
-        config::SealSection(state.dataBuf, section);
-    config::JoinImage(state, image);
-    return image.bytes;
-}
+using tarvik::ui::windowtest::mouseMemory;
 
 class LightingPageWindowTest : public ::testing::Test
 {
@@ -211,35 +197,6 @@ TEST_F(LightingPageWindowTest, SyncHidesTheColoursAndOffersThreeModes)
     for (int k = 4; k <= 6; ++k)
         EXPECT_FALSE(shown(QStringLiteral("lbl_LED%1").arg(k))) << k;
     EXPECT_EQ(picture(QStringLiteral("Img_LED3")), QStringLiteral("RdS_E"));
-}
-
-TEST_F(LightingPageWindowTest, TypeChangeWritesTheDefaultsAndRestartsTheMouse)
-{
-    openLightingPage();
-    messages.clear();
-    auto* types = window->control<QComboBox>(QStringLiteral("cb_LEDMode"));
-    EXPECT_FALSE(types->isEnabled()); // until the engineer's unlock
-    emit types->activated(0);         // the type in effect: nothing happens
-    EXPECT_TRUE(sentReports().empty());
-    emit types->activated(2); // "ZK LED" ("NT")
-    const auto sent = sentReports();
-    ASSERT_GE(sent.size(), 3u);
-    // The mask without the hidden box 3, "Fixed" with the LED count as chosen, then the whole image.
-    EXPECT_EQ(sent[0], "40 05 00 2A 37 00 00 01");
-    EXPECT_EQ(sent[1], "40 05 00 A5 84 00 00 01");
-    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
-    runUntil([this] { return connected(); });
-    ASSERT_TRUE(connected());
-    EXPECT_EQ(sim.mouse().memory()[165], 0xF5);
-    EXPECT_EQ(sim.mouse().memory()[42], 0x37);
-    EXPECT_EQ(window->state().led.type, LedType::NT);
-    EXPECT_EQ(types->currentIndex(), 2);
-    EXPECT_FALSE(shown(QStringLiteral("lbl_LED4")));
-    EXPECT_EQ(picture(QStringLiteral("Img_LED6")), QStringLiteral("RdS_E")); // "CPI Breath"
-    const auto backups = m_dataFolder / "tarvik-mouse" / "backups";
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()),
-        1);
 }
 
 TEST_F(LightingPageWindowTest, PreviewAnimatesOnlyWhileThePageIsShown)

@@ -1,0 +1,53 @@
+#include "sensor/ui/SensorWrites.h"
+
+#include "app/ui/MainWindow.h"
+#include "config/ConfigTransfer.h"
+
+namespace tarvik::sensor::ui {
+
+bool sending(tarvik::ui::MainWindow& window)
+{
+    return !window.state().refreshing && window.usableMouse() && window.state().deviceStorageKind;
+}
+
+void sendWrites(tarvik::ui::MainWindow& window, std::span<const config::RegisterChunk> writes)
+{
+    if (sending(window))
+        (void)config::SendRegisterWrites(window.protocol(), writes); // failures are not reported
+}
+
+void takeCpiChange(tarvik::ui::MainWindow& window, const CpiChange& change)
+{
+    window.state().cpi = change.state;
+    sendWrites(window, change.writes);
+}
+
+void takeColourChange(tarvik::ui::MainWindow& window, const ColourChange& change)
+{
+    window.state().config.dataBuf = change.dataBuf;
+    sendWrites(window, change.writes);
+}
+
+void takeRateChange(tarvik::ui::MainWindow& window, const RateChange& change)
+{
+    shell::ShellState& state = window.state();
+    state.cpi = change.state;
+    state.config.dataBuf = change.dataBuf;
+    const bool restart = change.restart && sending(window);
+    sendWrites(window, change.writes);
+    if (restart)
+        window.ResetAndReconnect();
+}
+
+void takeLedChange(tarvik::ui::MainWindow& window, const LedChange& change)
+{
+    shell::ShellState& state = window.state();
+    state.led = change.controls;
+    state.config.dataBuf = change.dataBuf;
+    sendWrites(window, change.writes);
+    if (change.writeProfiles && sending(window))
+        (void)config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
+                                    state.stagedExtended, false);
+}
+
+} // namespace tarvik::sensor::ui
