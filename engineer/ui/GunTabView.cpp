@@ -41,8 +41,8 @@ constexpr QRect kComboBitGroup{8, 292, 300, 220};
 constexpr QRect kSosGroup{316, 8, 420, 300};
 constexpr QRect kProfileSettingGroup{316, 316, 420, 196};
 constexpr QRect kXYOffsetGroup{744, 8, 480, 300};
-constexpr QRect kImportBaseButton{1100, 8, 140, 26};
-constexpr QRect kImportGunButton{1100, 38, 140, 26};
+constexpr QRect kImportBaseButton{8, 40, 140, 24};
+constexpr QRect kImportGunButton{152, 40, 140, 24};
 constexpr int kRow = 26;         // one labelled control per row
 constexpr int kFirstRow = 22;    // below a group's caption
 constexpr int kCaptionWidth = 110;

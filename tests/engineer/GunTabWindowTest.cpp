@@ -282,9 +282,17 @@ TEST_F(GunTabWindowTest, GunOffsetIsCorrectedSentAndShownOnTheGunPage)
 TEST_F(GunTabWindowTest, ImportButtonsAreGatedAndTheGunImportWritesTheFireBlock)
 {
     ASSERT_NO_FATAL_FAILURE(start());
+    // Shown, and clear of every other button of the page's top rows.
+    const auto topButtons = control(QStringLiteral("gbPage7"))->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
     for (const char* name : {"Btn_ImportBaseMacro", "Btn_ImportGunMacro"}) {
         EXPECT_TRUE(shown(QLatin1String(name))) << name;
-        EXPECT_EQ(control(QLatin1String(name))->geometry().x(), 1100) << name;
+        const QRect place = control(QLatin1String(name))->geometry();
+        for (const QPushButton* other : topButtons) {
+            if (other->objectName() != QLatin1String(name)) {
+                EXPECT_FALSE(place.intersects(other->geometry()))
+                    << name << " lies over " << other->objectName().toStdString();
+            }
+        }
     }
     // A file of two named fire macros.
     std::vector<std::uint8_t> file(macros::kFireBlockUsed, 0);
