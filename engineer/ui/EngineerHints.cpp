@@ -2,7 +2,9 @@
 
 #include "app/ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace tarvik::engineer::ui {
@@ -45,6 +47,26 @@ const char* hintText(const HintTexts& texts, skin::EngineerColumn column, int la
 void setGroupHint(tarvik::ui::MainWindow& window, QWidget* group, const HintTexts& texts)
 {
     group->installEventFilter(new HintFilter(window, texts, group));
+}
+
+void setCaption(QWidget* control, const QString& text)
+{
+    if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+}
+
+void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCaption> captions)
+{
+    const skin::EngineerTermTable& terms = window.engineerTerms();
+    for (const TermCaption& caption : captions) {
+        const std::string_view term = terms.EngineerTerm(caption.term);
+        setCaption(window.control(QLatin1String(caption.name)),
+                   QString::fromUtf8(term.data(), static_cast<qsizetype>(term.size())));
+    }
 }
 
 } // namespace tarvik::engineer::ui

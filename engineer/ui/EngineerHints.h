@@ -1,8 +1,11 @@
 #pragma once
-// The hint lines of the engineer page: each group carries a fixed hint, shown in `lbl_Content`
-// while the pointer is over the group.
+// The texts of the engineer page: the captions of its controls, and the hint lines (each group
+// carries a fixed hint, shown in `lbl_Content` while the pointer is over the group).
 #include "skin/language/EngineerTermTable.h"
 
+#include <span>
+
+class QString;
 class QWidget;
 
 namespace tarvik::ui {
@@ -10,6 +13,18 @@ class MainWindow;
 }
 
 namespace tarvik::engineer::ui {
+
+// A control whose caption is term `term` of the engineer terms.
+struct TermCaption
+{
+    const char* name;
+    int term;
+};
+
+// The caption of a group box (its title), a button or a label.
+void setCaption(QWidget* control, const QString& text);
+// Each control of `captions` gets its term in the window's column of the engineer terms.
+void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCaption> captions);
 
 struct HintTexts
 {

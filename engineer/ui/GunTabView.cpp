@@ -50,11 +50,6 @@ constexpr int kCaptionWidth = 110;
 // --- Captions -----------------------------------------------------------------------------------
 
 // Terms of the engineer term table for the named controls of this tab.
-struct TermCaption
-{
-    const char* name;
-    int term;
-};
 constexpr TermCaption kTermCaptions[] = {
     {"gbXYOffset", 137},     {"gbSOS", 138},          {"lbl_SOSLB", 139},      {"lbl_SOSStartIndex", 140},
     {"lbl_SOSNumber", 141},  {"btn_AddScript", 142},  {"btn_DelScript", 143},  {"Btn_ImportBaseMacro", 11},
@@ -322,17 +317,7 @@ void GunTabView::build(MainWindow& window)
 
 void GunTabView::applyLayout(MainWindow& window)
 {
-    const skin::EngineerTermTable& terms = window.engineerTerms();
-    for (const TermCaption& caption : kTermCaptions) {
-        QWidget* control = window.control(QLatin1String(caption.name));
-        const QString text = qs(terms.EngineerTerm(caption.term));
-        if (auto* group = qobject_cast<QGroupBox*>(control))
-            group->setTitle(text);
-        else if (auto* button = qobject_cast<QPushButton*>(control))
-            button->setText(text);
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(text);
-    }
+    applyTermCaptions(window, kTermCaptions);
     for (const FixedCaption& caption : kFixedCaptions) {
         QWidget* control = window.control(QLatin1String(caption.name));
         if (auto* group = qobject_cast<QGroupBox*>(control))

@@ -61,11 +61,6 @@ constexpr int kHexEditWidth = 36;
 constexpr int kLongEditWidth = 50;
 
 // Captions from the engineer terms, by control.
-struct TermCaption
-{
-    const char* name;
-    int term;
-};
 constexpr TermCaption kTermCaptions[] = {
     {"lbl_SensorRotation", 127},
     {"lbl_VendorID", 128},
@@ -311,15 +306,7 @@ void RawSettingsView::buildIdentity(MainWindow& window, QWidget* sheet)
 
 void RawSettingsView::applyLayout(MainWindow& window)
 {
-    const skin::EngineerTermTable& terms = window.engineerTerms();
-    for (const TermCaption& caption : kTermCaptions) {
-        QWidget* control = window.control(QLatin1String(caption.name));
-        const QString text = qs(terms.EngineerTerm(caption.term));
-        if (auto* group = qobject_cast<QGroupBox*>(control))
-            group->setTitle(text);
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(text);
-    }
+    applyTermCaptions(window, kTermCaptions);
 }
 
 void RawSettingsView::refresh(MainWindow& window, RefreshStep step)
