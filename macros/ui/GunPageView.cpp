@@ -452,12 +452,12 @@ void GunPageView::buildInsertPanel(MainWindow& window, QWidget* page)
     for (const InsertLabel& label : kInsertLabels)
         (new QLabel(m_insertGroup))->setObjectName(QLatin1String(label.name));
     // Each box is corrected as it is typed into.
-    const auto makeBox = [&](const InsertBox& spec) {
-        auto* edit = new QLineEdit(QString::number(spec.initial), m_insertGroup);
-        edit->setObjectName(QLatin1String(spec.name));
-        edit->setMaxLength(spec.maxLength);
+    const auto makeBox = [&](const InsertBox& box) {
+        auto* edit = new QLineEdit(QString::number(box.initial), m_insertGroup);
+        edit->setObjectName(QLatin1String(box.name));
+        edit->setMaxLength(box.maxLength);
         QObject::connect(edit, &QLineEdit::textEdited, page,
-                         [edit, correct = spec.correct](const QString& text) {
+                         [edit, correct = box.correct](const QString& text) {
                              edit->setText(QString::fromStdString(correct(text.toStdString())));
                          });
         return edit;
