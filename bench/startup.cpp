@@ -5,6 +5,7 @@
 //   startup_vs_dump_<kind> window_ms=… dump_ms=… ratio=… goal=1.25   the same read by `tarvikctl dump`
 //   startup_first_paint_ms median=… goal=80    under a display (xvfb-run), else skipped
 //   refresh_ui_ms median=… goal=5              the whole screen filled from DataBuf, in-process
+//   refresh_ui_ms_engineer_page_built …        the same once the engineer page has been opened
 //
 // The figures cover the whole process: loading, the window, the skin, the search for the mouse and
 // the read of its memory.
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include <fcntl.h>
@@ -232,24 +234,9 @@ bool firstPaintCase(const std::string& program, int runs)
     return true;
 }
 
-// RefreshUI on a window that shows a whole read of the simulated mouse: every page module fills its
-// controls from DataBuf. Runs in this process, after every child has been started.
-bool refreshCase(int argc, char** argv, int runs)
+// The median time of `runs` screen refreshes of `window`, printed under `name`.
+void printRefreshTimes(tarvik::ui::MainWindow& window, const char* name, int runs)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    tarvik::ui::setMessageHook([](const QString&) {});
-    tarvik::device::SimulatedHidService sim;
-    sim.addMouse(tarvik::config::StorageKind::I2C);
-    tarvik::ui::MainWindow window(sim, tarvik::ui::Timings{}.scaled(0.01));
-    tarvik::ui::addPageModules(window);
-    if (!window.FormCreate())
-        return false;
-    window.show();
-    for (int i = 0; i < 6000 && (window.state().refreshing || window.state().errorPageShown); ++i)
-        QTest::qWait(5);
-    if (window.state().errorPageShown)
-        return false;
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -260,8 +247,38 @@ bool refreshCase(int argc, char** argv, int runs)
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("refresh_ui_ms median=%.2f min=%.2f max=%.2f runs=%zu goal=5\n", times[times.size() / 2],
-                times.front(), times.back(), times.size());
+    std::printf("%s median=%.2f min=%.2f max=%.2f runs=%zu goal=5\n", name, times[times.size() / 2], times.front(),
+                times.back(), times.size());
+}
+
+// RefreshUI on a window that shows a whole read of the simulated mouse: every page module built so
+// far fills its controls from DataBuf; then again once the engineer page has been opened and built.
+// Runs in this process, after every child has been started.
+bool refreshCase(int argc, char** argv, int runs)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    tarvik::ui::setMessageHook([](const QString&) {});
+    tarvik::device::SimulatedHidService sim;
+    sim.addMouse(tarvik::config::StorageKind::I2C);
+    tarvik::ui::MainWindow window(sim, tarvik::ui::Timings{}.scaled(0.01));
+    tarvik::ui::addPageModules(window);
+    window.buildPagesWhenOpened(); // as the program builds it
+    if (!window.FormCreate())
+        return false;
+    window.show();
+    for (int i = 0; i < 6000 && (window.state().refreshing || window.state().errorPageShown); ++i)
+        QTest::qWait(5);
+    if (window.state().errorPageShown)
+        return false;
+    printRefreshTimes(window, "refresh_ui_ms", runs);
+    tarvik::ui::setPasswordHook([] { return QStringLiteral("VhrabuCvbAHQ"); });
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(window.control<QLabel>(QStringLiteral("Img_Base_1")), Qt::LeftButton);
+    emit window.control<tarvik::ui::HoverLabel>(QStringLiteral("Btn_Engineer_1"))->clicked();
+    if (!window.control(QStringLiteral("Pg_Parameter")))
+        return false;
+    printRefreshTimes(window, "refresh_ui_ms_engineer_page_built", runs);
     return true;
 }
 

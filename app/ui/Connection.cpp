@@ -271,7 +271,7 @@ void MainWindow::Btn_Read()
     m_devTimer.stop();
     CoverPages();
     m_busy->showBusy();
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->beforeWholeRead(*this);
     auto image = readImage();
     if (!image) {
@@ -327,7 +327,7 @@ void MainWindow::DeviceLost()
     stopCaptionScroll();
     QApplication::processEvents();
     RefreshErrorAP();
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->deviceLost(*this);
     m_state.deviceStorageKind.reset();
     m_state.ledTypeText.clear();
@@ -351,7 +351,7 @@ void MainWindow::RefreshErrorAP()
     m_state.errorPageShown = true;
     m_state.marker = shell::Marker::Profile1;
     showOnlyPage(shell::Page::Keys);
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->refresh(*this, RefreshStep::CurrentProfile);
     setFamilyPicture(QStringLiteral("Main"), QStringLiteral("SetS_03"));
     for (const char* family : {"Switch", "Fixed", "Adv", "Breath", "Macro", "Update", "Engineer"})
@@ -380,7 +380,7 @@ void MainWindow::RefreshUI()
         shell::pageOfMarker(m_state.marker) == shell::Page::Keys)
         m_state.marker = static_cast<shell::Marker>(profile + 1);
     for (int step = 0; step <= static_cast<int>(RefreshStep::FireFunction); ++step)
-        for (auto& module : m_modules)
+        for (PageModule* module : builtModules())
             module->refresh(*this, static_cast<RefreshStep>(step));
     if (shell::pageOfMarker(m_state.marker) == shell::Page::Keys) {
         showPagePicture(m_state.marker);

@@ -291,7 +291,7 @@ void MainWindow::ApplyLayout(int language)
         key.setShown(m_layout.keyLabelShown(k));
     }
     textControls();
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->applyLayout(*this);
 }
 
@@ -366,6 +366,11 @@ void MainWindow::textControls()
 
 void MainWindow::SwitchLanguage(int language)
 {
+    showLanguage(language, LayoutPass::Apply);
+}
+
+void MainWindow::showLanguage(int language, LayoutPass pass)
+{
     stopCaptionScroll();
     setFamilyPicture(QStringLiteral("Lang1"), QStringLiteral("SetS_01"));
     setFamilyPicture(QStringLiteral("Lang2"), QStringLiteral("SetS_01"));
@@ -376,7 +381,8 @@ void MainWindow::SwitchLanguage(int language)
     std::vector<QString> keyCaptions;
     for (int k = 1; k <= 12; ++k)
         keyCaptions.push_back(control<HoverLabel>(QStringLiteral("Key%1").arg(k))->text());
-    ApplyLayout(language);
+    if (pass == LayoutPass::Apply)
+        ApplyLayout(language);
     for (int k = 1; k <= 12; ++k) {
         const std::string id =
             skin::LanguageTable::FindId(keyCaptions[static_cast<std::size_t>(k - 1)].toStdString());

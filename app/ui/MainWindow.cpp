@@ -55,11 +55,66 @@ MainWindow::~MainWindow()
     m_link.invalidateAll();
 }
 
-void MainWindow::addModule(std::unique_ptr<PageModule> module) { m_modules.push_back(std::move(module)); }
+void MainWindow::addModule(std::unique_ptr<PageModule> module) { m_modules.push_back({std::move(module)}); }
+
+std::vector<PageModule*> MainWindow::builtModules() const
+{
+    std::vector<PageModule*> built;
+    for (const ModuleSlot& slot : m_modules)
+        if (slot.built)
+            built.push_back(slot.module.get());
+    return built;
+}
+
+void MainWindow::buildModule(ModuleSlot& slot)
+{
+    slot.module->build(*this);
+    slot.built = true;
+}
+
+void MainWindow::raiseCoverAndBar(shell::Page shown)
+{
+    // Covers lie over the page's controls; the bar stays above them so that its buttons can still
+    // answer while no mouse is there.
+    const int n = static_cast<int>(shown);
+    if (n > shell::kBarPageCount)
+        return;
+    control<QLabel>(QStringLiteral("Disable_All_%1").arg(n))->raise();
+    for (QWidget* child : page(shown)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->property("bar").toBool())
+            child->raise();
+}
+
+void MainWindow::buildPageWhenFirstOpened(shell::Page opened)
+{
+    std::vector<PageModule*> built;
+    for (ModuleSlot& slot : m_modules)
+        if (!slot.built && slot.module->homePage() == opened) {
+            buildModule(slot);
+            built.push_back(slot.module.get());
+        }
+    if (built.empty())
+        return;
+    raiseCoverAndBar(opened);
+    // What the modules built at start-up have been through since: the layout of the current
+    // language, the last change of the hidden mode and the last refresh of the screen.
+    for (PageModule* module : built)
+        module->applyLayout(*this);
+    if (m_hiddenModeShown)
+        showHiddenControls(*m_hiddenModeShown);
+    if (!m_state.deviceStorageKind)
+        return;
+    const bool refreshing = std::exchange(m_state.refreshing, true);
+    for (int step = 0; step <= static_cast<int>(RefreshStep::FireFunction); ++step)
+        for (PageModule* module : built)
+            module->refresh(*this, static_cast<RefreshStep>(step));
+    m_state.refreshing = refreshing;
+}
+
 
 void MainWindow::RefreshCurrentDPIStatus()
 {
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->refreshCurrentCpi(*this);
 }
 
@@ -99,17 +154,11 @@ Status MainWindow::FormCreate()
         startFirstContact();
 
     buildPages();
-    for (auto& module : m_modules)
-        module->build(*this);
-    for (int n = 1; n <= shell::kBarPageCount; ++n) {
-        // Covers lie over the page's controls; the bar stays above them so that its buttons can
-        // still answer while no mouse is there.
-        control<QLabel>(QStringLiteral("Disable_All_%1").arg(n))->raise();
-        for (QWidget* child :
-             page(static_cast<shell::Page>(n))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->property("bar").toBool())
-                child->raise();
-    }
+    for (ModuleSlot& slot : m_modules)
+        if (!m_buildPagesWhenOpened || !slot.module->homePage())
+            buildModule(slot);
+    for (int n = 1; n <= shell::kBarPageCount; ++n)
+        raiseCoverAndBar(static_cast<shell::Page>(n));
 
     FitPagesToSkin();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -127,7 +176,7 @@ Status MainWindow::FormCreate()
     RefreshErrorAP();
     QApplication::setApplicationDisplayName(QString::fromStdString(m_language->title()));
     showOnlyPage(shell::Page::Keys);
-    SwitchLanguage(m_state.languageIndex);
+    showLanguage(m_state.languageIndex, LayoutPass::AlreadyApplied);
     connectButtons();
     m_devTimer.start();
     // The first look for the mouse runs as soon as the event loop does, not a polling interval later.
@@ -236,7 +285,7 @@ void MainWindow::UncoverPages()
 
 void MainWindow::HideAllMenu()
 {
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->hideMenus(*this);
 }
 

@@ -3,6 +3,7 @@
 // protocol, the skin, layout and language, builds the skinned pages, runs the connection cycle and
 // the page navigation, and hands each subsystem's page code its place (PageModule).
 #include "app/shell/ShellRules.h"
+#include "app/ui/ControlIndex.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/PageModule.h"
 #include "app/ui/SkinWidgets.h"
@@ -59,6 +60,9 @@ public:
     // while the window is built; the first polling step takes their answers instead of asking the
     // mouse again. The mouse sees the same reports in the same order.
     void readWhileBuilding() { m_readWhileBuilding = true; }
+    // Before FormCreate: a module that names a home page is built when that page is first opened,
+    // not at start-up; until then it takes no part in layouts, refreshes and the other steps.
+    void buildPagesWhenOpened() { m_buildPagesWhenOpened = true; }
 
     // --- State the modules work with ------------------------------------------------------------
     shell::ShellState& state() { return m_state; }
@@ -84,7 +88,7 @@ public:
     template <typename T = QWidget>
     T* control(const QString& name) const
     {
-        return findChild<T*>(name);
+        return m_controls.find<T>(name);
     }
     // Message window with a text of the current language table.
     void showMessage(const QString& text);
@@ -151,7 +155,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct ModuleSlot
+    {
+        std::unique_ptr<PageModule> module;
+        bool built = false;
+    };
     void buildPages();
+    // The modules built so far, in the order they were added.
+    std::vector<PageModule*> builtModules() const;
+    void buildModule(ModuleSlot& slot);
+    // Builds the modules that wait for `opened` and brings them to where the others are.
+    void buildPageWhenFirstOpened(shell::Page opened);
+    void raiseCoverAndBar(shell::Page shown);
     void connectButtons();
     bool pageButtonAllowed();
     void enterPage(shell::Marker marker);
@@ -161,6 +176,10 @@ private:
     void connectHover(const PictureButton& button, const QString& family);
     void placeBar(int n);
     void textControls();
+    // Shows the pictures, captions and texts of `language`; the layout pass is left out when the
+    // layout of that language has just been applied.
+    enum class LayoutPass { Apply, AlreadyApplied };
+    void showLanguage(int language, LayoutPass pass);
     void reselectBarPictures();
     void setFamilyPicture(const QString& family, const QString& picture);
     void startCaptionScroll(HoverLabel* label);
@@ -205,7 +224,8 @@ private:
     std::array<std::string, 9> m_comboCodes;
 
     std::array<QWidget*, shell::kPageCount> m_pages{};
-    std::vector<std::unique_ptr<PageModule>> m_modules;
+    ControlIndex m_controls{*this};
+    std::vector<ModuleSlot> m_modules;
     QTimer m_devTimer;
     QTimer m_labelRun; // the scrolling caption of the hovered label
     QPointer<HoverLabel> m_scrollLabel;
@@ -224,6 +244,8 @@ private:
     // The image of the last whole write, until the read after the restart has been compared with it.
     std::optional<config::DeviceImage> m_writtenImage;
     bool m_readWhileBuilding = false;
+    bool m_buildPagesWhenOpened = false;
+    std::optional<bool> m_hiddenModeShown; // the last change of the hidden mode's controls, if any
     // The first contact made while the window was built, until the first polling step has taken
     // its answers. Last member: it ends its worker before the device objects go.
     std::unique_ptr<FirstContact> m_firstContact;

@@ -77,10 +77,9 @@ void MainWindow::enterPage(shell::Marker marker)
                          QStringLiteral("SetS_01"));
     m_state.errorPageShown = false;
     m_state.marker = marker;
-    if (const auto shown = shell::pageOfMarker(marker))
-        showOnlyPage(*shown);
-    else
-        showOnlyPage(shell::Page::Engineer);
+    const shell::Page shown = shell::pageOfMarker(marker).value_or(shell::Page::Engineer);
+    buildPageWhenFirstOpened(shown);
+    showOnlyPage(shown);
     if (marker == shell::Marker::Engineer)
         FitPagesToEngineer();
     else
@@ -99,7 +98,7 @@ void MainWindow::profileButtonClicked(int profile)
     // The current profile byte (the last write) is kept in DataBuf too.
     m_state.config.dataBuf[writes.back().address] = writes.back().value;
     showPagePicture(m_state.marker);
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->refresh(*this, RefreshStep::CurrentProfile);
 }
 
@@ -107,7 +106,7 @@ void MainWindow::showProfilePage(int profile)
 {
     enterPage(static_cast<shell::Marker>(profile));
     showPagePicture(m_state.marker);
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->refresh(*this, RefreshStep::CurrentProfile);
 }
 
@@ -128,7 +127,7 @@ void MainWindow::pageButtonClicked(shell::Marker marker)
         return;
     enterPage(marker);
     showPagePicture(marker);
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->pageShown(*this, marker);
 }
 
@@ -187,7 +186,7 @@ void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)
         return;
     }
     m_state.deviceImage = std::move(image);
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->deviceLost(*this); // the device macro lists are filled again from the new image
     config::SplitImage(m_state.deviceImage, m_state.builderInputs(), m_state.config);
     DataBufToUI();
@@ -263,6 +262,7 @@ void MainWindow::setShownIfPresent(const char* name, bool shown)
 void MainWindow::showHiddenControls(bool engineerUnlocked)
 {
     m_engineerUnlocked = engineerUnlocked;
+    m_hiddenModeShown = engineerUnlocked;
     for (const char* name : kEngineerUnlocks)
         setShownIfPresent(name, engineerUnlocked);
     for (const char* name : kLedModeControls)
@@ -272,7 +272,7 @@ void MainWindow::showHiddenControls(bool engineerUnlocked)
         control<QLabel>(QStringLiteral("Img_Engineer_%1").arg(n))->setVisible(engineerUnlocked);
         control<HoverLabel>(QStringLiteral("Btn_Engineer_%1").arg(n))->setVisible(engineerUnlocked);
     }
-    for (auto& module : m_modules)
+    for (PageModule* module : builtModules())
         module->hiddenModeChanged(*this, engineerUnlocked);
 }
 

@@ -3,6 +3,8 @@
 // places and texts them in every layout pass, and fills them at its steps of the screen refresh.
 #include "app/shell/ShellState.h"
 
+#include <optional>
+
 namespace tarvik::skin {
 class LayoutConfig;
 class LanguageTable;
@@ -34,6 +36,10 @@ public:
     virtual ~PageModule() = default;
     // Creates the module's controls on the window's pages (once, after the shell's own controls).
     virtual void build(MainWindow& window) = 0;
+    // The one page that holds all of the module's controls and is their only way in, if there is
+    // one: the window may then build the module when that page is first opened instead of at
+    // start-up (MainWindow::buildPagesWhenOpened).
+    virtual std::optional<shell::Page> homePage() const { return std::nullopt; }
     // Places, colours and texts the controls for the current layout and language.
     virtual void applyLayout(MainWindow& window) = 0;
     // Fills the module's controls at `step` of a screen refresh; the refresh flag is set meanwhile.

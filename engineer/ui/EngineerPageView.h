@@ -10,6 +10,7 @@ class EngineerPageView final : public tarvik::ui::PageModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow&, tarvik::ui::RefreshStep) override {}
     void hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked) override;

@@ -23,6 +23,7 @@ class GunTabView final : public tarvik::ui::PageModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;

@@ -35,6 +35,7 @@ public:
     OperatorKeysView(buttons::ui::KeyPageView& keys, sensor::ui::AdvancedPageView& advanced);
 
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     // Opening the engineer page (`Btn_Engineer_0Click`): the menu's engineer panels and the shared

@@ -19,6 +19,7 @@ class RawSettingsView final : public tarvik::ui::PageModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
 

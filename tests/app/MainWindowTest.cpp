@@ -299,6 +299,49 @@ TEST_F(MainWindowTest, ReadingWhileBuildingSendsWhatTheFirstPollSends)
     }
 }
 
+// A page built when it is first opened looks, reads and sends as it would had it been built with
+// the window: in another language too, and with the mouse's memory changed before it is opened.
+TEST_F(MainWindowTest, APageBuiltWhenFirstOpenedMatchesOneBuiltWithTheWindow)
+{
+    password = QStringLiteral("VhrabuCvbAHQ");
+    for (const int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        auto run = [&](bool whenOpened) {
+            SimulatedHidService mouse;
+            mouse.addMouse(config::StorageKind::I2C, windowtest::mouseMemory([](config::DataBuf& dataBuf) {
+                               dataBuf[config::kSensorRegisterOffset] = 0x5A;
+                               dataBuf[config::gunYOffsetOffset(2)] = 9;
+                           }));
+            windowtest::ReportTrace reports{mouse};
+            window = std::make_unique<MainWindow>(reports.service(), Timings{}.scaled(0.01));
+            addPageModules(*window);
+            if (whenOpened)
+                window->buildPagesWhenOpened();
+            EXPECT_TRUE(window->FormCreate().ok());
+            runUntil([this] {
+                return window->state().deviceStorageKind && !window->state().refreshing &&
+                       !window->state().errorPageShown;
+            });
+            windowtest::clickLabel(*window, QStringLiteral("Btn_Lang%1_1").arg(language));
+            QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
+            for (int i = 0; i < 5; ++i)
+                QTest::mouseDClick(background, Qt::LeftButton);
+            EXPECT_EQ(window->control(QStringLiteral("Pg_Parameter")) == nullptr, whenOpened);
+            windowtest::clickLabel(*window, QStringLiteral("Btn_Engineer_1"));
+            EXPECT_NE(window->control(QStringLiteral("Pg_Parameter")), nullptr);
+            std::pair seen{windowtest::snapshot(*window), reports.sent()};
+            window.reset();
+            return seen;
+        };
+        const auto [withWindow, withWindowSent] = run(false);
+        const auto [whenOpened, whenOpenedSent] = run(true);
+        ASSERT_EQ(whenOpened.size(), withWindow.size());
+        for (std::size_t i = 0; i < withWindow.size(); ++i)
+            ASSERT_EQ(whenOpened[i], withWindow[i]) << "control " << i;
+        EXPECT_EQ(whenOpenedSent, withWindowSent);
+    }
+}
+
 TEST_F(MainWindowTest, FifthBackgroundDoubleClickAsksForThePassword)
 {
     start();

@@ -6,7 +6,11 @@
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +101,53 @@ inline std::vector<std::uint8_t> mouseMemory(const std::function<void(config::Da
         config::SealSection(state.dataBuf, section);
     config::JoinImage(state, image);
     return image.bytes;
+}
+
+// What a person sees of every control under `root`, one line per control in the order of the tree:
+// its name and kind, place, whether it is shown and enabled, its font, style, text and picture.
+// Two windows built in different ways compare equal when they look and read alike. The inner parts
+// of Qt's own composite controls ("qt_…"), which lay themselves out when shown, are left out.
+inline std::vector<std::string> snapshot(const QWidget& root)
+{
+    std::vector<std::string> lines;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect place = widget->geometry();
+        QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 shown=%7 enabled=%8 font=%9 style=%10")
+                           .arg(widget->objectName(), QLatin1String(widget->metaObject()->className()))
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height())
+                           .arg(widget->isVisibleTo(&root))
+                           .arg(widget->isEnabled())
+                           .arg(widget->font().toString(), widget->styleSheet());
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            line += QStringLiteral(" text=") + label->text();
+            const QPixmap picture = label->pixmap();
+            if (!picture.isNull()) {
+                const QImage pixels = picture.toImage();
+                line += QStringLiteral(" picture=%1x%2:%3")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(qHashBits(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes())));
+            }
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+            line += QStringLiteral(" text=%1 readOnly=%2 maxLength=%3")
+                        .arg(edit->text())
+                        .arg(edit->isReadOnly())
+                        .arg(edit->maxLength());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            line += QStringLiteral(" text=%1 checked=%2").arg(button->text()).arg(button->isChecked());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            line += QStringLiteral(" index=%1 items=").arg(combo->currentIndex());
+            for (int i = 0; i < combo->count(); ++i)
+                line += combo->itemText(i) + QLatin1Char('|');
+        }
+        lines.push_back(line.toStdString());
+    }
+    return lines;
 }
 
 // The `main` of a window test program: the offscreen platform unless another is asked for, the

@@ -251,8 +251,8 @@ TEST_F(RawSettingsWindowTest, OptionListChoiceSendsItsByte)
     EXPECT_EQ(window->state().config.dataBuf[5], expected);
 
     // The package also shows or hides the rows of buttons 10 to 12 of the button tables.
-    auto* row = new QLabel(window->control(QStringLiteral("ts_Operator")));
-    row->setObjectName(QStringLiteral("btn_Key211"));
+    QWidget* row = window->control(QStringLiteral("btn_Key211")); // profile 2, button 11
+    ASSERT_NE(row, nullptr);
     auto* package = window->control<QComboBox>(QStringLiteral("cb_Package"));
     package->setCurrentIndex(1);
     trace.clear();
