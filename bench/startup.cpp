@@ -263,7 +263,7 @@ bool refreshCase(int argc, char** argv, int runs)
     sim.addMouse(tarvik::config::StorageKind::I2C);
     tarvik::ui::MainWindow window(sim, tarvik::ui::Timings{}.scaled(0.01));
     tarvik::ui::addPageModules(window);
-    window.buildPagesWhenOpened(); // as the program builds it
+    window.deferPageBuilding(); // as the program builds it
     if (!window.FormCreate())
         return false;
     window.show();

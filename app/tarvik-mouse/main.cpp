@@ -185,7 +185,7 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
     tarvik::ui::MainWindow window(backend.service(), tarvik::ui::Timings{}, arguments.backend.simulate);
     tarvik::ui::addPageModules(window);
     window.readWhileBuilding();
-    window.buildPagesWhenOpened();
+    window.deferPageBuilding();
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
     instance.onActivate([&window] {

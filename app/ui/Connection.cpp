@@ -139,6 +139,7 @@ void MainWindow::DevTimerTimer()
         return;
     m_state.pollBusy = true;
     awaitFirstContact();
+    buildPagesAfterFirstPaint();
     const std::array<shell::CountPass, shell::kCountPasses> passes = countInterfaces();
     const shell::PollVerdict verdict = shell::judgeInterfaceCounts(passes, m_state.lastDeviceCount);
     if (verdict.change == shell::CountChange::Dropped) {

@@ -85,32 +85,63 @@ void MainWindow::raiseCoverAndBar(shell::Page shown)
             child->raise();
 }
 
-void MainWindow::buildPageWhenFirstOpened(shell::Page opened)
+bool MainWindow::waitsForItsPage(const PageModule& module) const
+{
+    const auto home = module.homePage();
+    return m_deferPageBuilding && home && *home != shell::Page::Keys;
+}
+
+void MainWindow::buildWaitingModules(const std::function<bool(shell::Page)>& chosen)
 {
     std::vector<PageModule*> built;
-    for (ModuleSlot& slot : m_modules)
-        if (!slot.built && slot.module->homePage() == opened) {
-            buildModule(slot);
-            built.push_back(slot.module.get());
-        }
+    for (ModuleSlot& slot : m_modules) {
+        const auto home = slot.module->homePage();
+        if (slot.built || !home || !chosen(*home))
+            continue;
+        buildModule(slot);
+        raiseCoverAndBar(*home);
+        built.push_back(slot.module.get());
+    }
     if (built.empty())
         return;
-    raiseCoverAndBar(opened);
     // What the modules built at start-up have been through since: the layout of the current
-    // language, the last change of the hidden mode and the last refresh of the screen.
+    // language, the last change of the hidden mode, and the last refresh of the screen from DataBuf
+    // (which the no-device screen also fills, from the default image, before its own step).
     for (PageModule* module : built)
         module->applyLayout(*this);
     if (m_hiddenModeShown)
         showHiddenControls(*m_hiddenModeShown);
-    if (!m_state.deviceStorageKind)
-        return;
     const bool refreshing = std::exchange(m_state.refreshing, true);
     for (int step = 0; step <= static_cast<int>(RefreshStep::FireFunction); ++step)
         for (PageModule* module : built)
             module->refresh(*this, static_cast<RefreshStep>(step));
     m_state.refreshing = refreshing;
+    if (m_state.errorPageShown)
+        for (PageModule* module : built)
+            module->refresh(*this, RefreshStep::CurrentProfile);
 }
 
+void MainWindow::buildPagesAfterFirstPaint()
+{
+    buildWaitingModules([](shell::Page home) { return home != shell::Page::Engineer; });
+}
+
+void MainWindow::buildPageWhenFirstOpened(shell::Page opened)
+{
+    buildPagesAfterFirstPaint();
+    buildWaitingModules([opened](shell::Page home) { return home == opened; });
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The pages that wait are built once the window has been painted for the first time, while
+    // the first look for the mouse still runs.
+    if (event->type() == QEvent::Paint && !m_firstPaintSeen) {
+        m_firstPaintSeen = true;
+        QMetaObject::invokeMethod(this, &MainWindow::buildPagesAfterFirstPaint, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
+}
 
 void MainWindow::RefreshCurrentDPIStatus()
 {
@@ -155,7 +186,7 @@ Status MainWindow::FormCreate()
 
     buildPages();
     for (ModuleSlot& slot : m_modules)
-        if (!m_buildPagesWhenOpened || !slot.module->homePage())
+        if (!waitsForItsPage(*slot.module))
             buildModule(slot);
     for (int n = 1; n <= shell::kBarPageCount; ++n)
         raiseCoverAndBar(static_cast<shell::Page>(n));

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -60,9 +61,12 @@ public:
     // while the window is built; the first polling step takes their answers instead of asking the
     // mouse again. The mouse sees the same reports in the same order.
     void readWhileBuilding() { m_readWhileBuilding = true; }
-    // Before FormCreate: a module that names a home page is built when that page is first opened,
-    // not at start-up; until then it takes no part in layouts, refreshes and the other steps.
-    void buildPagesWhenOpened() { m_buildPagesWhenOpened = true; }
+    // Before FormCreate: the modules that name a home page other than the key page are not built
+    // at start-up. The engineer page's wait until it is first opened; the others are built once the
+    // window has been painted for the first time (at the latest when the first look for the mouse
+    // has its answers, or when their page is opened). Until then a module takes no part in
+    // layouts, refreshes and the other steps.
+    void deferPageBuilding() { m_deferPageBuilding = true; }
 
     // --- State the modules work with ------------------------------------------------------------
     shell::ShellState& state() { return m_state; }
@@ -151,6 +155,7 @@ signals:
     void imageShown();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -164,7 +169,10 @@ private:
     // The modules built so far, in the order they were added.
     std::vector<PageModule*> builtModules() const;
     void buildModule(ModuleSlot& slot);
-    // Builds the modules that wait for `opened` and brings them to where the others are.
+    bool waitsForItsPage(const PageModule& module) const;
+    // Builds the waiting modules whose home page is `chosen` and brings them to where the others are.
+    void buildWaitingModules(const std::function<bool(shell::Page)>& chosen);
+    void buildPagesAfterFirstPaint();
     void buildPageWhenFirstOpened(shell::Page opened);
     void raiseCoverAndBar(shell::Page shown);
     void connectButtons();
@@ -244,7 +252,8 @@ private:
     // The image of the last whole write, until the read after the restart has been compared with it.
     std::optional<config::DeviceImage> m_writtenImage;
     bool m_readWhileBuilding = false;
-    bool m_buildPagesWhenOpened = false;
+    bool m_deferPageBuilding = false;
+    bool m_firstPaintSeen = false;
     std::optional<bool> m_hiddenModeShown; // the last change of the hidden mode's controls, if any
     // The first contact made while the window was built, until the first polling step has taken
     // its answers. Last member: it ends its worker before the device objects go.

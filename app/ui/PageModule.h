@@ -38,7 +38,7 @@ public:
     virtual void build(MainWindow& window) = 0;
     // The one page that holds all of the module's controls and is their only way in, if there is
     // one: the window may then build the module when that page is first opened instead of at
-    // start-up (MainWindow::buildPagesWhenOpened).
+    // start-up (MainWindow::deferPageBuilding).
     virtual std::optional<shell::Page> homePage() const { return std::nullopt; }
     // Places, colours and texts the controls for the current layout and language.
     virtual void applyLayout(MainWindow& window) = 0;

@@ -12,6 +12,7 @@ class UpdatePageView final : public tarvik::ui::PageModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Update; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow&, tarvik::ui::RefreshStep) override {}
     void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;

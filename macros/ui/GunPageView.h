@@ -30,6 +30,7 @@ class GunPageView final : public tarvik::ui::PageModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Gun; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void hideMenus(tarvik::ui::MainWindow& window) override;

@@ -36,6 +36,7 @@ public:
     ~MacroPageView() override;
 
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Macro; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void beforeWholeRead(tarvik::ui::MainWindow& window) override;

@@ -29,6 +29,7 @@ public:
     explicit AdvancedPageView(std::unique_ptr<hostmouse::PointerBackend> pointer = nullptr);
 
     void build(tarvik::ui::MainWindow& window) override;
+    std::optional<shell::Page> homePage() const override { return shell::Page::Advanced; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void refreshCurrentCpi(tarvik::ui::MainWindow& window) override;

@@ -299,46 +299,69 @@ TEST_F(MainWindowTest, ReadingWhileBuildingSendsWhatTheFirstPollSends)
     }
 }
 
-// A page built when it is first opened looks, reads and sends as it would had it been built with
-// the window: in another language too, and with the mouse's memory changed before it is opened.
-TEST_F(MainWindowTest, APageBuiltWhenFirstOpenedMatchesOneBuiltWithTheWindow)
+// Pages built after the window's first paint, or when first opened, look, read and send as they
+// would had they been built with the window: with no mouse, and with a mouse whose memory differs
+// from the defaults, in two languages, up to the engineer page opened in the hidden mode.
+TEST_F(MainWindowTest, PagesBuiltLaterMatchPagesBuiltWithTheWindow)
 {
     password = QStringLiteral("VhrabuCvbAHQ");
-    for (const int language : {1, 2}) {
-        SCOPED_TRACE(language);
-        auto run = [&](bool whenOpened) {
+    struct Case
+    {
+        bool mouse;
+        int language;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 1}, Case{true, 2}}) {
+        SCOPED_TRACE(testing::Message() << "mouse " << c.mouse << ", language " << c.language);
+        auto run = [&](bool deferred) {
             SimulatedHidService mouse;
-            mouse.addMouse(config::StorageKind::I2C, windowtest::mouseMemory([](config::DataBuf& dataBuf) {
-                               dataBuf[config::kSensorRegisterOffset] = 0x5A;
-                               dataBuf[config::gunYOffsetOffset(2)] = 9;
-                           }));
+            if (c.mouse)
+                mouse.addMouse(config::StorageKind::I2C, windowtest::mouseMemory([](config::DataBuf& dataBuf) {
+                                   dataBuf[config::kSensorRegisterOffset] = 0x5A;
+                                   dataBuf[config::gunYOffsetOffset(2)] = 9;
+                               }));
             windowtest::ReportTrace reports{mouse};
             window = std::make_unique<MainWindow>(reports.service(), Timings{}.scaled(0.01));
             addPageModules(*window);
-            if (whenOpened)
-                window->buildPagesWhenOpened();
+            if (deferred) {
+                window->readWhileBuilding();
+                window->deferPageBuilding();
+            }
             EXPECT_TRUE(window->FormCreate().ok());
-            runUntil([this] {
-                return window->state().deviceStorageKind && !window->state().refreshing &&
-                       !window->state().errorPageShown;
-            });
-            windowtest::clickLabel(*window, QStringLiteral("Btn_Lang%1_1").arg(language));
-            QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
-            for (int i = 0; i < 5; ++i)
-                QTest::mouseDClick(background, Qt::LeftButton);
-            EXPECT_EQ(window->control(QStringLiteral("Pg_Parameter")) == nullptr, whenOpened);
-            windowtest::clickLabel(*window, QStringLiteral("Btn_Engineer_1"));
-            EXPECT_NE(window->control(QStringLiteral("Pg_Parameter")), nullptr);
-            std::pair seen{windowtest::snapshot(*window), reports.sent()};
+            const auto macroPageAtStart = window->page(shell::Page::Macro)->findChildren<QWidget*>().size();
+            windowtest::clickLabel(*window, QStringLiteral("Btn_Lang%1_1").arg(c.language));
+            if (c.mouse)
+                runUntil([this] {
+                    return window->state().deviceStorageKind && !window->state().refreshing &&
+                           !window->state().errorPageShown;
+                });
+            else
+                QTest::qWait(100); // the first look for the mouse, which finds none
+            EXPECT_EQ(macroPageAtStart < window->page(shell::Page::Macro)->findChildren<QWidget*>().size(), deferred);
+            std::vector<std::string> seen;
+            if (c.mouse) {
+                QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
+                for (int i = 0; i < 5; ++i)
+                    QTest::mouseDClick(background, Qt::LeftButton);
+                EXPECT_EQ(window->control(QStringLiteral("Pg_Parameter")) == nullptr, deferred);
+                windowtest::clickLabel(*window, QStringLiteral("Btn_Engineer_1"));
+                EXPECT_NE(window->control(QStringLiteral("Pg_Parameter")), nullptr);
+                seen = windowtest::snapshot(*window);
+            } else {
+                for (int p = 1; p < shell::kPageCount; ++p)
+                    for (std::string& line : windowtest::snapshot(*window->page(static_cast<shell::Page>(p))))
+                        seen.push_back(std::move(line));
+            }
+            std::tuple outcome{seen, reports.sent(), window->state().config.dataBuf};
             window.reset();
-            return seen;
+            return outcome;
         };
-        const auto [withWindow, withWindowSent] = run(false);
-        const auto [whenOpened, whenOpenedSent] = run(true);
-        ASSERT_EQ(whenOpened.size(), withWindow.size());
+        const auto [withWindow, withWindowSent, withWindowData] = run(false);
+        const auto [deferred, deferredSent, deferredData] = run(true);
+        ASSERT_EQ(deferred.size(), withWindow.size());
         for (std::size_t i = 0; i < withWindow.size(); ++i)
-            ASSERT_EQ(whenOpened[i], withWindow[i]) << "control " << i;
-        EXPECT_EQ(whenOpenedSent, withWindowSent);
+            ASSERT_EQ(deferred[i], withWindow[i]) << "control " << i;
+        EXPECT_EQ(deferredSent, withWindowSent);
+        EXPECT_EQ(deferredData, withWindowData);
     }
 }
 
