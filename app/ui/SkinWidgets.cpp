@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace tarvik::ui {
 
@@ -56,24 +57,27 @@ std::optional<QSize> pictureSize(const QString& name)
     return std::nullopt;
 }
 
-// Puts a hidden label's picture in when the label is first shown: the pictures of pages nobody has
-// opened yet are not decoded, which keeps the start-up short and small.
+// Puts a hidden label's picture in when the label is next shown: the pictures of pages nobody has
+// opened yet are not decoded, which keeps the start-up short and small. It stays with its label and
+// is armed again whenever a picture is chosen while the label is hidden.
 class PictureOnShow final : public QObject
 {
 public:
     explicit PictureOnShow(QLabel* image) : QObject(image) { image->installEventFilter(this); }
+    void arm(bool armed) { m_armed = armed; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::Show && std::exchange(m_armed, false)) {
             auto* image = static_cast<QLabel*>(watched);
-            image->removeEventFilter(this);
             showPicture(image, pictureOf(image));
-            deleteLater();
         }
         return false;
     }
+
+private:
+    bool m_armed = false;
 };
 
 } // namespace
@@ -83,16 +87,20 @@ void SetPicture(QLabel* image, const QString& name)
     if (!image)
         return;
     image->setProperty("picture", name);
+    auto* onShow = image->findChild<PictureOnShow*>(QString(), Qt::FindDirectChildrenOnly);
     const std::optional<QSize> size = pictureSize(name);
     if (image->isVisible() || !size) {
+        if (onShow)
+            onShow->arm(false);
         showPicture(image, name);
         return;
     }
     // Placed at its size now, drawn when shown; an older picture is let go at once.
     image->setPixmap(QPixmap());
     image->resize(*size);
-    if (!image->findChild<PictureOnShow*>(QString(), Qt::FindDirectChildrenOnly))
-        new PictureOnShow(image);
+    if (!onShow)
+        onShow = new PictureOnShow(image);
+    onShow->arm(true);
 }
 
 QString pictureOf(const QLabel* image) { return image ? image->property("picture").toString() : QString(); }

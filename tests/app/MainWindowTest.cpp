@@ -399,6 +399,23 @@ TEST_F(MainWindowTest, FifthBackgroundDoubleClickAsksForThePassword)
     EXPECT_FALSE(window->state().hiddenMode);
 }
 
+// A picture chosen while its label is hidden is drawn when the label is next shown, however often
+// the label is hidden and shown again before the events after a page switch have all run.
+TEST(SkinPictureTest, APictureChosenWhileHiddenIsDrawnAtEveryShow)
+{
+    QWidget page;
+    auto* image = new QLabel(&page);
+    page.show();
+    for (const char* picture : {"SetS_01", "SetS_03", "SetS_01"}) {
+        SCOPED_TRACE(picture);
+        image->hide();
+        SetPicture(image, QLatin1String(picture));
+        EXPECT_TRUE(image->pixmap().isNull()); // not decoded while hidden
+        image->show();
+        EXPECT_EQ(image->pixmap().cacheKey(), skinPixmap(QLatin1String(picture)).cacheKey());
+    }
+}
+
 TEST_F(MainWindowTest, LeavingABarButtonRestoresTheSelectedPicture)
 {
     start();
