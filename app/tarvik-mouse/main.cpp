@@ -188,6 +188,8 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
     window.deferPageBuilding();
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
+    // The icon theme is searched once the read of the mouse has started: it takes a few milliseconds.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARVIK_APP_ID)));
     instance.onActivate([&window] {
         window.showNormal();
         window.raise();
@@ -250,7 +252,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
     // The installed desktop entry and icon carry the application id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARVIK_APP_ID)));
 
     const auto arguments = parseArguments(QApplication::arguments());
     if (!arguments) {
