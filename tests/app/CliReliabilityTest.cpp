@@ -71,12 +71,23 @@ TEST_F(CliReliability, NonRegularFilesAreRefusedWithoutBlocking)
         {"--simulate=i2c", "load", fifo.string()},
         {"--simulate=i2c", "--sim-image=" + fifo.string(), "info"},
         {"--simulate=i2c", "load", "/dev/zero"},
+        {"library", "import", fifo.string()},
+        {"--simulate=i2c", "patch", "program", fifo.string()},
     };
     for (const auto& arguments : cases) {
         const Outcome outcome = runWithin5s(arguments, fifo);
         EXPECT_EQ(outcome.code, kExitFileProblem) << arguments.back() << ": " << outcome.err;
         EXPECT_NE(outcome.err.find("not a regular file"), std::string::npos) << outcome.err;
     }
+
+    // The PC macro library itself.
+    const fs::path library = folder / "tarvik-mouse" / "Tarvik-Macro.bin";
+    fs::create_directories(library.parent_path());
+    fs::remove(library);
+    ASSERT_EQ(::mkfifo(library.c_str(), 0600), 0);
+    const Outcome listed = runWithin5s({"library", "list"}, library);
+    EXPECT_EQ(listed.code, kExitFileProblem) << listed.err;
+    EXPECT_NE(listed.err.find("not a regular file"), std::string::npos) << listed.err;
 }
 
 TEST_F(CliReliability, TheSimulatedMouseImageIsHeldByOneProcessAndSavedOnlyWhenItChanged)
@@ -122,6 +133,18 @@ TEST_F(CliReliability, TheSimulatedMouseImageIsHeldByOneProcessAndSavedOnlyWhenI
                          out, err, vanishingFolder);
     EXPECT_EQ(code, kExitFileProblem);
     EXPECT_NE(err.str().find("simulated mouse's memory was not saved"), std::string::npos) << err.str();
+}
+
+// Faults asked for on the command line reach the simulated mouse: the same read that succeeds
+// without them ends as a problem of the mouse, with a message.
+TEST_F(CliReliability, FaultsAskedOnTheCommandLineEndTheReadWithAMessage)
+{
+    ASSERT_EQ(runCli({"--simulate=i2c", "dump"}).code, kExitOk);
+    for (const char* fault : {"unplug@3", "refuse@2", "drop@2", "garbage@2"}) {
+        const Outcome outcome = runCli({"--simulate=i2c", std::string("--sim-fault=") + fault, "dump"});
+        EXPECT_EQ(outcome.code, kExitDeviceProblem) << fault;
+        EXPECT_NE(outcome.err.find("device query"), std::string::npos) << fault << ": " << outcome.err;
+    }
 }
 
 TEST_F(CliReliability, WrongCommandLinesOfThisCampaign)

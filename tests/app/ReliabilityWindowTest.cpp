@@ -130,20 +130,32 @@ TEST_F(ReliabilityWindow, AReportLostDuringResetIsWrittenAgain)
 
 TEST_F(ReliabilityWindow, AWriteThatStillDiffersIsReportedAndTheMouseIsNotRestarted)
 {
-    SimulatedHidService& sim = plugIn(kImage2);
-    startConnected(sim);
-    // The first chunk of each of the two attempts is lost.
-    const SimFault lost[] = {{FaultKind::Drop, kBackupDataReports + 1},
-                             {FaultKind::Drop, kBackupDataReports + 2 * kWriteDataReports + 1}};
-    sim.injectFaults(lost);
-    clickReset();
-    EXPECT_TRUE(saidDifferent()) << (messages.empty() ? "" : messages.front());
-    EXPECT_EQ(std::ranges::count(
-                  messages, std::string("No Device Found\rPlease check your device is attached to USB port")),
-              0)
-        << "restarted";
-    // The screen shows what the mouse holds.
-    EXPECT_TRUE(std::ranges::equal(sim.mouse().memory(), window->state().deviceImage.bytes));
+    // Reset and Load write the image the same way; both are checked.
+    const fs::path profile = folder / "image1.bin";
+    ASSERT_TRUE(config::writeProfileFile(profile, config::factoryImageFor(StorageKind::I2C, 1)));
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "Load" : "Reset");
+        SimulatedHidService& sim = plugIn(kImage2);
+        startConnected(sim);
+        // The first chunk of each of the two attempts is lost.
+        const SimFault lost[] = {{FaultKind::Drop, kBackupDataReports + 1},
+                                 {FaultKind::Drop, kBackupDataReports + 2 * kWriteDataReports + 1}};
+        sim.injectFaults(lost);
+        if (load) {
+            setFileHook([&profile] { return QString::fromStdString(profile.string()); });
+            window->loadButtonClicked();
+            setFileHook({});
+        } else {
+            clickReset();
+        }
+        EXPECT_TRUE(saidDifferent()) << (messages.empty() ? "" : messages.front());
+        EXPECT_EQ(std::ranges::count(
+                      messages, std::string("No Device Found\rPlease check your device is attached to USB port")),
+                  0)
+            << "restarted";
+        // The screen shows what the mouse holds.
+        EXPECT_TRUE(std::ranges::equal(sim.mouse().memory(), window->state().deviceImage.bytes));
+    }
 }
 
 TEST_F(ReliabilityWindow, TheReadAfterTheRestartIsComparedWithWhatWasWritten)
