@@ -3,15 +3,14 @@
 // (`Btn_Default`, with `Img_Result` shown after it has run), the patch code programming
 // (`Btn_PatchCode`, shown in the engineer's hidden mode) with the checksum the mouse reports
 // (`edt_PatCodeCk`), and `Btn_Close`.
-#include "app/ui/PageModule.h"
+#include "engineer/ui/EngineerModule.h"
 
 namespace tarvik::engineer::ui {
 
-class EngineerTopRow final : public tarvik::ui::PageModule
+class EngineerTopRow final : public EngineerModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
-    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
 

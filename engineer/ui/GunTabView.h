@@ -3,8 +3,8 @@
 // combo-bit lists, the gun-key code list ("Fire Macro.bin") with its settings, the twenty gun
 // offsets and the profile-switch settings; and on the page's top row the two import buttons.
 // Every change goes through the button, LED and macro logic; this module renders and routes.
-#include "app/ui/PageModule.h"
 #include "buttons/ButtonAssignment.h"
+#include "engineer/ui/EngineerModule.h"
 #include "macros/FireMacros.h"
 
 #include <functional>
@@ -19,11 +19,10 @@ class ButtonMenuView;
 
 namespace tarvik::engineer::ui {
 
-class GunTabView final : public tarvik::ui::PageModule
+class GunTabView final : public EngineerModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
-    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;

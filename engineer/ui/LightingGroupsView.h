@@ -5,17 +5,16 @@
 // type and count). They show and change the same state as the Advanced and lighting pages
 // (`ShellState::cpi`, `ShellState::led`, `DataBuf`) through the same logic (sensor/Cpi.h,
 // sensor/Led.h), so the two views never disagree and send the same reports.
-#include "app/ui/PageModule.h"
+#include "engineer/ui/EngineerModule.h"
 
 class QWidget;
 
 namespace tarvik::engineer::ui {
 
-class LightingGroupsView final : public tarvik::ui::PageModule
+class LightingGroupsView final : public EngineerModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
-    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;

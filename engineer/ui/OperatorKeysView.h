@@ -5,10 +5,10 @@
 // tables `gbProfile1` .. `gbProfile3`, whose buttons open the button menu. The settings the skinned
 // pages show too keep one state: the key page's combo choices, the Advanced page's rapid-fire
 // columns and AIM bars, and DataBuf; each view shows what the other set.
-#include "app/ui/PageModule.h"
 #include "buttons/ButtonAssignment.h"
 #include "buttons/ButtonRewrites.h"
 #include "engineer/OperatorKeys.h"
+#include "engineer/ui/EngineerModule.h"
 
 #include <vector>
 
@@ -29,13 +29,12 @@ namespace tarvik::engineer::ui {
 // ("RGB LED") and hidden for item 0 ("V-Urad LED").
 void showPackageRows(tarvik::ui::MainWindow& window, unsigned packageItem);
 
-class OperatorKeysView final : public tarvik::ui::PageModule
+class OperatorKeysView final : public EngineerModule
 {
 public:
     OperatorKeysView(buttons::ui::KeyPageView& keys, sensor::ui::AdvancedPageView& advanced);
 
     void build(tarvik::ui::MainWindow& window) override;
-    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
     // Opening the engineer page (`Btn_Engineer_0Click`): the menu's engineer panels and the shared

@@ -3,8 +3,8 @@
 // XData peek and poke and the LED init bytes; on `ts_Operator` the sensor rotation, the vendor and
 // product numbers and the USB identity (`gbUSBDesc`). Each edit is sent at once through the logic
 // of engineer/RawSettings.h.
-#include "app/ui/PageModule.h"
 #include "engineer/RawSettings.h"
+#include "engineer/ui/EngineerModule.h"
 
 #include <QRect>
 #include <QString>
@@ -15,11 +15,10 @@ namespace tarvik::engineer::ui {
 
 class NumberEdit;
 
-class RawSettingsView final : public tarvik::ui::PageModule
+class RawSettingsView final : public EngineerModule
 {
 public:
     void build(tarvik::ui::MainWindow& window) override;
-    std::optional<shell::Page> homePage() const override { return shell::Page::Engineer; }
     void applyLayout(tarvik::ui::MainWindow& window) override;
     void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
 
