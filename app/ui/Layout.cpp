@@ -2,6 +2,7 @@
 // switch, the pictures of every state and the scrolling captions of hovered labels.
 #include "app/ui/MainWindow.h"
 
+#include "app/ui/QtText.h"
 #include "app/ui/SkinNames.h"
 
 #include <QApplication>
@@ -12,11 +13,6 @@
 namespace tarvik::ui {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor layoutColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 

@@ -3,6 +3,7 @@
 
 #include "app/session/ImageOperations.h"
 #include "app/shell/ShellRules.h"
+#include "app/ui/QtText.h"
 #include "app/ui/SkinNames.h"
 #include "config/FactoryImages.h"
 #include "config/MouseStatus.h"
@@ -73,7 +74,7 @@ void MainWindow::enterPage(shell::Marker marker)
 {
     HideAllMenu();
     for (const BarButton& bar : kBarButtons)
-        setFamilyPicture(QString::fromUtf8(bar.family.data(), static_cast<qsizetype>(bar.family.size())),
+        setFamilyPicture(qs(bar.family),
                          QStringLiteral("SetS_01"));
     m_state.errorPageShown = false;
     m_state.marker = marker;

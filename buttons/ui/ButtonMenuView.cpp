@@ -1,5 +1,6 @@
 #include "buttons/ui/ButtonMenuView.h"
 
+#include "app/ui/QtText.h"
 #include "app/ui/SkinWidgets.h"
 #include "buttons/ButtonCodes.h"
 #include "skin/language/LanguageTable.h"
@@ -12,6 +13,7 @@
 
 namespace tarvik::buttons::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 
 namespace {
@@ -21,11 +23,6 @@ constexpr std::string_view kTLFireMacroEntry = "Key_TLFireMacro";
 constexpr std::string_view kFireMacroEntry = "Key_FireMacro";
 constexpr std::string_view kAssemblyEntry = "Key_Assembly";
 constexpr int kFirstMenuEntryTag = 900;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor layoutColour(const skin::LayoutConfig& layout, std::string_view triple)
 {

@@ -1,6 +1,7 @@
 #include "buttons/ui/KeyPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
@@ -11,6 +12,7 @@
 
 namespace tarvik::buttons::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
 
@@ -19,8 +21,6 @@ namespace {
 constexpr int kComboSwitchCount = 8;
 constexpr int kGunSwitch = 8;
 constexpr int kGunProfile = 2;
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 HoverLabel* keyLabel(MainWindow& window, int button)
 {

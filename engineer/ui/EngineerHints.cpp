@@ -1,6 +1,7 @@
 #include "engineer/ui/EngineerHints.h"
 
 #include "app/ui/MainWindow.h"
+#include "engineer/ui/EngineerText.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -61,12 +62,8 @@ void setCaption(QWidget* control, const QString& text)
 
 void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCaption> captions)
 {
-    const skin::EngineerTermTable& terms = window.engineerTerms();
-    for (const TermCaption& caption : captions) {
-        const std::string_view term = terms.EngineerTerm(caption.term);
-        setCaption(window.control(QLatin1String(caption.name)),
-                   QString::fromUtf8(term.data(), static_cast<qsizetype>(term.size())));
-    }
+    for (const TermCaption& caption : captions)
+        setCaption(window.control(QLatin1String(caption.name)), engineerTerm(window, caption.term));
 }
 
 } // namespace tarvik::engineer::ui

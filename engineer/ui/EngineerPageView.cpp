@@ -2,6 +2,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "engineer/ui/EngineerLayout.h"
+#include "engineer/ui/EngineerText.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -53,9 +54,7 @@ void EngineerPageView::build(tarvik::ui::MainWindow& window)
 
 void EngineerPageView::applyLayout(tarvik::ui::MainWindow& window)
 {
-    const QFont font(QString::fromUtf8(skin::kEngineerFontName.data(),
-                                       static_cast<qsizetype>(skin::kEngineerFontName.size())));
-    parameterTabs(window)->setFont(font);
+    parameterTabs(window)->setFont(engineerFont());
 }
 
 void EngineerPageView::hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked)

@@ -2,6 +2,7 @@
 // The engineer page's captions and font: terms of `EngineerTermTable` in the column the window
 // chose, in the page's own font.
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 
 #include <QFont>
 #include <QString>
@@ -10,14 +11,9 @@ namespace tarvik::engineer::ui {
 
 inline QString engineerTerm(const tarvik::ui::MainWindow& window, int k)
 {
-    const std::string_view text = window.engineerTerms().EngineerTerm(k);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return tarvik::ui::qs(window.engineerTerms().EngineerTerm(k));
 }
 
-inline QFont engineerFont()
-{
-    return QFont(QString::fromUtf8(skin::kEngineerFontName.data(),
-                                   static_cast<qsizetype>(skin::kEngineerFontName.size())));
-}
+inline QFont engineerFont(int pointSize = -1) { return QFont(tarvik::ui::qs(skin::kEngineerFontName), pointSize); }
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,7 @@
 #include "engineer/ui/GunTabView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "app/ui/SmallDialog.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ButtonReport.h"
@@ -12,6 +13,7 @@
 #include "engineer/EditRules.h"
 #include "engineer/ui/EditWidgets.h"
 #include "engineer/ui/EngineerHints.h"
+#include "engineer/ui/EngineerText.h"
 #include "macros/MacroTransfer.h"
 #include "macros/MouseMacroEdits.h"
 #include "sensor/Led.h"
@@ -28,11 +30,10 @@
 
 namespace tarvik::engineer::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::MainWindow;
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // --- Where things sit on `ts_Gun` (the whole tab is this view's) and on the top row ---------------
 
@@ -325,7 +326,7 @@ void GunTabView::applyLayout(MainWindow& window)
         else if (auto* label = qobject_cast<QLabel*>(control))
             label->setText(QLatin1String(caption.caption));
     }
-    const QFont font(qs(skin::kEngineerFontName));
+    const QFont font = engineerFont();
     for (const char* name : {"Btn_ImportBaseMacro", "Btn_ImportGunMacro"})
         window.control(QLatin1String(name))->setFont(font);
     m_menu->applyLayout(window.layout(), window.language(), qs(window.language().fontName()));

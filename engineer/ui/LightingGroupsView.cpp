@@ -1,10 +1,12 @@
 #include "engineer/ui/LightingGroupsView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "engineer/ui/EditWidgets.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerLayout.h"
+#include "engineer/ui/EngineerText.h"
 #include "sensor/ui/SensorWrites.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 
 namespace tarvik::engineer::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
 
@@ -102,10 +105,6 @@ const HintTexts kTypeHint{"LED type (changing it writes the built-in defaults) a
                           "LED灯类型（更改后写入默认参数）及智控灯数量。",
                           "LED燈類型（更改後寫入預設參數）及智控燈數量。"};
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 QString named(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
 // `<prefix><n>R`, `<prefix><n>G` or `<prefix><n>B`: the colour edits and their labels.
@@ -144,7 +143,6 @@ QGroupBox* group(QWidget* tab, const char* name, const QRect& inArea, const QRec
     return create<QGroupBox>(tab, QLatin1String(name), inArea.translated(area.topLeft()));
 }
 
-QString term(const MainWindow& window, int k) { return qs(window.engineerTerms().EngineerTerm(k)); }
 
 // Fills `list` with `texts`, keeping its choice (the caller draws the state afterwards anyway).
 void setItems(QComboBox* list, const QStringList& texts)
@@ -159,7 +157,7 @@ QStringList termItems(const MainWindow& window, int first, int count)
 {
     QStringList items;
     for (int k = first; k < first + count; ++k)
-        items << term(window, k);
+        items << engineerTerm(window, k);
     return items;
 }
 
@@ -341,7 +339,7 @@ void LightingGroupsView::buildLedType(MainWindow& window, QWidget* tab)
 void LightingGroupsView::applyLayout(MainWindow& window)
 {
     // The engineer page's font, compact.
-    const QFont font(qs(skin::kEngineerFontName), kPointSize);
+    const QFont font = engineerFont(kPointSize);
     QStringList placed = {
         QStringLiteral("gbCPI"),          QStringLiteral("gbCPIColor"),  QStringLiteral("gbLEDMode"),
         QStringLiteral("gbBreathModeEn"), QStringLiteral("gbLEDColor"),  QStringLiteral("gbLEDBreath"),
@@ -386,9 +384,9 @@ void LightingGroupsView::applyLayout(MainWindow& window)
     for (const Caption& caption : captions) {
         QWidget* widget = window.control(caption.name);
         if (auto* box = qobject_cast<QGroupBox*>(widget))
-            box->setTitle(term(window, caption.term));
+            box->setTitle(engineerTerm(window, caption.term));
         else
-            static_cast<QLabel*>(widget)->setText(term(window, caption.term));
+            static_cast<QLabel*>(widget)->setText(engineerTerm(window, caption.term));
     }
     // Each level's colour row sits beside the level's row of `gbCPI`: the channel names it.
     for (int n = 1; n <= kLevels; ++n)
@@ -509,13 +507,13 @@ void LightingGroupsView::drawLed(MainWindow& window) const
         auto* box = window.control<QCheckBox>(named("cb_Mode%1", code));
         const sensor::LedModeRow* mode = sensor::ledMode(led.type, code);
         box->setVisible(mode != nullptr);
-        box->setText(mode ? term(window, mode->term) : QString());
+        box->setText(mode ? engineerTerm(window, mode->term) : QString());
         box->setChecked(led.ticked[static_cast<std::size_t>(code)]);
     }
     QComboBox* modes = list(window, QStringLiteral("cb_BreMode"));
     modes->clear();
     for (const sensor::ModeEntry& entry : sensor::modeList(led))
-        modes->addItem(entry.ticked ? term(window, entry.term) : qs(sensor::kNoModeText));
+        modes->addItem(entry.ticked ? engineerTerm(window, entry.term) : qs(sensor::kNoModeText));
     modes->setCurrentIndex(led.modeItem.value_or(-1));
     edit(window, breathName("edt_", kStepTimeField))->setValue(led.stepTime);
 

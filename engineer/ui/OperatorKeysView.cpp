@@ -1,6 +1,7 @@
 #include "engineer/ui/OperatorKeysView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "buttons/ui/KeyCaptureDialog.h"
@@ -24,6 +25,7 @@
 
 namespace tarvik::engineer::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
 
@@ -123,8 +125,6 @@ constexpr HintTexts kGridHint{
     "The function of each button in this profile; click a button to choose another.",
     "本按键模式下每个按键的功能; 点击按键选择其它功能。",
     "本按鍵模式下每個按鍵的功能; 點擊按鍵選擇其他功能。"};
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString slotName(const char* prefix, GridSlot slot)
 {

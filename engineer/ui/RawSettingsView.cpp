@@ -1,6 +1,7 @@
 #include "engineer/ui/RawSettingsView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "config/ConfigTransfer.h"
 #include "engineer/ui/EditWidgets.h"
 #include "engineer/ui/EngineerHints.h"
@@ -15,6 +16,7 @@
 
 namespace tarvik::engineer::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
 
@@ -112,11 +114,6 @@ const GroupHint kHints[] = {
       "USB厂商ID、产品ID（各4位16进制）与产品名称，重新插入鼠标后生效。",
       "USB廠商ID、產品ID（各4位16進位）與產品名稱，重新插入滑鼠後生效。"}},
 };
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect rect)
 {

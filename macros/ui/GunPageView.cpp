@@ -1,6 +1,7 @@
 #include "macros/ui/GunPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "app/ui/SmallDialog.h"
 #include "config/ConfigFields.h"
 #include "macros/MacroEditing.h"
@@ -24,6 +25,7 @@
 
 namespace tarvik::macros::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
@@ -76,11 +78,6 @@ constexpr QSize kActionButton{100, 30};
 constexpr QSize kKeepLeftLabel{160, 20};
 constexpr int kConfirmTerm = 620;
 constexpr int kCancelTerm = 621;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLineEdit* box(const MainWindow& window, const ParameterBox& parameter, int group)
 {

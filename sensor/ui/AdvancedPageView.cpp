@@ -1,6 +1,7 @@
 #include "sensor/ui/AdvancedPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
 #include "buttons/FireKeyInput.h"
@@ -17,6 +18,7 @@
 
 namespace tarvik::sensor::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
@@ -28,8 +30,6 @@ constexpr int kSegments = config::kCpiValueCount;
 constexpr std::array<const char*, 3> kPointerBars = {"Spd", "DbSpd", "ScrSpd"};
 constexpr std::array<hostmouse::PointerBar, 3> kPointerBarKinds = {
     hostmouse::PointerBar::Speed, hostmouse::PointerBar::DoubleClick, hostmouse::PointerBar::Wheel};
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString levelName(const char* pattern, int level) { return QString::fromLatin1(pattern).arg(level); }
 

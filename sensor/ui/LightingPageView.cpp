@@ -1,6 +1,7 @@
 #include "sensor/ui/LightingPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "sensor/ui/LedPreviewWidget.h"
 #include "sensor/ui/SensorWrites.h"
@@ -8,6 +9,7 @@
 
 namespace tarvik::sensor::ui {
 
+using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
@@ -24,11 +26,6 @@ constexpr QRect kModeTileAroundMark{-12, -13, 130, 40};
 constexpr int kNumberGap = 6;
 constexpr int kPreviewHeight = 70;
 constexpr int kPreviewAboveBars = 92;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor layoutColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
