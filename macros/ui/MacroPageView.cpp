@@ -381,7 +381,6 @@ void MacroPageView::applyLayout(MainWindow& window)
         label->setText(window.text(l.id));
         label->setStyleSheet(labelStyle);
         label->move(l.x, l.y + 2);
-        label->adjustSize();
     }
     for (QLineEdit* edit : {m_delay, m_insertDelay, m_x, m_y, m_repeat})
         edit->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }"
@@ -395,6 +394,10 @@ void MacroPageView::applyLayout(MainWindow& window)
     if (!font.isEmpty())
         for (QWidget* widget : window.page(shell::Page::Macro)->findChildren<QWidget*>())
             widget->setFont(QFont(font, widget->font().pointSize()));
+    // Sized once they have the language's font: a size taken in the font of the language before
+    // would depend on what the page had shown.
+    for (const auto& l : labels)
+        m_insertGroup->findChild<QLabel*>(QLatin1String(l.name))->adjustSize();
     insertChoiceChanged(m_insertChoice->currentIndex());
 }
 
