@@ -79,23 +79,28 @@ std::optional<Arguments> parseArguments(const QStringList& words)
     return arguments;
 }
 
-// With TARVIK_REPORT_FIRST_PAINT set, the line "first-paint" goes to the standard error when the
-// window is first painted: the start-up benchmark times the window's appearance by it.
-class FirstPaintReport final : public QObject
+// Runs a job once, right after the watched widget's first paint: what the first screen does not
+// need waits until it is up.
+class OnFirstPaint final : public QObject
 {
 public:
-    using QObject::QObject;
+    OnFirstPaint(QWidget* watched, std::function<void()> job) : QObject(watched), m_job(std::move(job))
+    {
+        watched->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
-            std::fputs("first-paint\n", stderr);
-            std::fflush(stderr);
             watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, m_job, Qt::QueuedConnection);
         }
         return false;
     }
+
+private:
+    std::function<void()> m_job;
 };
 
 int fail(const QString& message)
@@ -188,8 +193,9 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
     window.deferPageBuilding();
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
-    // The icon theme is searched once the read of the mouse has started: it takes a few milliseconds.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARVIK_APP_ID)));
+    // The icon theme's search takes a few milliseconds: the icon follows the first paint.
+    new OnFirstPaint(&window,
+                     [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TARVIK_APP_ID))); });
     instance.onActivate([&window] {
         window.showNormal();
         window.raise();
@@ -237,8 +243,13 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
             Qt::QueuedConnection);
     }
 
+    // With TARVIK_REPORT_FIRST_PAINT set, the line "first-paint" goes to the standard error when the
+    // window is first painted: the start-up benchmark times the window's appearance by it.
     if (qEnvironmentVariableIsSet("TARVIK_REPORT_FIRST_PAINT"))
-        window.installEventFilter(new FirstPaintReport(&window));
+        new OnFirstPaint(&window, [] {
+            std::fputs("first-paint\n", stderr);
+            std::fflush(stderr);
+        });
     window.show();
     return QApplication::exec();
 }

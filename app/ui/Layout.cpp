@@ -4,6 +4,7 @@
 
 #include "app/ui/QtText.h"
 #include "app/ui/SkinNames.h"
+#include "skin/pictures/SkinPictures.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -238,9 +239,9 @@ void MainWindow::captionTick()
 void MainWindow::LoadSkinImages()
 {
     for (int p = 1; p <= 6; ++p)
-        SetPicture(control<QLabel>(QStringLiteral("Img_Base_%1").arg(p)), QStringLiteral("L1_BackGround"));
+        SetPicture(control<QLabel>(QStringLiteral("Img_Base_%1").arg(p)), qs(skin::backgroundPictureName(1)));
     for (int p = 1; p <= 4; ++p)
-        SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(p)), QStringLiteral("L1_Back%1").arg(p));
+        SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(p)), qs(skin::pagePictureName(1, p)));
     for (const ActionButton& action : kActionButtons)
         setFamilyPicture(qs(action.family), qs(action.pictures) + QStringLiteral("_01"));
     for (const BarButton& bar : kBarButtons)
@@ -251,7 +252,7 @@ void MainWindow::LoadSkinImages()
         SetPicture(control<QLabel>(QStringLiteral("Img_Key%1").arg(k)), QStringLiteral("KeyS_01"));
     setFamilyPicture(QStringLiteral("Web"), QStringLiteral("WebS_01"));
     SetPicture(control<QLabel>(QStringLiteral("Img_P5")), QStringLiteral("Update"));
-    SetPicture(control<QLabel>(QStringLiteral("Img_P6")), QStringLiteral("L1_Back5"));
+    SetPicture(control<QLabel>(QStringLiteral("Img_P6")), qs(skin::pagePictureName(1, 5)));
 }
 
 void MainWindow::ApplyLayout(int language)
@@ -266,12 +267,11 @@ void MainWindow::ApplyLayout(int language)
     m_language = &skin::LanguageTable::shipped()[static_cast<std::size_t>(language - 1)];
 
     // Pictures of the language.
-    const QString prefix = QStringLiteral("L%1_").arg(language);
     for (int p = 1; p <= 6; ++p)
         SetPicture(control<QLabel>(QStringLiteral("Img_Base_%1").arg(p)),
-                   prefix + QStringLiteral("BackGround"));
+                   qs(skin::backgroundPictureName(language)));
     showPagePicture(m_state.marker);
-    SetPicture(control<QLabel>(QStringLiteral("Img_P6")), prefix + QStringLiteral("Back5"));
+    SetPicture(control<QLabel>(QStringLiteral("Img_P6")), qs(skin::pagePictureName(language, 5)));
 
     for (int n = 1; n <= shell::kBarPageCount; ++n)
         placeBar(n);
@@ -300,7 +300,7 @@ void MainWindow::showPagePicture(shell::Marker marker)
         return;
     const int n = static_cast<int>(*shown);
     SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(n)),
-               QStringLiteral("L%1_Back%2").arg(m_state.languageIndex).arg(n));
+               qs(skin::pagePictureName(m_state.languageIndex, n)));
 }
 
 void MainWindow::placeBar(int n)

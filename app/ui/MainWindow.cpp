@@ -2,8 +2,10 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/FirstContact.h"
 
+#include "app/ui/QtText.h"
 #include "app/ui/SkinNames.h"
 #include "config/FactoryImages.h"
+#include "skin/pictures/SkinPictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -183,6 +185,10 @@ Status MainWindow::FormCreate()
     // window is built.
     if (m_readWhileBuilding)
         startFirstContact();
+    // The first screen's two large pictures, the background and the key page, take longer to
+    // decode than the rest of the window to build: another core decodes them meanwhile.
+    decodeAhead({qs(skin::backgroundPictureName(1)),
+                 qs(skin::pagePictureName(1, static_cast<int>(shell::Page::Keys)))});
 
     buildPages();
     for (ModuleSlot& slot : m_modules)
@@ -238,7 +244,7 @@ Status MainWindow::FormCreate()
 
 void MainWindow::buildPages()
 {
-    const QPixmap background = skinPixmap(QStringLiteral("L1_BackGround"));
+    const QSize background = skinPictureSize(qs(skin::backgroundPictureName(1)));
     for (int p = 1; p <= shell::kPageCount; ++p) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("gbPage%1").arg(p));
@@ -266,7 +272,7 @@ void MainWindow::buildPages()
         auto* cover = new QLabel(page(static_cast<shell::Page>(n)));
         cover->setObjectName(QStringLiteral("Disable_All_%1").arg(n));
         cover->setAttribute(Qt::WA_TranslucentBackground);
-        cover->resize(background.size());
+        cover->resize(background);
         cover->installEventFilter(this);
         buildBar(page(static_cast<shell::Page>(n)), n);
     }
@@ -289,8 +295,8 @@ void MainWindow::showOnlyPage(shell::Page shown)
 
 void MainWindow::FitPagesToSkin()
 {
-    const QPixmap background = skinPixmap(QStringLiteral("L1_BackGround"));
-    setFixedSize(background.size());
+    const QSize background = skinPictureSize(qs(skin::backgroundPictureName(1)));
+    setFixedSize(background);
     for (int p = 1; p < shell::kPageCount; ++p)
         page(static_cast<shell::Page>(p))->setGeometry(0, 0, background.width(), background.height());
     page(shell::Page::Engineer)->setGeometry(0, 0, kEngineerPageWidth, kEngineerPageHeight);

@@ -92,6 +92,13 @@ constexpr SkinPicture kSkinPictures[] = {
 
 std::span<const SkinPicture> skinPictures() { return kSkinPictures; }
 
+std::string backgroundPictureName(int language) { return "L" + std::to_string(language) + "_BackGround"; }
+
+std::string pagePictureName(int language, int page)
+{
+    return "L" + std::to_string(language) + "_Back" + std::to_string(page);
+}
+
 std::optional<std::span<const std::uint8_t>> findPictureBytes(std::string_view name)
 {
     const auto files = pictureResources();

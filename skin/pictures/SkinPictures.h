@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tarvik::skin {
@@ -22,6 +23,11 @@ struct SkinPicture
 // states of each button family ("_01" normal, "_02" hover, "_03" selected or pressed; "_D" off,
 // "_E" on).
 std::span<const SkinPicture> skinPictures();
+
+// The window's background in language `language` ("L<language>_BackGround"), and the picture of
+// page `page` in it ("L<language>_Back<page>").
+std::string backgroundPictureName(int language);
+std::string pagePictureName(int language, int page);
 
 // The PNG bytes of the compiled-in picture `name`, compared without regard to letter case.
 std::optional<std::span<const std::uint8_t>> findPictureBytes(std::string_view name);
