@@ -185,10 +185,6 @@ Status MainWindow::FormCreate()
     // window is built.
     if (m_readWhileBuilding)
         startFirstContact();
-    // The first screen's two large pictures, the background and the key page, take longer to
-    // decode than the rest of the window to build: another core decodes them meanwhile.
-    decodeAhead({qs(skin::backgroundPictureName(1)),
-                 qs(skin::pagePictureName(1, static_cast<int>(shell::Page::Keys)))});
 
     buildPages();
     for (ModuleSlot& slot : m_modules)

@@ -2,59 +2,19 @@
 
 #include "skin/pictures/SkinPictures.h"
 
-#include <QEvent>
 #include <QHash>
 #include <QImage>
+#include <QEvent>
 #include <QMouseEvent>
 
 #include <cstdio>
 #include <cstring>
-#include <future>
-#include <map>
 #include <optional>
-#include <string>
-#include <system_error>
 #include <utility>
 
 namespace tarvik::ui {
 
 namespace {
-
-// Picture `name` decoded into an image in the form the screen draws from, so that the pixmap takes it
-// over without converting it; a null image for a picture the build lacks or cannot decode, with a
-// message on stderr. Safe on any thread.
-QImage skinImage(const std::string& name)
-{
-    const auto picture = skin::loadPicture(name);
-    if (!picture) {
-        std::fprintf(stderr, "%s\n", picture.error().message.c_str());
-        return {};
-    }
-    QImage image(picture->width, picture->height, QImage::Format_RGBA8888);
-    if (image.isNull())
-        return {};
-    const auto rowBytes = static_cast<std::size_t>(picture->width) * 4;
-    for (int y = 0; y < picture->height; ++y)
-        std::memcpy(image.scanLine(y), picture->rgba.data() + static_cast<std::size_t>(y) * rowBytes,
-                    rowBytes);
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return image;
-}
-
-// The pictures decoded so far, by letter-case-free name.
-QHash<QString, QPixmap>& pixmaps()
-{
-    static QHash<QString, QPixmap> cache;
-    return cache;
-}
-
-// Decodings started ahead by letter-case-free name, each taken once by skinPixmap. Only the
-// user-interface thread touches the table; the decoding itself runs on the futures' threads.
-std::map<QString, std::future<QImage>>& decodingsAhead()
-{
-    static std::map<QString, std::future<QImage>> decodings;
-    return decodings;
-}
 
 // The size picture `name` is drawn at, known without decoding it.
 std::optional<QSize> pictureSize(const QString& name)
@@ -66,43 +26,31 @@ std::optional<QSize> pictureSize(const QString& name)
     return std::nullopt;
 }
 
-QImage decodedImage(const QString& name, const QString& key)
-{
-    if (auto decoding = decodingsAhead().extract(key))
-        return decoding.mapped().get();
-    return skinImage(name.toStdString());
-}
-
 } // namespace
 
 QSize skinPictureSize(const QString& name) { return pictureSize(name).value_or(QSize()); }
 
-void decodeAhead(const QStringList& names)
-{
-    for (const QString& name : names) {
-        const QString key = name.toLower();
-        if (pixmaps().contains(key) || decodingsAhead().contains(key))
-            continue;
-        try {
-            decodingsAhead().emplace(
-                key, std::async(std::launch::async, [file = name.toStdString()] { return skinImage(file); }));
-        } catch (const std::system_error&) {
-            // No thread to spare: the picture is decoded when it is first shown.
-        }
-    }
-}
-
 QPixmap skinPixmap(const QString& name)
 {
+    static QHash<QString, QPixmap> cache;
     const QString key = name.toLower();
-    if (auto it = pixmaps().constFind(key); it != pixmaps().constEnd())
+    if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    QImage image = decodedImage(name, key);
+    const auto picture = skin::loadPicture(name.toStdString());
+    if (!picture) {
+        std::fprintf(stderr, "%s\n", picture.error().message.c_str());
+        return {};
+    }
+    // An image of its own, handed over whole: the pixmap converts it in place instead of keeping a
+    // second copy of every picture.
+    QImage image(picture->width, picture->height, QImage::Format_RGBA8888);
     if (image.isNull())
         return {};
-    // Handed over whole: the pixmap keeps the image's pixels instead of a second copy of them.
+    const auto rowBytes = static_cast<std::size_t>(picture->width) * 4;
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(image.scanLine(y), picture->rgba.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmaps().insert(key, pixmap);
+    cache.insert(key, pixmap);
     return pixmap;
 }
 

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 
 namespace tarvik::ui {
 
@@ -16,10 +15,6 @@ QPixmap skinPixmap(const QString& name);
 // The size picture `name` is drawn at, known without decoding it; an empty size for a picture the
 // build lacks.
 QSize skinPictureSize(const QString& name);
-
-// Starts decoding `names` on another thread each, for pictures the window will show soon: the
-// user-interface thread goes on building meanwhile, and skinPixmap takes each result from there.
-void decodeAhead(const QStringList& names);
 
 // Shows picture `name` in `image` at its own size; the control keeps its place. The name stays on
 // the control as the property "picture", so tests and hover code can tell which state it shows.

@@ -6,7 +6,6 @@
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
 #include "device/sim/SimulatedHidService.h"
-#include "skin/pictures/SkinPictures.h"
 #include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
@@ -415,20 +414,6 @@ TEST(SkinPictureTest, APictureChosenWhileHiddenIsDrawnAtEveryShow)
         image->show();
         EXPECT_EQ(image->pixmap().cacheKey(), skinPixmap(QLatin1String(picture)).cacheKey());
     }
-}
-
-// A picture decoded ahead on another thread is the picture the skin holds, whatever the letter case
-// it is asked by; a name the build lacks gives an empty pixmap, ahead or not.
-TEST(SkinPictureTest, PicturesDecodedAheadAreThePicturesTheSkinHolds)
-{
-    decodeAhead({QStringLiteral("L3_Back2"), QStringLiteral("No_Such_Picture")});
-    const auto png = skin::loadPicture("L3_Back2");
-    ASSERT_TRUE(png.ok());
-    const QImage expected(png->rgba.data(), png->width, png->height, png->width * 4, QImage::Format_RGBA8888);
-    const QImage shown = skinPixmap(QStringLiteral("l3_back2")).toImage();
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-              expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    EXPECT_TRUE(skinPixmap(QStringLiteral("No_Such_Picture")).isNull());
 }
 
 TEST_F(MainWindowTest, LeavingABarButtonRestoresTheSelectedPicture)
