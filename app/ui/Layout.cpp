@@ -239,7 +239,8 @@ void MainWindow::captionTick()
 void MainWindow::LoadSkinImages()
 {
     for (int p = 1; p <= 6; ++p)
-        SetPicture(control<QLabel>(QStringLiteral("Img_Base_%1").arg(p)), qs(skin::backgroundPictureName(1)));
+        SetPicture(control<QLabel>(QStringLiteral("Img_Base_%1").arg(p)),
+                   qs(skin::backgroundPictureName(1)));
     for (int p = 1; p <= 4; ++p)
         SetPicture(control<QLabel>(QStringLiteral("Img_P%1").arg(p)), qs(skin::pagePictureName(1, p)));
     for (const ActionButton& action : kActionButtons)

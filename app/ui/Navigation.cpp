@@ -74,8 +74,7 @@ void MainWindow::enterPage(shell::Marker marker)
 {
     HideAllMenu();
     for (const BarButton& bar : kBarButtons)
-        setFamilyPicture(qs(bar.family),
-                         QStringLiteral("SetS_01"));
+        setFamilyPicture(qs(bar.family), QStringLiteral("SetS_01"));
     m_state.errorPageShown = false;
     m_state.marker = marker;
     const shell::Page shown = shell::pageOfMarker(marker).value_or(shell::Page::Engineer);

@@ -14,6 +14,9 @@ inline QString engineerTerm(const tarvik::ui::MainWindow& window, int k)
     return tarvik::ui::qs(window.engineerTerms().EngineerTerm(k));
 }
 
-inline QFont engineerFont(int pointSize = -1) { return QFont(tarvik::ui::qs(skin::kEngineerFontName), pointSize); }
+inline QFont engineerFont(int pointSize = -1)
+{
+    return QFont(tarvik::ui::qs(skin::kEngineerFontName), pointSize);
+}
 
 } // namespace tarvik::engineer::ui

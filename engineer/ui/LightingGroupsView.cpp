@@ -143,7 +143,6 @@ QGroupBox* group(QWidget* tab, const char* name, const QRect& inArea, const QRec
     return create<QGroupBox>(tab, QLatin1String(name), inArea.translated(area.topLeft()));
 }
 
-
 // Fills `list` with `texts`, keeping its choice (the caller draws the state afterwards anyway).
 void setItems(QComboBox* list, const QStringList& texts)
 {

@@ -244,7 +244,7 @@ void AdvancedPageView::applyLayout(MainWindow& window)
     const skin::LayoutConfig& layout = window.layout();
     const QColor notSelected = layoutColour(layout.colour("Color_D_notSelected"));
     const QColor selected = layoutColour(layout.colour("Color_D_Selected"));
-    const QSize bar2 = tarvik::ui::skinPixmap(QStringLiteral("Bar2_E")).size();
+    const QSize bar2 = tarvik::ui::skinPictureSize(QStringLiteral("Bar2_E"));
     const skin::Size barSize{bar2.width(), bar2.height()};
     const int textHeight = 16;
     // Captions and values are centred on their bar column.
@@ -321,7 +321,7 @@ void AdvancedPageView::applyLayout(MainWindow& window)
     }
 
     // Pointer bars and switches.
-    const int bar1Width = tarvik::ui::skinPixmap(QStringLiteral("Bar1_E")).width();
+    const int bar1Width = tarvik::ui::skinPictureSize(QStringLiteral("Bar1_E")).width();
     for (std::size_t s = 0; s < kPointerBars.size(); ++s) {
         const QString prefix = QLatin1String(kPointerBars[s]);
         const auto scale = static_cast<skin::SpeedScale>(s);
