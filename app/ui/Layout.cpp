@@ -2,6 +2,7 @@
 // switch, the pictures of every state and the scrolling captions of hovered labels.
 #include "app/ui/MainWindow.h"
 
+#include "app/ui/LayoutColours.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SkinNames.h"
 #include "skin/pictures/SkinPictures.h"
@@ -14,8 +15,6 @@
 namespace tarvik::ui {
 
 namespace {
-
-QColor layoutColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 // Font and colour of a text control.
 void styleText(QWidget* widget, const QString& family, int pointSize, int colour)

@@ -1,5 +1,6 @@
 #include "app/ui/SmallDialog.h"
 
+#include "app/ui/LayoutColours.h"
 #include "app/ui/SkinWidgets.h"
 
 namespace tarvik::ui {
@@ -13,14 +14,6 @@ SmallDialogHook& hookStorage()
 }
 
 } // namespace
-
-QString rgb(int colour)
-{
-    return QStringLiteral("rgb(%1, %2, %3)")
-        .arg(colour & 0xFF)
-        .arg((colour >> 8) & 0xFF)
-        .arg((colour >> 16) & 0xFF);
-}
 
 void setSmallDialogHook(SmallDialogHook hook) { hookStorage() = std::move(hook); }
 

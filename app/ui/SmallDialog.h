@@ -13,9 +13,6 @@
 
 namespace tarvik::ui {
 
-// A layout colour (R + 256 * G + 65536 * B) as a style-sheet colour.
-QString rgb(int colour);
-
 // Tests answer these dialogs through the hook instead of a person: while set, it gets the dialog's
 // object name and its answer is the dialog's result (nothing for `IB_Close`).
 using SmallDialogHook = std::function<std::optional<QString>(const QString& dialogName)>;

@@ -1,5 +1,6 @@
 #include "buttons/ui/ButtonMenuView.h"
 
+#include "app/ui/LayoutColours.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SkinWidgets.h"
 #include "buttons/ButtonCodes.h"
@@ -14,6 +15,7 @@
 namespace tarvik::buttons::ui {
 
 using tarvik::ui::qs;
+using tarvik::ui::rgb;
 using tarvik::ui::HoverLabel;
 
 namespace {
@@ -26,13 +28,7 @@ constexpr int kFirstMenuEntryTag = 900;
 
 QColor layoutColour(const skin::LayoutConfig& layout, std::string_view triple)
 {
-    const int value = layout.colour(triple);
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-QString rgb(const QColor& c)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    return tarvik::ui::layoutColour(layout.colour(triple));
 }
 
 // The tag of an entry or category by its control name; nothing for "User-defined".

@@ -1,6 +1,7 @@
 #include "macros/ui/GunPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/LayoutColours.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SmallDialog.h"
 #include "config/ConfigFields.h"
@@ -671,13 +672,7 @@ void GunPageView::applyLayout(MainWindow& window)
     const skin::LayoutConfig& layout = window.layout();
     QFont font(qs(window.language().fontName()));
     font.setPointSize(std::max(1, layout.value("Size_J")));
-    const auto rgb = [&](std::string_view key) {
-        const int colour = layout.colour(key);
-        return QStringLiteral("rgb(%1, %2, %3)")
-            .arg(colour & 0xFF)
-            .arg((colour >> 8) & 0xFF)
-            .arg(colour >> 16);
-    };
+    const auto rgb = [&](std::string_view key) { return tarvik::ui::rgb(layout.colour(key)); };
     const QString editStyle = QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }")
                                   .arg(rgb("Color_J_Font"), rgb("Color_J_Back"), rgb("Color_J_Border"));
     const QString textStyle = QStringLiteral("color: %1; background: transparent;").arg(rgb("Color_J"));

@@ -1,6 +1,7 @@
 #include "macros/ui/MacroPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/LayoutColours.h"
 #include "app/ui/SmallDialog.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ui/EditKeyDialog.h"

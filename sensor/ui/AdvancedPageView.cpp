@@ -1,6 +1,7 @@
 #include "sensor/ui/AdvancedPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/LayoutColours.h"
 #include "app/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
@@ -18,7 +19,9 @@
 
 namespace tarvik::sensor::ui {
 
+using tarvik::ui::layoutColour;
 using tarvik::ui::qs;
+using tarvik::ui::rgb;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
@@ -33,20 +36,13 @@ constexpr std::array<hostmouse::PointerBar, 3> kPointerBarKinds = {
 
 QString levelName(const char* pattern, int level) { return QString::fromLatin1(pattern).arg(level); }
 
-QColor layoutColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-
-QString cssColour(const QColor& colour)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
-
 // A text of the page in the page's font size and `colour`.
 void setTextStyle(QWidget* widget, const MainWindow& window, const QColor& colour)
 {
     QFont font(qs(window.language().fontName()));
     font.setPointSize(std::max(1, window.layout().value("Size_D")));
     widget->setFont(font);
-    widget->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColour(colour)));
+    widget->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgb(colour)));
 }
 
 HoverLabel* clickable(QWidget* page, const QString& name)
@@ -288,8 +284,8 @@ void AdvancedPageView::applyLayout(MainWindow& window)
     // Rapid-fire columns.
     const QString editStyle =
         QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }")
-            .arg(cssColour(notSelected), cssColour(layoutColour(layout.colour("Color_D_Back"))),
-                 cssColour(layoutColour(layout.colour("Color_D_Border"))));
+            .arg(rgb(notSelected), rgb(layoutColour(layout.colour("Color_D_Back"))),
+                 rgb(layoutColour(layout.colour("Color_D_Border"))));
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         const std::string key = "FK" + std::to_string(k);
         for (auto [name, field, width] :
@@ -487,7 +483,7 @@ void AdvancedPageView::drawColours(MainWindow& window) const
         const config::Rgb colour = config::readRgb(dataBuf, config::cpiColourOffset(n));
         auto* swatch = window.control<QLabel>(levelName("cs_DPI%1Col", n));
         swatch->setStyleSheet(
-            QStringLiteral("background: %1;").arg(cssColour(QColor(colour.red, colour.green, colour.blue))));
+            QStringLiteral("background: %1;").arg(rgb(QColor(colour.red, colour.green, colour.blue))));
         for (const char* name : {"cs_DPI%1Col", "Img_DPI%1Col", "lbl_DPI%1Col"})
             window.control<QLabel>(levelName(name, n))->setVisible(shown);
     }

@@ -1,6 +1,7 @@
 #include "sensor/ui/LightingPageView.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/LayoutColours.h"
 #include "app/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "sensor/ui/LedPreviewWidget.h"
@@ -9,6 +10,7 @@
 
 namespace tarvik::sensor::ui {
 
+using tarvik::ui::layoutColour;
 using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
@@ -26,8 +28,6 @@ constexpr QRect kModeTileAroundMark{-12, -13, 130, 40};
 constexpr int kNumberGap = 6;
 constexpr int kPreviewHeight = 70;
 constexpr int kPreviewAboveBars = 92;
-
-QColor layoutColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 template <class T = QLabel>
 T* named(const MainWindow& window, const QString& name)
