@@ -10,13 +10,13 @@ scripts/install-deps.sh
 
 echo "== normal build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=ON -DTARVIK_WERROR=ON
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --no-tests=error --output-on-failure --parallel "$(nproc)"
 
 echo "== sanitizer build (ASan + UBSan)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_WERROR=ON -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_TESTS=ON -DTARVIK_BUILD_BENCH=OFF
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+  ctest --test-dir build-asan --no-tests=error --output-on-failure --parallel "$(nproc)"
 echo "== the program itself under the sanitizers"
 scripts/sanitized-session.sh build-asan
 

@@ -12,6 +12,7 @@ packages=(
   libglib2.0-dev                     # the PC pointer settings of GSettings desktops (GIO)
   gsettings-desktop-schemas libglib2.0-bin  # their schema; gsettings for checking them
   libgtest-dev                       # tests
+  python3                            # the language-table check
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
   file desktop-file-utils appstream lintian  # the .deb (CPack) and its checks
 )
