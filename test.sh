@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
+echo "== every option combination configures"
+scripts/check-options.sh
+
 echo "== normal build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=ON -DTARVIK_WERROR=ON
 ctest --test-dir build --no-tests=error --output-on-failure --parallel "$(nproc)"
