@@ -28,6 +28,7 @@ constexpr char kUsage[] =
     "Usage: tarvik-mouse [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] "
     "[--sim-fault=KIND@N,...]\n"
     "                     [--sim-steps=STEP,...]] [--quit-after-read]\n"
+    "       tarvik-mouse --help | --version\n"
     "  --simulate=KIND    run against a simulated mouse with I2C or Flash memory (F9 opens its panel)\n"
     "  --sim-image=FILE   the simulated mouse keeps its memory in FILE between runs\n"
     "  --sim-events=LIST  the simulated mouse's own keys are pressed in turn, each once the window has\n"
@@ -38,10 +39,15 @@ constexpr char kUsage[] =
     "  --sim-steps=STEP,...  after the first whole read, run these steps on the simulated mouse and end:\n"
     "                     unplug, replug, reset (factory image 1), load=FILE (a profile file); messages\n"
     "                     go to stderr\n"
-    "Environment: TARVIK_TRACE=FILE appends every report sent or received to FILE.\n";
+    "  --help             print this text and end\n"
+    "  --version          print the program's version and end\n"
+    "Environment: TARVIK_TRACE=FILE appends every report sent or received to FILE;\n"
+    "  TARVIK_POINTER_BACKEND=file|gsettings|none says where the PC's pointer settings are kept.\n";
 
 struct Arguments
 {
+    bool help = false;
+    bool version = false;
     tarvik::device::BackendOptions backend;
     bool quitAfterRead = false;
     QStringList steps; // --sim-steps
@@ -51,7 +57,11 @@ std::optional<Arguments> parseArguments(const QStringList& words)
 {
     Arguments arguments;
     for (const QString& word : words.mid(1)) {
-        if (word == QLatin1String("--simulate=i2c"))
+        if (word == QLatin1String("--help") || word == QLatin1String("-h"))
+            arguments.help = true;
+        else if (word == QLatin1String("--version"))
+            arguments.version = true;
+        else if (word == QLatin1String("--simulate=i2c"))
             arguments.backend.simulate = tarvik::config::StorageKind::I2C;
         else if (word == QLatin1String("--simulate=flash"))
             arguments.backend.simulate = tarvik::config::StorageKind::Flash;
@@ -258,17 +268,31 @@ int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::Hid
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tarvik-mouse"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
-    // The installed desktop entry and icon carry the application id.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
-
-    const auto arguments = parseArguments(QApplication::arguments());
+    // The command line is read before the application object exists: --help, --version and a
+    // usage error need no display.
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words.append(QString::fromLocal8Bit(argv[i]));
+    const auto arguments = parseArguments(words);
     if (!arguments) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (arguments->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (arguments->version) {
+        std::puts("tarvik-mouse " TARVIK_VERSION);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvik-mouse"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+    QApplication::setApplicationDisplayName(QStringLiteral("Gaming Mouse"));
+    // The installed desktop entry and icon carry the application id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
 
     // A simulated mouse is another mouse: its window may run beside the real one.
     QString instanceKey = tarvik::ui::SingleInstance::defaultKey();

@@ -575,7 +575,8 @@ void printUsage(std::ostream& out)
 {
     out << "Usage: tarvikctl [--simulate=i2c|flash [--sim-image=FILE] [--sim-events=LIST] "
            "[--sim-fault=KIND@N,...]]\n"
-           "                 COMMAND [ARGUMENTS]\n\n"
+           "                 COMMAND [ARGUMENTS]\n"
+           "       tarvikctl --help | --version\n\n"
            "Talks to a Tarvik gaming mouse over its vendor HID interface. Numbers are decimal or\n"
            "hexadecimal with 0x; HEX bytes are pairs of hex digits.\n\nCommands:\n";
     for (const CommandSpec& command : commands()) {
@@ -594,6 +595,8 @@ void printUsage(std::ostream& out)
            "                                its Nth report), refuse (Nth command), drop (Nth data report\n"
            "                                lost), garbage (Nth fetched report random)\n"
            "  --json                        the commands whose usage shows it: print JSON\n"
+           "  --help                        print this text and end\n"
+           "  --version                     print the program's version and end\n"
            "Files:\n"
            "  backups of the mouse's memory before every whole write: "
         << session::backupFolder().string()
@@ -640,6 +643,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             printUsage(out);
+            return kExitOk;
+        }
+        if (argument == "--version") {
+            out << "tarvikctl " TARVIK_VERSION "\n";
             return kExitOk;
         }
         if (argument.starts_with("--simulate=")) {
