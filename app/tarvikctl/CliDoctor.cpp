@@ -41,9 +41,13 @@ void printText(const device::DoctorReport& report, std::ostream& out)
         out << "  " << rule.path << " ";
         for (const config::UsbIds& ids : rule.ids)
             out << ' ' << device::usbIdText(ids);
-        out << (rule.readByUdev ? "" : "  (udev does not read this folder)") << '\n';
+        out << '\n';
     }
-    out << "\nRule installed: " << yesNo(report.ruleInstalled)
+    out << "\nUSB devices with these ids:";
+    for (const std::string& device : report.usbDevices)
+        out << ' ' << device;
+    out << (report.usbDevices.empty() ? " none" : "") << "\nudev running: " << yesNo(report.udevRunning)
+        << "\nRule installed: " << yesNo(report.ruleInstalled)
         << "\nRule applied by udev: " << yesNo(report.ruleLoaded)
         << "\nRule and program agree on the ids: " << yesNo(report.idsAgree)
         << "\nMouse usable by this user: " << yesNo(report.mouseUsable) << '\n';
@@ -86,8 +90,10 @@ void printJson(const device::DoctorReport& report, std::ostream& out)
                         ",\"open\":" + (node.mouse ? jsonString(openText(node)) : "null") + "}");
     std::vector<std::string> rules;
     for (const device::RuleFile& rule : report.rules)
-        rules.push_back("{\"path\":" + jsonString(rule.path) + ",\"readByUdev\":" +
-                        (rule.readByUdev ? "true" : "false") + ",\"ids\":" + jsonIds(rule.ids) + "}");
+        rules.push_back("{\"path\":" + jsonString(rule.path) + ",\"ids\":" + jsonIds(rule.ids) + "}");
+    std::vector<std::string> usbDevices;
+    for (const std::string& device : report.usbDevices)
+        usbDevices.push_back(jsonString(device));
     std::vector<std::string> findings;
     for (const device::Finding& finding : report.findings) {
         std::vector<std::string> fixes;
@@ -98,6 +104,7 @@ void printJson(const device::DoctorReport& report, std::ostream& out)
     }
     const auto flag = [](bool value) { return value ? "true" : "false"; };
     out << "{\"programIds\":" << jsonIds(report.programIds) << ",\"nodes\":" << jsonList(nodes)
+        << ",\"usbDevices\":" << jsonList(usbDevices) << ",\"udevRunning\":" << flag(report.udevRunning)
         << ",\"rules\":" << jsonList(rules) << ",\"ruleInstalled\":" << flag(report.ruleInstalled)
         << ",\"ruleLoaded\":" << (report.ruleLoaded ? flag(*report.ruleLoaded) : "null")
         << ",\"idsAgree\":" << flag(report.idsAgree) << ",\"mouseUsable\":" << flag(report.mouseUsable)

@@ -24,19 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folders udev reads rules from, in its order of precedence, then one it never reads but where
-// a `cmake --install` with the default prefix puts the rule.
-struct RuleFolder
-{
-    std::string_view path;
-    bool readByUdev;
-};
-constexpr RuleFolder kRuleFolders[] = {
-    {"etc/udev/rules.d", true},
-    {"run/udev/rules.d", true},
-    {"usr/lib/udev/rules.d", true},
-    {"lib/udev/rules.d", true},
-    {"usr/local/lib/udev/rules.d", false},
+// The folders udev reads rules from, in its order of precedence (udev(7)); a `cmake --install`
+// with the default prefix puts the rule into /usr/local/lib/udev/rules.d.
+constexpr std::string_view kRuleFolders[] = {
+    "etc/udev/rules.d", "run/udev/rules.d", "usr/local/lib/udev/rules.d", "usr/lib/udev/rules.d",
+    "lib/udev/rules.d",
 };
 
 // Where every rule that gives access is written by the fixes: the administrator's own folder.
@@ -164,13 +156,28 @@ std::vector<HidrawNode> hidrawNodes(const DoctorSystem& system, std::span<const 
     return nodes;
 }
 
+// The USB devices (sysfs names such as "1-2") whose ids are the program's.
+std::vector<std::string> usbDevices(const fs::path& root, std::span<const config::UsbIds> programIds)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "sys/bus/usb/devices", error)) {
+        const auto vendor = hexField(trimmed(readText(entry.path() / "idVendor", 16)));
+        const auto product = hexField(trimmed(readText(entry.path() / "idProduct", 16)));
+        if (vendor && product && std::ranges::find(programIds, config::UsbIds{*vendor, *product}) != programIds.end())
+            found.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
 std::vector<RuleFile> ruleFiles(const fs::path& root, std::span<const config::UsbIds> programIds)
 {
     std::vector<RuleFile> rules;
     std::vector<fs::path> seenFolders; // /lib is often /usr/lib under another name
-    for (const RuleFolder& folder : kRuleFolders) {
+    for (const std::string_view folder : kRuleFolders) {
         std::error_code error;
-        const fs::path path = root / folder.path;
+        const fs::path path = root / folder;
         const fs::path real = fs::canonical(path, error);
         if (error || std::ranges::find(seenFolders, real) != seenFolders.end())
             continue;
@@ -181,8 +188,7 @@ std::vector<RuleFile> ruleFiles(const fs::path& root, std::span<const config::Us
                 files.push_back(entry.path());
         std::ranges::sort(files);
         for (const fs::path& file : files) {
-            RuleFile rule{systemPath(fs::path(folder.path) / file.filename()), folder.readByUdev,
-                          ruleIds(readText(file))};
+            RuleFile rule{systemPath(fs::path(folder) / file.filename()), ruleIds(readText(file))};
             const bool ours = file.filename().string().find("tarvik") != std::string::npos;
             const bool grants = std::ranges::any_of(rule.ids, [&](const config::UsbIds& ids) {
                 return std::ranges::find(programIds, ids) != programIds.end();
@@ -210,17 +216,13 @@ void addFindings(DoctorReport& report)
     const std::string reload = std::string(kReloadRules) + " && " + std::string(kTriggerHidraw);
     const std::string ruleCommand = writeRuleCommand(report.programIds);
 
-    if (!report.ruleInstalled) {
-        const auto unread =
-            std::ranges::find_if(report.rules, [](const RuleFile& rule) { return !rule.readByUdev; });
-        if (unread != report.rules.end())
-            report.findings.push_back(
-                {"The rule " + unread->path + " lies in a folder udev does not read.",
-                 {"sudo cp " + unread->path + " " + std::string(kOwnRuleFolder), reload}});
-        else
-            report.findings.push_back(
-                {"No udev rule gives this user access to the mouse's hidraw nodes.", {ruleCommand, reload}});
-    }
+    if (!report.udevRunning)
+        report.findings.push_back({"udev is not running (/run/udev is missing): no rule gives access to the "
+                                   "mouse's hidraw nodes until it runs.",
+                                   {"sudo systemctl start systemd-udevd"}});
+    if (!report.ruleInstalled)
+        report.findings.push_back(
+            {"No udev rule gives this user access to the mouse's hidraw nodes.", {ruleCommand, reload}});
     for (const RuleFile& rule : report.rules) {
         if (rule.path.find("tarvik") == std::string::npos || std::ranges::equal(rule.ids, report.programIds))
             continue;
@@ -235,12 +237,15 @@ void addFindings(DoctorReport& report)
 
     const bool anyMouseNode = std::ranges::any_of(report.nodes, &HidrawNode::mouse);
     if (!anyMouseNode) {
-        std::string lsusb;
-        for (const config::UsbIds& ids : report.programIds)
-            lsusb += (lsusb.empty() ? "lsusb -d " : "; lsusb -d ") + usbIdText(ids);
-        report.findings.push_back(
-            {"No hidraw node of the mouse is present: is it plugged in (directly, not through a KVM switch)?",
-             {lsusb}});
+        if (report.usbDevices.empty())
+            report.findings.push_back({"No USB device with the mouse's ids is connected: is it plugged in "
+                                       "(directly, not through a KVM switch)?",
+                                       {}});
+        else
+            report.findings.push_back({"The mouse is connected (USB device " + report.usbDevices.front() +
+                                           ") but has no hidraw node: the kernel's HID driver has not "
+                                           "taken it.",
+                                       {}});
         return;
     }
     for (const HidrawNode& node : report.nodes) {
@@ -250,6 +255,8 @@ void addFindings(DoctorReport& report)
         if (node.openError == EACCES || node.openError == EPERM) {
             if (!report.ruleInstalled)
                 continue; // the missing rule is the reason, and its fix is listed above
+            if (!report.udevRunning)
+                continue; // udev not running is the reason, and it is listed above
             if (!node.seatTag)
                 report.findings.push_back(
                     {path + " cannot be opened: udev has not applied the rule to it yet.", {reload}});
@@ -327,10 +334,13 @@ DoctorReport diagnose(const DoctorSystem& system, std::span<const config::UsbIds
     report.programIds.assign(programIds.begin(), programIds.end());
     report.nodes = hidrawNodes(system, programIds);
     report.rules = ruleFiles(system.root, programIds);
+    report.usbDevices = usbDevices(system.root, programIds);
+    std::error_code error;
+    report.udevRunning = fs::is_directory(system.root / "run/udev", error);
 
     report.ruleInstalled = std::ranges::all_of(programIds, [&](const config::UsbIds& ids) {
         return std::ranges::any_of(report.rules, [&](const RuleFile& rule) {
-            return rule.readByUdev && std::ranges::find(rule.ids, ids) != rule.ids.end();
+            return std::ranges::find(rule.ids, ids) != rule.ids.end();
         });
     });
     report.idsAgree = std::ranges::all_of(report.rules, [&](const RuleFile& rule) {

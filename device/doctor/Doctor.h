@@ -19,7 +19,7 @@ namespace tarvik::device {
 // modalias list are generated from this list at build time.
 std::vector<config::UsbIds> mouseUsbIds();
 
-// "36a7:06c7", as lsusb writes them.
+// "36a7:06c7", as udev rules and USB tools write them.
 std::string usbIdText(const config::UsbIds& ids);
 
 // The text of the udev rule file that gives the active seat's user access to the hidraw nodes of
@@ -57,7 +57,6 @@ struct HidrawNode
 struct RuleFile
 {
     std::string path;                // as the system names it (root folder left out)
-    bool readByUdev = true;          // false for a folder udev never reads (/usr/local/...)
     std::vector<config::UsbIds> ids; // the pairs its rule lines match
 };
 
@@ -72,6 +71,8 @@ struct DoctorReport
     std::vector<config::UsbIds> programIds;
     std::vector<HidrawNode> nodes;
     std::vector<RuleFile> rules;    // files named like ours or granting the program's ids
+    std::vector<std::string> usbDevices; // USB devices with the program's ids ("1-2"), from sysfs
+    bool udevRunning = true;        // /run/udev exists
     bool ruleInstalled = false;     // a rule udev reads grants every id pair of the program
     std::optional<bool> ruleLoaded; // every mouse node carries the tag; nothing without a mouse node
     bool idsAgree = true;           // every rule file of ours names exactly the program's ids

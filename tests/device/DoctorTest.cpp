@@ -42,6 +42,7 @@ public:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "sys/class/hidraw");
         fs::create_directories(m_root / "dev");
+        fs::create_directories(m_root / "run/udev");
     }
     ~FakeSystem() { fs::remove_all(m_root); }
 
@@ -63,6 +64,18 @@ public:
                   "E:ID_SEAT=seat0\nG:uaccess\nG:seat\n");
         m_openErrors[m_root / "dev" / name] = openError;
     }
+
+    // A USB device in sysfs, as the kernel lists it whether or not a driver has taken it.
+    void addUsbDevice(const std::string& name, config::UsbIds ids)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04x\n", ids.vendorId);
+        write(m_root / "sys/bus/usb/devices" / name / "idVendor", text);
+        std::snprintf(text, sizeof text, "%04x\n", ids.productId);
+        write(m_root / "sys/bus/usb/devices" / name / "idProduct", text);
+    }
+
+    void stopUdev() { fs::remove_all(m_root / "run/udev"); }
 
     void addRule(const std::string& folder, const std::string& text,
                  const std::string& name = "70-tarvik-mouse.rules")
@@ -186,20 +199,27 @@ const ProblemCase kProblems[] = {
      },
      false, false, false, "names 1234:5678, the program looks for",
      "sudo tee /etc/udev/rules.d/70-tarvik-mouse.rules"},
-    {"RuleInFolderUdevDoesNotRead",
+    {"UdevNotRunning",
      [](FakeSystem& s) {
-         s.addRule("usr/local/lib/udev/rules.d", udevRule(std::vector{kMouse}));
+         s.stopUdev();
+         s.addRule("usr/lib/udev/rules.d", udevRule(std::vector{kMouse}));
          s.addNode(3, kMouse, kVendorDescriptor, false, EACCES);
      },
-     false, false, true,
-     "/usr/local/lib/udev/rules.d/70-tarvik-mouse.rules lies in a folder udev does not read",
-     "sudo cp /usr/local/lib/udev/rules.d/70-tarvik-mouse.rules /etc/udev/rules.d/"},
-    {"NoMouseNode",
+     true, false, true, "udev is not running", "sudo systemctl start systemd-udevd"},
+    {"MouseNotConnected",
      [](FakeSystem& s) {
          s.addRule("usr/lib/udev/rules.d", udevRule(std::vector{kMouse}));
          s.addNode(0, kOther, kVendorDescriptor, false);
+         s.addUsbDevice("1-1", kOther);
      },
-     true, std::nullopt, true, "No hidraw node of the mouse", "lsusb -d "},
+     true, std::nullopt, true, "No USB device with the mouse's ids is connected", ""},
+    {"MouseWithoutHidrawNode",
+     [](FakeSystem& s) {
+         s.addRule("usr/lib/udev/rules.d", udevRule(std::vector{kMouse}));
+         s.addUsbDevice("1-1", kOther);
+         s.addUsbDevice("3-2", kMouse);
+     },
+     true, std::nullopt, true, "The mouse is connected (USB device 3-2) but has no hidraw node", ""},
 };
 
 class DoctorProblem : public ::testing::TestWithParam<ProblemCase>
@@ -224,6 +244,20 @@ TEST_P(DoctorProblem, ReportsTheCauseAndItsFix)
 INSTANTIATE_TEST_SUITE_P(Cases, DoctorProblem, ::testing::ValuesIn(kProblems),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// udev reads /usr/local/lib/udev/rules.d, where `cmake --install` puts the rule by default.
+TEST(Doctor, RuleUnderUsrLocalCounts)
+{
+    FakeSystem system;
+    system.addRule("usr/local/lib/udev/rules.d", udevRule(std::vector{kMouse}));
+    system.addNode(3, kMouse, kVendorDescriptor, true);
+    const DoctorReport report = system.diagnose();
+    ASSERT_EQ(report.rules.size(), 1u);
+    EXPECT_EQ(report.rules[0].path, "/usr/local/lib/udev/rules.d/70-tarvik-mouse.rules");
+    EXPECT_TRUE(report.ruleInstalled);
+    EXPECT_TRUE(report.mouseUsable);
+    EXPECT_TRUE(report.findings.empty()) << allProblems(report);
+}
+
 TEST(Doctor, NoRuleFixWritesTheRuleThatIsInstalled)
 {
     FakeSystem system;
@@ -246,7 +280,8 @@ TEST(Doctor, EmptyOrMissingTreeGivesAReportNotAFailure)
     EXPECT_TRUE(report.nodes.empty());
     EXPECT_FALSE(report.ruleInstalled);
     EXPECT_FALSE(report.mouseUsable);
-    EXPECT_EQ(report.findings.size(), 2u);
+    // udev not running, no rule, no mouse.
+    EXPECT_EQ(report.findings.size(), 3u);
 }
 
 TEST(DoctorCommand, ExitCodeTextAndJson)
