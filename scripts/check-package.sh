@@ -15,9 +15,11 @@ for file in ./usr/bin/tarvik-mouse ./usr/bin/tarvikctl ./usr/lib/udev/rules.d/70
   "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml" \
   "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
   ./usr/share/man/man1/tarvik-mouse.1.gz ./usr/share/man/man1/tarvikctl.1.gz \
-  ./usr/share/bash-completion/completions/tarvikctl ./usr/share/doc/tarvik-mouse/copyright; do
+  ./usr/share/bash-completion/completions/tarvikctl ./usr/share/zsh/vendor-completions/_tarvikctl \
+  ./usr/share/doc/tarvik-mouse/copyright; do
   grep -qxF "$file" <<<"$contents" || { echo "The package lacks $file" >&2; exit 1; }
 done
+dpkg-deb --field "$deb" Depends | grep -qw udev || { echo "The package does not depend on udev" >&2; exit 1; }
 dpkg-deb --info "$deb" postinst | grep -q 'udevadm trigger' || { echo "postinst does not trigger udev" >&2; exit 1; }
 
 unpacked=$(mktemp -d)

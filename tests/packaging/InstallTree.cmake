@@ -19,6 +19,7 @@ set(expected
   share/man/man1/tarvik-mouse.1.gz
   share/man/man1/tarvikctl.1.gz
   share/bash-completion/completions/tarvikctl
+  share/zsh/vendor-completions/_tarvikctl
   share/doc/tarvik-mouse/copyright
   share/doc/tarvik-mouse/changelog.Debian.gz)
 foreach(size 16 24 32 48 64 128 256)
