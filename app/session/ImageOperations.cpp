@@ -4,6 +4,9 @@
 #include "common/Hex.h"
 
 #include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace tarvik::session {
 
@@ -62,6 +65,37 @@ Result<fs::path> writeBackup(const config::DeviceImage& image, const fs::path& f
     // Backups taken in the same second (two mice, two processes) get names of their own.
     return writeNewFile(folder, fs::path(backupFileName(image.kind, when)).stem().string(), ".bin",
                         image.bytes);
+}
+
+Result<fs::path> newestBackup(const fs::path& folder, config::StorageKind kind)
+{
+    // "tarvik-I2C-20261212-140502.bin", "tarvik-I2C-20261212-140502-2.bin", ...
+    const std::string prefix = "tarvik-" + std::string(config::storageKindName(kind)) + "-";
+    constexpr std::size_t kStampLength = 15; // YYYYMMDD-HHMMSS
+    std::optional<std::pair<std::pair<std::string, unsigned long>, fs::path>> newest;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string stem = entry->path().stem().string();
+        if (entry->path().extension() != ".bin" || !stem.starts_with(prefix) ||
+            stem.size() < prefix.size() + kStampLength || !entry->is_regular_file(error))
+            continue;
+        const std::string stamp = stem.substr(prefix.size(), kStampLength);
+        const std::string rest = stem.substr(prefix.size() + kStampLength);
+        unsigned long number = 1;
+        if (!rest.empty()) {
+            if (rest.size() < 2 || rest[0] != '-' ||
+                rest.find_first_not_of("0123456789", 1) != std::string::npos || rest.size() > 6)
+                continue;
+            number = std::stoul(rest.substr(1));
+        }
+        auto key = std::make_pair(stamp, number);
+        if (!newest || key > newest->first)
+            newest.emplace(std::move(key), entry->path());
+    }
+    if (!newest)
+        return userError("There is no backup of a mouse with " + std::string(config::storageKindName(kind)) +
+                         " memory in " + folder.string() + "; nothing was written.");
+    return newest->second;
 }
 
 Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol)

@@ -28,6 +28,11 @@ std::string backupFileName(config::StorageKind kind, std::chrono::system_clock::
                                                         const std::filesystem::path& folder,
                                                         std::chrono::system_clock::time_point when);
 
+// The newest backup of a `kind` mouse in `folder`: by the time in its name, then by the number a
+// later backup of the same second gets. A user error when there is none.
+[[nodiscard]] Result<std::filesystem::path> newestBackup(const std::filesystem::path& folder,
+                                                         config::StorageKind kind);
+
 // The mouse's whole memory, read until two reads in a row agree (at most three reads), so that a
 // report lost or damaged on the way cannot end up in a file.
 [[nodiscard]] Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol);

@@ -516,6 +516,26 @@ Result<Action> parseRestore(Arguments arguments)
     }};
 }
 
+Result<Action> parseUndo(Arguments arguments)
+{
+    if (!arguments.empty())
+        return wrongArgumentCount("undo");
+    return Action{[](Session& session) {
+        const auto kind = session::queryStorageKind(session.protocol());
+        if (!kind)
+            return failed(session, kind.error());
+        const auto backup = session::newestBackup(session::backupFolder(), *kind);
+        if (!backup)
+            return failed(session, backup.error());
+        auto image = config::readProfileFile(*backup, *kind);
+        if (!image)
+            return failed(session, image.error());
+        // Writing it back takes a backup of its own first, so that this undo can be undone too.
+        session.out << "Writing back the newest backup, " << backup->string() << ".\n";
+        return writeWholeImage(session, *image);
+    }};
+}
+
 std::vector<CommandSpec> coreCommands()
 {
     return {
@@ -551,6 +571,10 @@ std::vector<CommandSpec> coreCommands()
          "restore 1|2|3",
          "write factory image 1, 2 or 3 into the mouse (backup first)",
          parseRestore},
+        {{"undo"},
+         "undo",
+         "write back the newest backup that a whole write made (backup first)",
+         parseUndo},
     };
 }
 

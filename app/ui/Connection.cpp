@@ -17,6 +17,10 @@ namespace tarvik::ui {
 
 namespace {
 
+// Whole reads at connection before the mouse counts as gone: a refused or damaged report is read
+// again.
+constexpr int kWholeReadTries = 3;
+
 template <typename T>
 std::optional<T> take(std::optional<T>& answer)
 {
@@ -143,9 +147,11 @@ void MainWindow::DevTimerTimer()
     const std::array<shell::CountPass, shell::kCountPasses> passes = countInterfaces();
     const shell::PollVerdict verdict = shell::judgeInterfaceCounts(passes, m_state.lastDeviceCount);
     if (verdict.change == shell::CountChange::Dropped) {
+        m_lookAgain = false;
         DeviceLost();
         m_link.invalidateAll();
     } else if (verdict.change == shell::CountChange::Grew) {
+        m_lookAgain = false;
         // A device that has just arrived gets time to settle; those present at start-up have had it.
         if (!m_startupPoll)
             waitProcessingEvents(m_timings.arrivalPauses);
@@ -159,6 +165,8 @@ void MainWindow::DevTimerTimer()
             }
             DeviceLost();
         }
+    } else if (m_lookAgain && !m_closing) {
+        lookAgain();
     }
     if (verdict.change != shell::CountChange::None)
         m_state.lastDeviceCount = verdict.count;
@@ -170,35 +178,49 @@ void MainWindow::DevTimerTimer()
             m_listener->start();
     }
     m_state.pollBusy = false;
-    refreshAccessLine();
+    refreshStatusLine();
 }
 
-void MainWindow::refreshAccessLine()
+void MainWindow::lookAgain()
 {
+    // The no-device state has been reported already: a look that finds nothing says nothing.
+    m_lookingAgain = true;
+    for (const shell::TargetId& target : m_state.targetIds)
+        if (!m_closing && !target.empty() && findTarget(target)) {
+            ReadDevInfo();
+            break;
+        }
+    m_lookingAgain = false;
+}
+
+void MainWindow::refreshStatusLine()
+{
+    if (!m_statusLine)
+        return;
     bool denied = false;
-    if (m_state.errorPageShown && !m_closing)
+    if (m_state.errorPageShown && !m_closing && !m_restarting)
         for (const shell::TargetId& target : m_state.targetIds)
             denied =
                 denied || (!target.empty() &&
                            !device::DeniedInterfaces(m_service, target.vendorId, target.productId).empty());
-    if (!denied) {
-        if (m_accessLine)
-            m_accessLine->hide();
-        return;
+    const bool connected = !m_state.errorPageShown && m_state.deviceStorageKind && !m_restarting;
+    QString line;
+    QString tip;
+    if (m_restarting) {
+        line = text("Str111");
+    } else if (connected) {
+        line = text("Str110").arg(QString::fromStdString(m_language->title()),
+                                  QString::fromUtf8(config::storageKindName(*m_state.deviceStorageKind)));
+        tip = QStringLiteral("USB %1:%2")
+                  .arg(m_foundTarget.vendorId, 4, 16, QLatin1Char('0'))
+                  .arg(m_foundTarget.productId, 4, 16, QLatin1Char('0'));
+    } else {
+        line = text(denied ? "Str113" : "Str112");
     }
-    if (!m_accessLine) {
-        m_accessLine =
-            new QLabel(QStringLiteral("Mouse found but not accessible: run tarvikctl doctor"), this);
-        m_accessLine->setObjectName(QStringLiteral("lbl_AccessHint"));
-        m_accessLine->setAlignment(Qt::AlignCenter);
-        m_accessLine->setStyleSheet(
-            QStringLiteral("color: white; background: rgba(160, 30, 30, 210); padding: 3px;"));
-        m_accessLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    const int lineHeight = m_accessLine->sizeHint().height();
-    m_accessLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
-    m_accessLine->raise();
-    m_accessLine->show();
+    m_statusLine->setText(line);
+    m_statusLine->setToolTip(tip);
+    m_statusLine->setStyleSheet(denied ? m_statusWarningStyle : m_statusStyle);
+    m_statusLine->raise();
 }
 
 bool MainWindow::foundTarget(const shell::TargetId& target)
@@ -213,39 +235,46 @@ bool MainWindow::foundTarget(const shell::TargetId& target)
 
 bool MainWindow::findTarget(const shell::TargetId& target)
 {
-    return !target.empty() &&
-           device::FindDevice(m_service, m_link, target.vendorId, target.productId).found && m_link.usable();
+    const bool found = !target.empty() &&
+                       device::FindDevice(m_service, m_link, target.vendorId, target.productId).found &&
+                       m_link.usable();
+    if (found)
+        m_foundTarget = target;
+    return found;
 }
 
-void MainWindow::ReFindDev()
+bool MainWindow::ReFindDev()
 {
     // Only an empty slot reports the mouse lost, so that a mouse that does not come back is
     // reported once.
     m_link.invalidateAll();
     for (const shell::TargetId& target : m_state.targetIds) {
         if (m_closing)
-            return;
-        if (findTarget(target)) {
-            ReadDevInfo();
-            return;
-        }
+            return false;
+        if (findTarget(target))
+            return ReadDevInfo();
         if (target.empty())
             DeviceLost();
     }
     m_writtenImage.reset(); // the mouse did not come back: nothing to compare with
+    return false;
 }
 
-void MainWindow::ReadDevInfo()
+bool MainWindow::ReadDevInfo()
 {
     const device::DeviceQueryResult answer = deviceQuery();
     const shell::Identity kind = shell::checkStorageKind(answer, m_state.storageKind);
-    if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid)
-        return;
+    if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid) {
+        // Nothing is shown; a damaged answer must not leave a plugged-in mouse unread until the
+        // next change of the interfaces.
+        m_lookAgain = true;
+        return false;
+    }
     m_state.deviceStorageKind = answer.storageKind();
     if (kind == shell::Identity::KindMismatch) {
         showMessage(text("Str102"));
         RefreshErrorAP();
-        return;
+        return false;
     }
     const std::array<std::uint8_t, 12> extended = readIdentity(*m_state.deviceStorageKind);
     m_state.stagedExtended = extended;
@@ -253,10 +282,8 @@ void MainWindow::ReadDevInfo()
         vendor->setText(QString::number(extended[0]));
     if (auto* product = control<QLineEdit>(QStringLiteral("edt_ProductID_Rd")))
         product->setText(QString::number(extended[1]));
-    if (shell::identityAccepted(extended, m_state)) {
-        Btn_Read();
-        return;
-    }
+    if (shell::identityAccepted(extended, m_state))
+        return Btn_Read();
     // Edits must not reach a "Flash" mouse that is not ours: the refresh flag stays set.
     if (*m_state.deviceStorageKind == config::StorageKind::Flash)
         m_state.refreshing = true;
@@ -264,9 +291,10 @@ void MainWindow::ReadDevInfo()
     systemMessage(this, text("Str107"));
     if (!m_closing)
         m_devTimer.start();
+    return false;
 }
 
-void MainWindow::Btn_Read()
+bool MainWindow::Btn_Read()
 {
     m_state.refreshing = true;
     m_devTimer.stop();
@@ -275,15 +303,22 @@ void MainWindow::Btn_Read()
     for (PageModule* module : builtModules())
         module->beforeWholeRead(*this);
     auto image = readImage();
+    // A refused or damaged report is read again a few times before the mouse counts as gone.
+    for (int read = 1; !image && read < kWholeReadTries && m_link.usable() && !m_closing; ++read)
+        image = session::readMouseImage(m_protocol);
     if (!image) {
-        // The mouse went away during the read: back to the no-device state.
+        // Back to the no-device state; polling keeps looking, so that a mouse that answers again
+        // is read without being plugged in again.
         m_busy->hideBusy();
         m_state.refreshing = false;
         m_devTimer.start();
         m_link.invalidateAll();
-        DeviceLost();
-        return;
+        m_lookAgain = true;
+        if (!m_lookingAgain)
+            DeviceLost();
+        return false;
     }
+    m_lookAgain = false;
     m_state.deviceImage = std::move(image).value();
     m_state.deviceStorageKind = m_state.deviceImage.kind;
     // The first read after a whole write tells whether every report of the write arrived.
@@ -297,9 +332,11 @@ void MainWindow::Btn_Read()
     m_devTimer.start();
     UncoverPages();
     m_state.refreshing = false;
+    refreshStatusLine();
     if (!writeKept)
         showMessage(QString::fromStdString(writeKept.error().message));
     emit imageShown();
+    return writeKept.ok();
 }
 
 void MainWindow::RestorePage()
@@ -309,16 +346,49 @@ void MainWindow::RestorePage()
     QApplication::processEvents();
 }
 
-void MainWindow::ResetAndReconnect()
+bool MainWindow::ResetAndReconnect(const RestartNote& note)
 {
+    // The pages stay covered and the busy window says why until the mouse is back and read; the
+    // no-device message is left for a mouse that does not come back.
     m_devTimer.stop();
+    HideAllMenu();
+    CoverPages();
+    m_restarting = true;
+    refreshStatusLine();
+    m_busy->setCaption(text("Str111"));
+    m_busy->showBusy();
     waitProcessingEvents(std::max(1, m_timings.beforeResetMs / m_timings.pauseMs));
     m_protocol.DeviceReset();
-    DeviceLost();
-    QApplication::processEvents();
+    m_link.invalidateAll();
     waitProcessingEvents(m_timings.restartPauses);
-    if (!m_closing)
-        ReFindDev();
+    bool back = false;
+    if (!m_closing) {
+        m_restarting = false; // the read after the restart is an ordinary one
+        back = ReFindDev();
+        if (!back && !m_state.errorPageShown && !m_link.usable())
+            DeviceLost();
+    }
+    m_restarting = false;
+    m_busy->setCaption({});
+    m_busy->hideBusy();
+    if (m_closing)
+        return false;
+    if (!back) {
+        // Polling goes on: a mouse that was not found is read as soon as it answers again. The
+        // interfaces counted now are the ones the next steps compare with, so that the restart
+        // itself is not reported a second time.
+        if (!m_link.usable()) {
+            m_state.lastDeviceCount = countInterfaces().back().first;
+            m_lookAgain = true;
+        }
+        m_devTimer.start();
+        refreshStatusLine();
+        return false;
+    }
+    refreshStatusLine();
+    if (!note.done.isEmpty())
+        offerUndo(note);
+    return true;
 }
 
 void MainWindow::DeviceLost()

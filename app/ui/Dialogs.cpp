@@ -43,6 +43,12 @@ FileHook& fileHook()
     return hook;
 }
 
+ChoiceHook& choiceHook()
+{
+    static ChoiceHook hook;
+    return hook;
+}
+
 ColourHook& colourHook()
 {
     static ColourHook hook;
@@ -62,6 +68,7 @@ void setPasswordHook(PasswordHook hook) { passwordHook() = std::move(hook); }
 void setFileHook(FileHook hook) { fileHook() = std::move(hook); }
 
 void setColourHook(ColourHook hook) { colourHook() = std::move(hook); }
+void setChoiceHook(ChoiceHook hook) { choiceHook() = std::move(hook); }
 
 std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial)
 {
@@ -121,6 +128,12 @@ void BusyWindow::hideBusy()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void BusyWindow::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
 void BusyWindow::timerEvent(QTimerEvent*)
 {
     m_phase = (m_phase + 1) % kSpokes;
@@ -147,14 +160,22 @@ void BusyWindow::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(QRectF(-4, -58, 8, 24), 4, 4);
         painter.restore();
     }
+    if (!m_caption.isEmpty()) {
+        QFont font = painter.font();
+        font.setPointSize(9);
+        painter.setFont(font);
+        painter.setPen(QColor(226, 232, 238));
+        painter.drawText(QRectF(centre.x() - 32, centre.y() - 30, 64, 60), Qt::AlignCenter | Qt::TextWordWrap,
+                         m_caption);
+    }
 }
 
-void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString& fontName)
+namespace {
+
+// The message window; with a non-empty `choice`, a second button of that name beside OK. True when
+// the second button was pressed.
+bool messageWindow(QWidget* parent, const QString& text, const QString& fontName, const QString& choice)
 {
-    if (messageHook()) {
-        messageHook()(text);
-        return;
-    }
     QDialog dialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
     dialog.setObjectName(QStringLiteral("FormMessage"));
     dialog.setWindowTitle(QApplication::applicationDisplayName());
@@ -171,30 +192,67 @@ void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString
     message->setObjectName(QStringLiteral("lbl_Message"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse); // paths can be copied
     message->setStyleSheet(QStringLiteral("color: rgb(226, 232, 238); font-size: 11pt;"));
     if (!fontName.isEmpty())
         message->setFont(QFont(fontName, message->font().pointSize()));
     message->setGeometry(30, 30, background.width() - 60, background.height() - 90);
 
-    auto* ok = new HoverLabel(&dialog);
-    auto* okImage = new QLabel(&dialog);
-    SetPicture(okImage, QStringLiteral("BtnS_01"));
-    okImage->move((background.width() - okImage->width()) / 2, background.height() - 50);
-    ok->setObjectName(QStringLiteral("Btn_MessageOK"));
-    ok->setText(QStringLiteral("OK"));
-    ok->setStyleSheet(QStringLiteral("color: rgb(226, 232, 238);"));
-    ok->setGeometry(okImage->geometry());
-    ok->raise();
-    QObject::connect(ok, &HoverLabel::entered, okImage,
-                     [okImage] { SetPicture(okImage, QStringLiteral("BtnS_02")); });
-    QObject::connect(ok, &HoverLabel::left, okImage,
-                     [okImage] { SetPicture(okImage, QStringLiteral("BtnS_01")); });
+    bool chosen = false;
+    auto addButton = [&](const QString& name, const QString& caption, int centreX) {
+        auto* button = new HoverLabel(&dialog);
+        auto* image = new QLabel(&dialog);
+        SetPicture(image, QStringLiteral("BtnS_01"));
+        image->move(centreX - image->width() / 2, background.height() - 50);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->setAlignment(Qt::AlignCenter);
+        button->setStyleSheet(QStringLiteral("color: rgb(226, 232, 238);"));
+        button->setGeometry(image->geometry());
+        button->raise();
+        QObject::connect(button, &HoverLabel::entered, image,
+                         [image] { SetPicture(image, QStringLiteral("BtnS_02")); });
+        QObject::connect(button, &HoverLabel::left, image,
+                         [image] { SetPicture(image, QStringLiteral("BtnS_01")); });
+        return button;
+    };
+    const int middle = background.width() / 2;
+    const int apart = choice.isEmpty() ? 0 : background.width() / 5;
+    HoverLabel* ok = addButton(QStringLiteral("Btn_MessageOK"), QStringLiteral("OK"), middle - apart);
     QObject::connect(ok, &HoverLabel::clicked, &dialog, &QDialog::accept);
+    if (!choice.isEmpty()) {
+        HoverLabel* second = addButton(QStringLiteral("Btn_MessageChoice"), choice, middle + apart);
+        QObject::connect(second, &HoverLabel::clicked, &dialog, [&dialog, &chosen] {
+            chosen = true;
+            dialog.accept();
+        });
+    }
     if (parent) {
         const QRect area = parent->frameGeometry();
         dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
     }
     dialog.exec();
+    return chosen;
+}
+
+} // namespace
+
+void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString& fontName)
+{
+    if (messageHook()) {
+        messageHook()(text);
+        return;
+    }
+    (void)messageWindow(parent, text, fontName, QString());
+}
+
+bool offerChoice(QWidget* parent, const QString& text, const QString& fontName, const QString& choice)
+{
+    if (messageHook()) {
+        messageHook()(text);
+        return choiceHook() && choiceHook()(text);
+    }
+    return messageWindow(parent, text, fontName, choice);
 }
 
 void systemMessage(QWidget* parent, const QString& text)

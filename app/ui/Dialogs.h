@@ -21,6 +21,9 @@ public:
 
     void showBusy() override;
     void hideBusy() override;
+    // A short text drawn inside the ring ("Restarting the mouse…"); empty for none.
+    void setCaption(const QString& caption);
+    const QString& caption() const { return m_caption; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +33,7 @@ private:
     void placeOverMainWindow();
 
     QWidget* m_mainWindow;
+    QString m_caption;
     int m_phase = 0;
     int m_timer = 0;
 };
@@ -55,6 +59,12 @@ std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial);
 // The program's message window: the text, one OK button, the application title as caption and the
 // current language's font. Returns when OK is pressed.
 void RefreshFormMessagDialog(QWidget* parent, const QString& text, const QString& fontName);
+// The message window with a second button named `choice` beside OK; true when that one was
+// pressed. While a message hook is set, the text goes to it and the choice hook answers (no hook:
+// OK).
+bool offerChoice(QWidget* parent, const QString& text, const QString& fontName, const QString& choice);
+using ChoiceHook = std::function<bool(const QString& text)>;
+void setChoiceHook(ChoiceHook hook);
 // The system's plain message box with an empty caption (used for the identity message).
 void systemMessage(QWidget* parent, const QString& text);
 // The password dialog "dlgPass": the entered text on "OK", nothing on "Cancel".

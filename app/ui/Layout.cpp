@@ -16,6 +16,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The status line's place: under the logo of the skin's left column, above the main bar.
+constexpr QRect kStatusLine(2, 81, 146, 23);
+
 // Font and colour of a text control.
 void styleText(QWidget* widget, const QString& family, int pointSize, int colour)
 {
@@ -287,8 +290,21 @@ void MainWindow::ApplyLayout(int language)
         key.setShown(m_layout.keyLabelShown(k));
     }
     textControls();
+    placeStatusLine();
     for (PageModule* module : builtModules())
         module->applyLayout(*this);
+}
+
+void MainWindow::placeStatusLine()
+{
+    // Under the logo, in the main bar's text colour; a mouse this user may not open is named on
+    // a warning colour.
+    const QString colour = rgb(m_layout.colour("Color_B"));
+    const QString font = m_language ? QString::fromStdString(m_language->fontName()) : QString();
+    m_statusStyle = QStringLiteral("color: %1; font-size: 7pt; font-family: \"%2\";").arg(colour, font);
+    m_statusWarningStyle = m_statusStyle + QStringLiteral(" color: white; background: rgba(160, 30, 30, 210);");
+    m_statusLine->setGeometry(kStatusLine);
+    refreshStatusLine();
 }
 
 void MainWindow::showPagePicture(shell::Marker marker)

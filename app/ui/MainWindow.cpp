@@ -273,6 +273,11 @@ void MainWindow::buildPages()
         buildBar(page(static_cast<shell::Page>(n)), n);
     }
     buildEngineerBar();
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("lbl_Status"));
+    m_statusLine->setWordWrap(true);
+    m_statusLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 shell::Page MainWindow::currentPage() const

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,14 @@ struct Timings
     int statusRefreshMs = 200; // after the mouse's own key is released, before the screen reads it
 
     Timings scaled(double factor) const;
+};
+
+// What a deliberate device restart says once the mouse is back and read: `done` (empty: nothing),
+// and the backup of the memory as it was before, which the message then offers to write back.
+struct RestartNote
+{
+    QString done;
+    std::filesystem::path backup;
 };
 
 class MainWindow : public QWidget
@@ -100,16 +109,26 @@ public:
 
     // --- Connection cycle ---------------------------------------------------------------------
     void DevTimerTimer();
-    void ReadDevInfo();
-    void Btn_Read();
-    void ReFindDev();
-    void ResetAndReconnect();
+    // These three are true when the mouse was read and shown (and a whole write before it read
+    // back as written).
+    bool ReadDevInfo();
+    bool Btn_Read();
+    bool ReFindDev();
+    // The device restart. The busy window and the status line say that the mouse restarts while
+    // the pages stay covered; once it is back and read, `note` is shown. A mouse that does not come
+    // back gets the no-device message, and polling goes on looking for it. True when it is back.
+    bool ResetAndReconnect(const RestartNote& note = {});
+    // Writes the backup at `backup` back to the mouse whole (with a backup of its own first), then
+    // restarts it; the message after the restart offers to undo this in turn.
+    void undoWholeWrite(const std::filesystem::path& backup);
+    // The message after a restart, with Undo when it names a backup.
+    void offerUndo(const RestartNote& note);
     void DeviceLost();
     void RefreshErrorAP();
     void RestorePage();
-    // The line of the no-device state that says the mouse is there but this user may not open it
-    // (lbl_AccessHint); hidden otherwise.
-    void refreshAccessLine();
+    // The status line (lbl_Status): the connected mouse and its storage kind, the restart, no mouse,
+    // or a mouse that this user may not open.
+    void refreshStatusLine();
 
     // --- Screen and pages ---------------------------------------------------------------------
     void DataBufToUI();
@@ -209,7 +228,11 @@ private:
     void showHiddenControls(bool engineerUnlocked);
     // Backs up the mouse's memory (read again for it), shows `image`, writes it whole and restarts the
     // mouse; nothing is written when the backup cannot be made.
-    void writeWholeImageAndRestart(config::DeviceImage image);
+    // `doneId` names the text said after the restart; its "%1" is the backup's path.
+    void writeWholeImageAndRestart(config::DeviceImage image, const char* doneId);
+    // One more look for a mouse that did not answer, without a message when none is found.
+    void lookAgain();
+    void placeStatusLine();
     void backgroundMouseEvent(QMouseEvent* event);
     // The screen changes of a profile button, without its writes.
     void showProfilePage(int profile);
@@ -221,7 +244,13 @@ private:
     device::PrecisePause m_pause;
     device::CommandProtocol m_protocol;
     std::unique_ptr<BusyWindow> m_busy;
-    QLabel* m_accessLine = nullptr; // made when first needed
+    QLabel* m_statusLine = nullptr;
+    QString m_statusStyle;        // in the skin's colours
+    QString m_statusWarningStyle; // for a mouse this user may not open
+    shell::TargetId m_foundTarget; // the ids the mouse was last found under
+    bool m_restarting = false;     // a device restart waits for the mouse
+    bool m_lookAgain = false;      // polling looks for the mouse although no interface came
+    bool m_lookingAgain = false;   // that look runs: a read that fails says nothing
 
     shell::ShellState m_state;
     skin::ProgramOptions m_options;

@@ -149,7 +149,7 @@ void MainWindow::restoreButtonClicked(int image)
         return;
     }
     const config::StorageKind kind = m_state.deviceStorageKind.value_or(*m_state.storageKind);
-    writeWholeImageAndRestart(config::factoryImageFor(kind, image));
+    writeWholeImageAndRestart(config::factoryImageFor(kind, image), "Str115");
 }
 
 void MainWindow::TLDefaultParameter()
@@ -163,11 +163,12 @@ void MainWindow::TLDefaultParameter()
     };
     enableTransfers(false);
     writeWholeImageAndRestart(
-        sensor::TLDefaultParameter(m_state.config, m_state.deviceImage, m_state.builderInputs()).image);
+        sensor::TLDefaultParameter(m_state.config, m_state.deviceImage, m_state.builderInputs()).image,
+        "Str117");
     enableTransfers(true);
 }
 
-void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)
+void MainWindow::writeWholeImageAndRestart(config::DeviceImage image, const char* doneId)
 {
     m_state.refreshing = true;
     HideAllMenu();
@@ -175,9 +176,8 @@ void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)
     CoverPages();
     m_busy->showBusy();
     // The mouse's memory is kept first, so that the write can be undone.
-    if (auto backup =
-            session::backUpMouse(m_protocol, session::backupFolder(), std::chrono::system_clock::now());
-        !backup) {
+    auto backup = session::backUpMouse(m_protocol, session::backupFolder(), std::chrono::system_clock::now());
+    if (!backup) {
         m_busy->hideBusy();
         m_devTimer.start();
         m_state.refreshing = false;
@@ -202,7 +202,8 @@ void MainWindow::writeWholeImageAndRestart(config::DeviceImage image)
         return;
     }
     m_writtenImage = m_state.deviceImage; // compared with the read after the restart
-    ResetAndReconnect();
+    const QString shown = QString::fromStdString(backup->string());
+    ResetAndReconnect({text(doneId).arg(shown), *backup});
 }
 
 void MainWindow::saveButtonClicked()
@@ -223,6 +224,8 @@ void MainWindow::saveButtonClicked()
     const auto path = config::profileFileName(chosen.toStdString());
     if (Status saved = config::writeProfileFile(path, m_state.deviceImage); !saved)
         showMessage(QString::fromStdString(saved.error().message));
+    else
+        showMessage(text("Str122").arg(QString::fromStdString(path.string())));
 }
 
 void MainWindow::loadButtonClicked()
@@ -244,7 +247,32 @@ void MainWindow::loadButtonClicked()
         showMessage(QString::fromStdString(image.error().shownInWindow()));
         return;
     }
-    writeWholeImageAndRestart(std::move(image).value());
+    writeWholeImageAndRestart(std::move(image).value(), "Str116");
+}
+
+void MainWindow::undoWholeWrite(const std::filesystem::path& backup)
+{
+    if (!usableMouse() || !m_state.deviceStorageKind) {
+        showMessage(text("Str022"));
+        return;
+    }
+    auto image = config::readProfileFile(backup, *m_state.deviceStorageKind);
+    if (!image) {
+        showMessage(QString::fromStdString(image.error().message));
+        return;
+    }
+    writeWholeImageAndRestart(std::move(image).value(), "Str120");
+}
+
+void MainWindow::offerUndo(const RestartNote& note)
+{
+    if (note.backup.empty()) {
+        showMessage(note.done);
+        return;
+    }
+    const QString fontName = m_language ? QString::fromStdString(m_language->fontName()) : QString();
+    if (offerChoice(this, note.done, fontName, text("Str119")))
+        undoWholeWrite(note.backup);
 }
 
 void MainWindow::webButtonClicked()

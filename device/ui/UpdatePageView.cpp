@@ -70,13 +70,15 @@ bool loadPatchFile(MainWindow& window, const QString& path, config::StorageKind 
 void programAndRestart(MainWindow& window, config::StorageKind kind, bool program)
 {
     shell::ShellState& state = window.state();
+    tarvik::ui::RestartNote note{window.text("Str121"), {}};
     if (program) {
-        if (auto backup = session::writeBackup(state.deviceImage, session::backupFolder(),
-                                               std::chrono::system_clock::now());
-            !backup) {
+        auto backup =
+            session::writeBackup(state.deviceImage, session::backupFolder(), std::chrono::system_clock::now());
+        if (!backup) {
             showError(window, backup.error());
             return;
         }
+        note = {window.text("Str118").arg(QString::fromStdString(backup->string())), *backup};
     }
     window.devTimer().stop();
     window.CoverPages();
@@ -91,15 +93,20 @@ void programAndRestart(MainWindow& window, config::StorageKind kind, bool progra
     window.busyIndicator().hideBusy();
     if (!sent)
         showError(window, sent.error());
-    window.ResetAndReconnect();
+    if (!window.ResetAndReconnect())
+        return;
     // After the restart's read the buffers hold the mouse's own patch again.
     if (written && state.deviceStorageKind == kind) {
         const std::uint16_t readBack = config::headerChecksum(state.config.pieces, kind);
-        if (readBack != *written)
+        if (readBack != *written) {
             window.showMessage(QString::fromStdString("The mouse reports the patch code checksum " +
                                                       hexNumber(readBack, 4) + " after the restart; " +
                                                       hexNumber(*written, 4) + " was written."));
+            return;
+        }
     }
+    if (sent)
+        window.offerUndo(note);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ void takeRateChange(tarvik::ui::MainWindow& window, const RateChange& change)
     const bool restart = change.restart && sending(window);
     sendWrites(window, change.writes);
     if (restart)
-        window.ResetAndReconnect();
+        (void)window.ResetAndReconnect({window.text("Str114"), {}});
 }
 
 void takeLedChange(tarvik::ui::MainWindow& window, const LedChange& change)

@@ -1,5 +1,5 @@
-// The no-device state's access line: a mouse that is there but may not be opened is named, with
-// the command that explains why.
+// The status line: a mouse that is there but may not be opened is named, with the command that
+// explains why; no mouse and a connected one are told apart.
 #include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
@@ -19,6 +19,8 @@ namespace tarvik::ui {
 namespace {
 
 using device::SimulatedHidService;
+
+const QString kDenied = QStringLiteral("Mouse found but not accessible: run tarvikctl doctor");
 
 class AccessLineWindowTest : public ::testing::Test
 {
@@ -49,11 +51,8 @@ protected:
         window->show();
     }
 
-    bool lineShown() const
-    {
-        const auto* line = window->control<QLabel>(QStringLiteral("lbl_AccessHint"));
-        return line && line->isVisible();
-    }
+    QString statusLine() const { return window->control<QLabel>(QStringLiteral("lbl_Status"))->text(); }
+    bool lineShown() const { return statusLine() == kDenied; }
 
     template <typename Done>
     void runUntil(Done done)
@@ -75,23 +74,22 @@ TEST_F(AccessLineWindowTest, MouseThatCannotBeOpenedIsNamedWithTheDoctorCommand)
     start();
     runUntil([this] { return lineShown(); });
     ASSERT_TRUE(lineShown());
-    const auto* line = window->control<QLabel>(QStringLiteral("lbl_AccessHint"));
-    EXPECT_EQ(line->text(), QStringLiteral("Mouse found but not accessible: run tarvikctl doctor"));
     EXPECT_TRUE(window->state().errorPageShown);
-    // It lies along the window's bottom edge, over the skin.
-    EXPECT_EQ(line->geometry().bottom(), window->height() - 1);
+    const auto* line = window->control<QLabel>(QStringLiteral("lbl_Status"));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(window->rect().contains(line->geometry()));
 }
 
 TEST_F(AccessLineWindowTest, NoLineWithoutAMouseOrWithAUsableOne)
 {
     start();
     QTest::qWait(100); // several polling steps
-    EXPECT_FALSE(lineShown());
+    EXPECT_EQ(statusLine(), QStringLiteral("No mouse found"));
 
     sim.addMouse(config::StorageKind::I2C);
     runUntil([this] { return !window->state().errorPageShown && !window->state().refreshing; });
     ASSERT_FALSE(window->state().errorPageShown);
-    EXPECT_FALSE(lineShown());
+    EXPECT_EQ(statusLine(), QStringLiteral("Connected: Gaming Mouse (I2C)"));
 }
 
 } // namespace

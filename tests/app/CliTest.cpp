@@ -142,7 +142,7 @@ TEST(Cli, HelpListsEveryCommand)
     for (const char* usage :
          {"info", "reg write ADDR", "reg read ADDR LEN", "mem read ADDR LEN", "mem write ADDR",
           "xdata read ADDR", "xdata write ADDR VALUE", "reset", "dump [FILE]", "save FILE", "load FILE",
-          "restore 1|2|3", "--sim-image=FILE", "TARVIK_TRACE"})
+          "restore 1|2|3", "undo", "--sim-image=FILE", "TARVIK_TRACE"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
 }
 
@@ -219,6 +219,29 @@ TEST_F(CliImages, RestoreSaveAndLoadKeepOneMouseAcrossRuns)
     const Outcome dump = onMouse("i2c", {"dump"});
     ASSERT_EQ(dump.code, kExitOk) << dump.err;
     EXPECT_NE(dump.out.find("  Current profile: Game Mode\n"), std::string::npos) << dump.out;
+}
+
+TEST_F(CliImages, UndoWritesBackTheNewestBackupAndCanItselfBeUndone)
+{
+    const Outcome none = onMouse("i2c", {"undo"});
+    EXPECT_EQ(none.code, kExitUsage) << none.err;
+    EXPECT_NE(none.err.find("There is no backup of a mouse with I2C memory in "), std::string::npos) << none.err;
+    const auto factory1 = mouseMemory("i2c");
+    const auto image2 = config::LoadDefaultImages(config::StorageKind::I2C)[1].bytes;
+    // A backup of the other kind is never taken for this mouse.
+    ASSERT_EQ(onMouse("flash", {"restore", "2"}).code, kExitOk);
+
+    ASSERT_EQ(onMouse("i2c", {"restore", "2"}).code, kExitOk);
+    const Outcome undo = onMouse("i2c", {"undo"});
+    ASSERT_EQ(undo.code, kExitOk) << undo.err;
+    EXPECT_TRUE(undo.out.starts_with("Writing back the newest backup, " +
+                                     (folder / "tarvik-mouse" / "backups" / "tarvik-I2C-").string()))
+        << undo.out;
+    EXPECT_EQ(mouseMemory("i2c"), factory1);
+    // Undo kept the memory it replaced: a second undo brings factory image 2 back.
+    ASSERT_EQ(onMouse("i2c", {"undo"}).code, kExitOk);
+    EXPECT_EQ(mouseMemory("i2c"), image2);
+    EXPECT_EQ(backupCount(), 4u);
 }
 
 TEST_F(CliImages, RefusedFilesChangeNothing)

@@ -14,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace tarvik::ui {
 namespace {
@@ -82,6 +87,38 @@ protected:
 
     void click(const QString& name) { windowtest::clickLabel(*window, name); }
 
+    QString statusLine() const { return window->control<QLabel>(QStringLiteral("lbl_Status"))->text(); }
+
+    // The status line's texts seen while `act` runs (with "|covered" while the pages are covered),
+    // without those of before.
+    std::set<QString> statusWhile(const std::function<void()>& act)
+    {
+        std::set<QString> seen;
+        const QString before = statusLine();
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const QString line = statusLine();
+            if (line != before)
+                seen.insert(line + (window->busyWindow().caption() == line && covered()
+                                        ? QStringLiteral("|covered")
+                                        : QString()));
+        });
+        sampler.start(0);
+        act();
+        return seen;
+    }
+
+    std::vector<std::filesystem::path> backupFiles() const
+    {
+        std::vector<std::filesystem::path> files;
+        const auto folder = m_dataFolder / "tarvik-mouse" / "backups";
+        if (std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                files.push_back(entry.path());
+        std::ranges::sort(files);
+        return files;
+    }
+
     QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
 
     SimulatedHidService sim;
@@ -95,6 +132,7 @@ protected:
 
 const QString kStr022 = QStringLiteral("Finding the specified device");
 const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
+const QString kConnected = QStringLiteral("Connected: Gaming Mouse (I2C)");
 
 TEST_F(MainWindowTest, StartsOnDefaultImageOneWithPagesCovered)
 {
@@ -451,39 +489,111 @@ TEST_F(MainWindowTest, HoveredCaptionScrolls)
     EXPECT_EQ(label->text(), QStringLiteral("Advanced"));
 }
 
-TEST_F(MainWindowTest, ResetWritesTheFactoryImageAndReadsItBackAfterTheRestart)
+TEST_F(MainWindowTest, ResetWritesTheFactoryImageAndSaysSoOnceTheMouseIsBack)
 {
     std::vector<std::uint8_t> memory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
     memory[300] ^= 0x55; // a changed profile
     sim.addMouse(config::StorageKind::I2C, memory);
     startConnected();
+    EXPECT_EQ(statusLine(), kConnected);
     messages.clear();
-    click(QStringLiteral("Btn_Confirm2_1"));
-    // The restart shows the no-device message first, then the mouse comes back and is read.
-    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
-    runUntil([this] { return !window->state().errorPageShown; });
+    const std::set<QString> seen = statusWhile([this] { click(QStringLiteral("Btn_Confirm2_1")); });
+    // While the mouse restarts the pages stay covered and the status line and the busy window say
+    // so; the no-device message is not shown.
+    EXPECT_TRUE(seen.contains(QStringLiteral("Restarting the mouse…|covered")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("No mouse found")));
+    const auto backups = backupFiles();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Factory settings written; your previous "
+                                                            "configuration was saved to %1.")
+                                                 .arg(QString::fromStdString(backups[0].string()))});
+    EXPECT_FALSE(window->state().errorPageShown);
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(statusLine(), kConnected);
     const auto expected = config::LoadDefaultImages(config::StorageKind::I2C)[1].bytes;
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sim.mouse().memory().begin()));
     EXPECT_EQ(window->state().deviceImage.bytes, expected);
-    // The memory as it was is kept as a backup.
-    const auto backups = m_dataFolder / "tarvik-mouse" / "backups";
-    ASSERT_TRUE(std::filesystem::exists(backups));
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()),
-        1);
+    // The memory as it was is kept as the backup.
+    std::ifstream kept(backups[0], std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), {}), memory);
 }
 
-TEST_F(MainWindowTest, AMouseThatDoesNotComeBackAfterARestartIsReportedOnce)
+TEST_F(MainWindowTest, UndoAfterResetLeavesTheMouseAsBeforeAndCanItselfBeUndone)
+{
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    memory[300] ^= 0x55;
+    sim.addMouse(config::StorageKind::I2C, memory);
+    startConnected();
+    messages.clear();
+    int offers = 0;
+    setChoiceHook([&offers](const QString&) { return ++offers == 1; }); // Undo once, then OK
+    click(QStringLiteral("Btn_Confirm2_1"));
+    setChoiceHook({});
+    EXPECT_EQ(offers, 2);
+    EXPECT_TRUE(std::ranges::equal(sim.mouse().memory(), memory));
+    EXPECT_EQ(window->state().deviceImage.bytes, memory);
+    // Undo took a backup of its own (the factory image), which its message names.
+    const auto backups = backupFiles();
+    ASSERT_EQ(backups.size(), 2u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Previous configuration written back; the one it "
+                                                      "replaced was saved to ")));
+    const QString undoBackup = messages[1].mid(messages[1].lastIndexOf(QLatin1Char(' ')) + 1).chopped(1);
+    std::ifstream kept(undoBackup.toStdString(), std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), {}),
+              config::LoadDefaultImages(config::StorageKind::I2C)[1].bytes);
+}
+
+TEST_F(MainWindowTest, AMouseThatDoesNotComeBackWithinTheWaitIsReportedOnceAndFoundLater)
 {
     sim.addMouse(config::StorageKind::I2C);
     startConnected();
-    sim.setResetDelay(std::chrono::seconds(30)); // longer than the restart waits
+    sim.setResetDelay(std::chrono::milliseconds(300)); // longer than the scaled restart wait
     messages.clear();
     click(QStringLiteral("Btn_Confirm1_1"));
-    // The restart's own message, then one for the search that finds nothing.
-    EXPECT_EQ(messages, (std::vector<QString>{kNoDevice, kNoDevice}));
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
     EXPECT_TRUE(window->state().errorPageShown);
     EXPECT_FALSE(window->usableMouse());
+    EXPECT_EQ(statusLine(), QStringLiteral("No mouse found"));
+    // Polling goes on: the mouse is read when it is back, without being plugged in again.
+    runUntil([this] { return !window->state().errorPageShown && !window->state().refreshing; });
+    EXPECT_FALSE(window->state().errorPageShown);
+    EXPECT_EQ(statusLine(), kConnected);
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+}
+
+TEST_F(MainWindowTest, AFaultDuringTheReadAtConnectionIsReadAgainOrLookedForAgain)
+{
+    // A refused command or a damaged answer inside the whole read: the read is made again. Faults
+    // in every try: the mouse counts as gone, and polling finds it again without a replug.
+    struct Case
+    {
+        std::vector<device::SimFault> faults;
+        std::size_t noDeviceMessages;
+    };
+    std::vector<device::SimFault> everyCommand; // every try of the read and several looks after it
+    for (unsigned at = 5; at <= 40; ++at)
+        everyCommand.push_back({device::FaultKind::Refuse, at});
+    const Case cases[] = {
+        {{{device::FaultKind::Refuse, 5}}, 0},
+        {{{device::FaultKind::Garbage, 299}}, 0},
+        {everyCommand, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(device::simFaultText(c.faults.front()) + " x" + std::to_string(c.faults.size()));
+        SimulatedHidService faulty;
+        faulty.addMouse(config::StorageKind::I2C);
+        faulty.injectFaults(c.faults);
+        messages.clear();
+        window = std::make_unique<MainWindow>(faulty, Timings{}.scaled(0.01));
+        addPageModules(*window);
+        ASSERT_TRUE(window->FormCreate().ok());
+        runUntil([this] { return !window->state().errorPageShown && !window->state().refreshing; });
+        EXPECT_FALSE(window->state().errorPageShown);
+        EXPECT_TRUE(std::ranges::equal(window->state().deviceImage.bytes, faulty.mouse().memory()));
+        EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(messages, kNoDevice)), c.noDeviceMessages);
+        window.reset();
+    }
 }
 
 } // namespace

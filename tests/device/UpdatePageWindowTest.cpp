@@ -160,6 +160,8 @@ protected:
 };
 
 const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
+const QString kProgrammed =
+    QStringLiteral("Patch code programmed; your previous configuration was saved to ");
 
 // --- The mouse's own keys ---------------------------------------------------------------------
 
@@ -359,7 +361,9 @@ TEST_F(UpdatePageWindowTest, AnI2cPatchIsWrittenBackedUpAndReadBackAfterTheResta
     // Read again after the restart, with the backup taken before; no checksum complaint.
     EXPECT_EQ(config::headerChecksum(window->state().config.pieces, StorageKind::I2C), checksum);
     EXPECT_EQ(backupCount(), 1u);
-    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+    // The restart ends in the message that names the backup.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(kProgrammed)) << messages[0].toStdString();
 }
 
 TEST_F(UpdatePageWindowTest, AFlashMouseRunningPatchCodeGetsOnlyTheBlockAt0x1000)
@@ -408,7 +412,8 @@ TEST_F(UpdatePageWindowTest, AFlashMouseWithoutPatchCodeGetsTheCodeFirst)
     EXPECT_EQ(commands[1], "40 07 10 00 01 00 00 00");
     EXPECT_EQ(commands[2], "40 0E 00 00 00 00 00 00");
     EXPECT_EQ(sim.mouse().memory()[0xC000 + 1023], 0x5A);
-    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(kProgrammed)) << messages[0].toStdString();
 }
 
 TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
@@ -421,11 +426,10 @@ TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
     sim.mouse().refuseCommand(1); // the header write
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("did not accept the patch write at 1008")))
         << messages[0].toStdString();
-    EXPECT_EQ(messages[1], kNoDevice);
-    EXPECT_TRUE(messages[2].contains(QStringLiteral("checksum 378D"))) << messages[2].toStdString();
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("checksum 378D"))) << messages[1].toStdString();
 }
 
 } // namespace

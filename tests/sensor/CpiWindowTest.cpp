@@ -184,6 +184,9 @@ TEST_F(CpiWindowTest, SameRateSendsByteFourANewRateRestartsAndReadsAgain)
     EXPECT_EQ(sent[0], registerWrite(4, {static_cast<std::uint8_t>(byte4 & 0xCF)}));
     EXPECT_EQ(sent[1], hexBytes(device::deviceResetReport()));
     EXPECT_EQ(imagesShown, 2); // read again after the restart, now at 125 Hz
+    // The restart ends in the message that says so, never in the no-device message.
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral(
+                            "Report rate set; the mouse restarted and was read again.")});
     EXPECT_EQ(picture(QStringLiteral("Img_Rep1")), QStringLiteral("RdS_E"));
     EXPECT_EQ(window->state().config.dataBuf[4], byte4 & 0xCF);
 }
