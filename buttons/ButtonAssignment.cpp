@@ -65,12 +65,25 @@ std::string keyNamesText()
     return "key names are those of the key table, as \"A\", \"F5\", \"Space bar\", \"Left Arrow\"";
 }
 
+// A key of the key index table that has a virtual key and a usage, or one of the keys named by
+// position only.
+std::optional<PositionKeyName> keyByName(std::string_view name)
+{
+    for (const KeyIndexEntry& row : keyIndexTable())
+        if (row.virtualKey != 0 && row.usage != 0 && equalNoCase(row.name, name))
+            return PositionKeyName{row.usage, row.name};
+    for (const PositionKeyName& key : positionKeyNames())
+        if (equalNoCase(key.name, name))
+            return key;
+    return std::nullopt;
+}
+
 // "key:" followed by key names and modifiers joined by "+", fed to the key capture dialog as a
 // person would: the boxes first, then the keys.
 Result<ButtonChoice> keyChoice(std::string_view text)
 {
     KeyCaptureDialog dialog;
-    std::vector<int> keys;
+    std::vector<PositionKeyName> keys;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('+', start), text.size());
@@ -85,23 +98,20 @@ Result<ButtonChoice> keyChoice(std::string_view text)
             dialog.setModifier(static_cast<Modifier>(modifier - kModifierNames.begin()), true);
             continue;
         }
-        const auto table = keyIndexTable();
-        const auto key = std::ranges::find_if(table, [&](const KeyIndexEntry& e) {
-            return e.virtualKey != 0 && e.usage != 0 && equalNoCase(e.name, part);
-        });
-        if (key == table.end())
+        const auto key = keyByName(part);
+        if (!key)
             return userError("\"" + std::string(part) + "\" is no key with a key code; " + keyNamesText() +
                              ", modifiers are Ctrl, Shift, Alt, Win.");
-        keys.push_back(key->virtualKey);
+        keys.push_back(*key);
     }
     if (keys.empty() || keys.size() > 2)
         return userError("\"key:" + std::string(text) + "\" names " + std::to_string(keys.size()) +
                          " keys; a keyboard function has one or two keys besides the modifiers.");
-    for (const int virtualKey : keys) {
+    for (const PositionKeyName& key : keys) {
         const int before = dialog.keyCount();
-        dialog.keyDown(virtualKey, {});
+        dialog.keyDown(key.usage, {});
         if (dialog.keyCount() == before)
-            return userError("\"" + std::string(KeyName(KeyIndexOf(virtualKey))) +
+            return userError("\"" + std::string(key.name) +
                              "\" is a modifier key; choose it with +Ctrl, +Shift, +Alt or +Win.");
     }
     KeyCaptureDialog::Captured captured = dialog.confirm();

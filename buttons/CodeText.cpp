@@ -1,5 +1,6 @@
 #include "buttons/CodeText.h"
 
+#include "buttons/KeyIndex.h"
 #include "skin/language/LanguageTable.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ struct UsageName
     std::string_view name;
 };
 
-// `UsageNameTable`. Usages 192 to 209 are the firmware's own numbers for media and browser keys.
+// `UsageNameTable`; the keys of `positionKeyNames` (usage 88 among them: keypad Enter) are named
+// there. Usages 192 to 209 are the firmware's own numbers for media and browser keys.
 constexpr std::array kUsageNames = std::to_array<UsageName>({
     {4, "A"},
     {5, "B"},
@@ -100,7 +102,6 @@ constexpr std::array kUsageNames = std::to_array<UsageName>({
     {85, "Multiply (numeric pad)"},
     {86, "Subtract (numeric pad)"},
     {87, "Add (numeric pad)"},
-    {88, "Separator (numeric pad)"},
     {89, "1 (numeric pad)"},
     {90, "2 (numeric pad)"},
     {91, "3 (numeric pad)"},
@@ -154,12 +155,15 @@ constexpr std::array kUsageNames = std::to_array<UsageName>({
     {231, "Win"},
 });
 
-constexpr std::array<std::string_view, 256> kNameOfUsage = [] {
+std::array<std::string_view, 256> namesOfUsages()
+{
     std::array<std::string_view, 256> names{};
     for (const UsageName& entry : kUsageNames)
         names[entry.usage] = entry.name;
+    for (const PositionKeyName& key : positionKeyNames())
+        names[key.usage] = key.name;
     return names;
-}();
+}
 
 // Keyboard codes: the modifier bits of b1, bit 0 first.
 constexpr std::array<std::string_view, 4> kModifierNames = {"Ctrl", "Shift", "Alt", "Win"};
@@ -237,7 +241,11 @@ std::string macroText(const ButtonCode& code, const DisplayContext& context)
 
 } // namespace
 
-std::string_view usageName(std::uint8_t usage) { return kNameOfUsage[usage]; }
+std::string_view usageName(std::uint8_t usage)
+{
+    static const std::array<std::string_view, 256> names = namesOfUsages();
+    return names[usage];
+}
 
 std::string fireMacroListText(int number)
 {

@@ -10,11 +10,9 @@ namespace {
 
 constexpr std::array<std::string_view, kModifierCount> kModifierCaptions = {"Ctrl", "Shift", "Alt", "Win"};
 
-bool isModifierKey(int virtualKey)
-{
-    return virtualKey == kVkShift || virtualKey == kVkControl || virtualKey == kVkAlt ||
-           (virtualKey >= 0xA0 && virtualKey <= 0xA5); // left and right Shift, Ctrl, Alt
-}
+// Left Ctrl to right Windows: the usages of the eight modifier keys.
+constexpr std::uint8_t kFirstModifierUsage = 0xE0;
+constexpr std::uint8_t kLastModifierUsage = 0xE7;
 
 void appendPart(std::string& text, std::string_view part)
 {
@@ -25,7 +23,7 @@ void appendPart(std::string& text, std::string_view part)
 
 } // namespace
 
-void KeyCaptureDialog::keyDown(int virtualKey, HeldKeys held)
+void KeyCaptureDialog::keyDown(std::uint8_t usage, HeldKeys held)
 {
     if (m_count == 2) {
         m_keyText.clear();
@@ -33,12 +31,14 @@ void KeyCaptureDialog::keyDown(int virtualKey, HeldKeys held)
         m_count = 0;
         showEdit();
     }
-    if (virtualKey == kVkLeftWindows || virtualKey == kVkRightWindows || isModifierKey(virtualKey) ||
-        held.shift || held.ctrl || held.alt)
+    if (usage >= kFirstModifierUsage && usage <= kLastModifierUsage)
         return;
-    const int index = KeyIndexOf(virtualKey);
-    appendPart(m_keyText, KeyName(index));
-    m_usages[static_cast<std::size_t>(m_count)] = KeyUsage(index);
+    const std::array<bool, kModifierCount> heldInBoxOrder = {held.ctrl, held.shift, held.alt, held.win};
+    for (std::size_t i = 0; i < heldInBoxOrder.size(); ++i)
+        if (heldInBoxOrder[i] && !m_boxes[i])
+            setModifier(static_cast<Modifier>(i), true);
+    appendPart(m_keyText, KeyNameOfUsage(usage));
+    m_usages[static_cast<std::size_t>(m_count)] = usage;
     ++m_count;
     showEdit();
 }
@@ -74,11 +74,10 @@ void KeyCaptureDialog::showEdit()
         appendPart(m_edit, m_keyText);
 }
 
-void EditKeyDialog::keyDown(int virtualKey)
+void EditKeyDialog::keyDown(std::uint8_t usage)
 {
-    const int index = KeyIndexOf(virtualKey);
-    m_edit = std::string(KeyName(index));
-    m_stepText = m_edit + " CODE:" + (m_step == KeyStep::Press ? "82" : "02") + hexNumber(KeyUsage(index), 2);
+    m_edit = std::string(KeyNameOfUsage(usage));
+    m_stepText = m_edit + " CODE:" + (m_step == KeyStep::Press ? "82" : "02") + hexNumber(usage, 2);
 }
 
 void EditKeyDialog::clear()

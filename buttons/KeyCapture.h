@@ -1,7 +1,8 @@
 #pragma once
 // The two key dialogs as state machines the widgets drive: the key capture dialog, which builds a
 // keyboard code from up to two keys and the modifier boxes, and the edit-key dialog, which captures
-// one key for a macro step. Keys arrive as Windows virtual keys.
+// one key for a macro step. Keys arrive as the HID usages of their positions (`KeyNameOfUsage`
+// names them).
 
 #include "config/ConfigFields.h"
 
@@ -16,12 +17,13 @@ namespace tarvik::buttons {
 enum class Modifier { Ctrl, Shift, Alt, Win };
 constexpr int kModifierCount = 4;
 
-// Modifier keys held down when a key is pressed.
+// Modifier keys held down when a key is pressed (either side).
 struct HeldKeys
 {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    bool win = false;
 };
 
 class KeyCaptureDialog
@@ -33,9 +35,9 @@ public:
         config::ButtonCode code; // 02, modifier byte, first and second usage
     };
 
-    // Key down in `Edt_Assembly`. A third key starts over. Windows keys, modifier keys and keys
-    // pressed while Shift, Ctrl or Alt is held are swallowed (modifiers come from the boxes).
-    void keyDown(int virtualKey, HeldKeys held);
+    // Key down in `Edt_Assembly`. A third key starts over. Modifier keys (Windows keys included)
+    // are swallowed; a key pressed while modifiers are held checks their boxes and is captured.
+    void keyDown(std::uint8_t usage, HeldKeys held);
     // A modifier box checked or unchecked.
     void setModifier(Modifier modifier, bool checked);
     // `IB_Confirm`: the text and code for the button; the dialog closes.
@@ -73,7 +75,7 @@ public:
     explicit EditKeyDialog(KeyStep step) : m_step(step) {}
 
     // Key down in `Edt_EditKey`: every key replaces the previous one; none is swallowed.
-    void keyDown(int virtualKey);
+    void keyDown(std::uint8_t usage);
     Captured confirm() const { return {m_edit, m_stepText}; }
     void clear();
 

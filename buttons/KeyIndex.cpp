@@ -154,6 +154,24 @@ constexpr std::array<KeyIndexEntry, kKeyIndexCount> kKeyIndex{{
     {0xB7, "Launch_App2", 0},              // 143
 }};
 
+constexpr auto kPositionKeyNames = std::to_array<PositionKeyName>({
+    {0x58, "Enter (numeric pad)"},
+    {0x64, "OEM_102"}, // the ISO key left of Z
+    {0x67, "= (numeric pad)"},
+    {0x85, "Comma (numeric pad)"},
+    {0x87, "International1"},
+    {0x88, "International2"},
+    {0x89, "International3"},
+    {0x8A, "International4"},
+    {0x8B, "International5"},
+    {0x8C, "International6"},
+    {0x90, "LANG1"},
+    {0x91, "LANG2"},
+    {0x92, "LANG3"},
+    {0x93, "LANG4"},
+    {0x94, "LANG5"},
+});
+
 constexpr bool virtualKeysUnique()
 {
     for (std::size_t i = 0; i < kKeyIndex.size(); ++i)
@@ -173,6 +191,18 @@ constexpr std::array<std::uint8_t, 256> kIndexOfVirtualKey = [] {
     return index;
 }();
 
+// Usage to key name, built once from both tables.
+constexpr std::array<std::string_view, 256> kNameOfUsage = [] {
+    std::array<std::string_view, 256> names{};
+    for (std::size_t i = kKeyIndex.size(); i-- > 0;)
+        if (kKeyIndex[i].usage != 0)
+            names[kKeyIndex[i].usage] = kKeyIndex[i].name;
+    for (const PositionKeyName& key : kPositionKeyNames)
+        names[key.usage] = key.name;
+    names[0] = kKeyIndex[0].name; // a key without a usage is "None"
+    return names;
+}();
+
 const KeyIndexEntry& entry(int index)
 {
     return kKeyIndex[index >= 0 && index < kKeyIndexCount ? static_cast<std::size_t>(index) : 0];
@@ -190,5 +220,9 @@ int KeyIndexOf(int virtualKey)
 std::string_view KeyName(int index) { return entry(index).name; }
 
 std::uint8_t KeyUsage(int index) { return entry(index).usage; }
+
+std::span<const PositionKeyName> positionKeyNames() { return kPositionKeyNames; }
+
+std::string_view KeyNameOfUsage(std::uint8_t usage) { return kNameOfUsage[usage]; }
 
 } // namespace tarvik::buttons

@@ -26,6 +26,20 @@ int KeyIndexOf(int virtualKey);
 std::string_view KeyName(int index);
 std::uint8_t KeyUsage(int index);
 
+// A key by its position: its usage and the name it is shown and typed with. The key index table
+// names most; keys it lacks, and keypad Enter (whose usage 88 the table gives the separator
+// key), have names of their own.
+struct PositionKeyName
+{
+    std::uint8_t usage;
+    std::string_view name;
+};
+std::span<const PositionKeyName> positionKeyNames();
+
+// The name of the key with `usage`: its own name from `positionKeyNames`, else that of the first
+// key index row with the usage ("None" for 0); empty for a usage no key has.
+std::string_view KeyNameOfUsage(std::uint8_t usage);
+
 // Windows virtual keys the dialogs and the recorder treat specially.
 constexpr std::uint8_t kVkShift = 0x10;
 constexpr std::uint8_t kVkControl = 0x11;

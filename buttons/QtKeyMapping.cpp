@@ -1,5 +1,6 @@
 #include "buttons/QtKeyMapping.h"
 
+#include "buttons/EvdevKeys.h"
 #include "buttons/KeyIndex.h"
 
 #include <QtGui/QGuiApplication>
@@ -187,27 +188,34 @@ KeyEventSource keyEventSourceFor(std::string_view platformName)
     return KeyEventSource::QtOnly;
 }
 
-int windowsVirtualKey(const KeyEventFields& event, KeyEventSource source)
+std::uint8_t keyUsage(const KeyEventFields& event, KeyEventSource source)
 {
+    int virtualKey = 0;
     switch (source) {
     case KeyEventSource::Windows:
         if (event.nativeVirtualKey > 0 && event.nativeVirtualKey <= 0xFF)
-            return static_cast<int>(event.nativeVirtualKey);
+            virtualKey = static_cast<int>(event.nativeVirtualKey);
         break;
     case KeyEventSource::Xkb:
-        if (const int fromKeysym = lookUp(kKeysyms, event.nativeVirtualKey))
-            return fromKeysym;
-        break;
     case KeyEventSource::QtOnly:
+        if (event.nativeScanCode > kXkbKeycodeOffset)
+            if (const std::uint8_t usage =
+                    usageOfEvdevCode(static_cast<int>(event.nativeScanCode) - kXkbKeycodeOffset))
+                return usage;
+        if (source == KeyEventSource::Xkb)
+            virtualKey = lookUp(kKeysyms, event.nativeVirtualKey);
         break;
     }
-    return fromQtKey(event.key, event.modifiers);
+    if (virtualKey == 0)
+        virtualKey = fromQtKey(event.key, event.modifiers);
+    return KeyUsage(KeyIndexOf(virtualKey));
 }
 
-int windowsVirtualKey(const QKeyEvent& event)
+std::uint8_t keyUsage(const QKeyEvent& event)
 {
-    const KeyEventFields fields{event.key(), event.modifiers(), event.nativeVirtualKey()};
-    return windowsVirtualKey(fields, keyEventSourceFor(QGuiApplication::platformName().toStdString()));
+    const KeyEventFields fields{event.key(), event.modifiers(), event.nativeVirtualKey(),
+                                event.nativeScanCode()};
+    return keyUsage(fields, keyEventSourceFor(QGuiApplication::platformName().toStdString()));
 }
 
 } // namespace tarvik::buttons

@@ -1,5 +1,7 @@
 #pragma once
-// Qt key events to the Windows virtual keys that `KeyIndex` is keyed by.
+// Qt key events to the HID usage of the key's position. The native scan code gives the position
+// (X11 and Wayland: the XKB keycode); without one the typed symbol is mapped to the Windows virtual
+// key that `KeyIndex` is keyed by.
 
 #include <QtCore/qnamespace.h>
 
@@ -13,8 +15,9 @@ namespace tarvik::buttons {
 // What the native fields of a key event hold on the platform that delivered it.
 enum class KeyEventSource {
     Windows, // native virtual key = the Windows virtual key itself
-    Xkb,     // X11 and Wayland: native virtual key = XKB keysym
-    QtOnly,  // no native fields (offscreen and other platforms): Qt::Key and the keypad flag only
+    Xkb,     // X11 and Wayland: native scan code = XKB keycode, native virtual key = XKB keysym
+    QtOnly,  // offscreen and other platforms: Qt::Key and the keypad flag, and the scan code of a
+             // synthetic event made with one (taken as an XKB keycode)
 };
 // By `QGuiApplication::platformName()`: "windows", "xcb", "wayland" (and its variants).
 KeyEventSource keyEventSourceFor(std::string_view platformName);
@@ -24,13 +27,16 @@ struct KeyEventFields
     int key = 0; // Qt::Key
     Qt::KeyboardModifiers modifiers;
     std::uint32_t nativeVirtualKey = 0;
+    std::uint32_t nativeScanCode = 0;
 };
 
-// The Windows virtual key of a key press: the native key where it tells more than Qt::Key (left
-// and right Windows key, numeric pad), else Qt::Key with shifted symbols read as the US-layout
-// key that types them. 0 for a key without a virtual key (it shows as "None").
-int windowsVirtualKey(const KeyEventFields& event, KeyEventSource source);
+// The usage of a key event: by the scan code's position where the platform gives one that the
+// position table knows; else by the Windows virtual key of the symbol (`KeyUsage` of its
+// `KeyIndexOf`). That is the native key where it tells more than Qt::Key (left and right Windows
+// key, numeric pad), else Qt::Key with shifted symbols read as the US-layout key that types them.
+// 0 for a key without a usage (it shows as "None").
+std::uint8_t keyUsage(const KeyEventFields& event, KeyEventSource source);
 // The same for a key event of the running application.
-int windowsVirtualKey(const QKeyEvent& event);
+std::uint8_t keyUsage(const QKeyEvent& event);
 
 } // namespace tarvik::buttons

@@ -18,12 +18,15 @@ constexpr std::array<MouseButton, 5> kMouseButtons{{
 }};
 constexpr std::uint8_t kButtonReleaseBase = 0x20;
 
-constexpr std::array<Modifier, 5> kModifiers{{
+constexpr std::array<Modifier, 8> kModifiers{{
     {"Ctrl", 0x01},
     {"Shift", 0x02},
     {"Alt", 0x04},
     {"Left Windows", 0x08},
     {"Right Windows", 0x80},
+    {"Right Ctrl", 0x10},
+    {"Right Shift", 0x20},
+    {"Right Alt", 0x40},
 }};
 
 // Opcodes other than the mouse buttons, with the bytes of their step.

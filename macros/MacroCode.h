@@ -54,7 +54,8 @@ struct MouseButton
 };
 std::span<const MouseButton> mouseButtons();
 
-// The five keyboard modifiers: their key-table names and the bits of the HID modifier byte.
+// The keyboard modifiers: their key-table names and the bits of the HID modifier byte (bit 0 left
+// Ctrl to bit 7 right Windows key).
 struct Modifier
 {
     std::string_view name;

@@ -19,18 +19,19 @@ constexpr std::size_t kPressReserveWithDelay = 10;
 // Recording stops this many bytes short of the slot.
 constexpr std::size_t kSlotMargin = 2;
 
-// The key step line of a virtual key, or nothing for a key without a key-table entry.
-std::optional<std::string> keyStepLine(int virtualKey, bool press)
+// The key step line of a key by its usage, or nothing for a key without a name. The modifier keys
+// (usages 0xE0 to 0xE7) go by their bit of the modifier byte, every other key by its usage.
+std::optional<std::string> keyStepLine(std::uint8_t usage, bool press)
 {
-    const int index = buttons::KeyIndexOf(virtualKey);
-    const std::uint8_t usage = buttons::KeyUsage(index);
-    if (index == 0 || usage == 0)
+    constexpr std::uint8_t kFirstModifierUsage = 0xE0;
+    if (usage >= kFirstModifierUsage) {
+        const auto bit = static_cast<std::uint8_t>(1u << (usage - kFirstModifierUsage));
+        const auto modifier = std::ranges::find(modifiers(), bit, &Modifier::bit);
+        return modifier == modifiers().end() ? std::nullopt : std::optional(modifierLine(*modifier, press));
+    }
+    const std::string_view name = buttons::KeyNameOfUsage(usage);
+    if (usage == 0 || name.empty())
         return std::nullopt;
-    const std::string_view name = buttons::KeyName(index);
-    // The five modifiers go by their modifier bit, every other key by its usage.
-    for (const Modifier& modifier : modifiers())
-        if (modifier.name == name)
-            return modifierLine(modifier, press);
     return keyLine(name, usage, press);
 }
 
@@ -96,17 +97,17 @@ bool MacroRecorder::record(const std::string& line, std::size_t stepBytes, std::
     return true;
 }
 
-void MacroRecorder::keyDown(int virtualKey, std::uint64_t nowMs)
+void MacroRecorder::keyDown(std::uint8_t usage, std::uint64_t nowMs)
 {
     if (!m_settings.keys || m_stop)
         return;
-    const auto line = keyStepLine(virtualKey, true);
+    const auto line = keyStepLine(usage, true);
     if (!line)
         return;
     // A key already held (its auto-repeat) is not pressed again.
-    if (virtualKey == m_lastKey && m_held != 0)
+    if (usage == m_lastKey && m_held != 0)
         return;
-    m_lastKey = virtualKey;
+    m_lastKey = usage;
     ++m_held;
     if (!pressFits()) {
         m_pressRefused = true;
@@ -116,14 +117,14 @@ void MacroRecorder::keyDown(int virtualKey, std::uint64_t nowMs)
     record(*line, kKeyStepBytes, nowMs);
 }
 
-void MacroRecorder::keyUp(int virtualKey, std::uint64_t nowMs)
+void MacroRecorder::keyUp(std::uint8_t usage, std::uint64_t nowMs)
 {
     if (!m_settings.keys || m_stop)
         return;
-    const auto line = keyStepLine(virtualKey, false);
+    const auto line = keyStepLine(usage, false);
     if (!line)
         return;
-    m_lastKey = virtualKey;
+    m_lastKey = usage;
     m_held = std::max(0, m_held - 1);
     if (!m_pressRefused)
         record(*line, kKeyStepBytes, nowMs);

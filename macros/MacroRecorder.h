@@ -40,10 +40,10 @@ public:
     // leave in the slot.
     MacroRecorder(RecorderSettings settings, std::vector<std::string> lines, std::size_t insertAt);
 
-    // A key went down or up; `virtualKey` is a Windows virtual key. Keys without a key-table entry
-    // are ignored. A held key's repeated downs are one press.
-    void keyDown(int virtualKey, std::uint64_t nowMs);
-    void keyUp(int virtualKey, std::uint64_t nowMs);
+    // A key went down or up; `usage` is the HID usage of its position. Keys without a name (usage
+    // 0 among them) are ignored. A held key's repeated downs are one press.
+    void keyDown(std::uint8_t usage, std::uint64_t nowMs);
+    void keyUp(std::uint8_t usage, std::uint64_t nowMs);
     // A mouse button went down or up (the caller leaves out the click on the record button).
     void mouseButton(MouseButtonId button, bool down, std::uint64_t nowMs);
 

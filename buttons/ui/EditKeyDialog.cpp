@@ -19,7 +19,7 @@ EditKeyDialog::EditKeyDialog(QWidget* mainWindow, KeyStep step, const skin::Layo
 bool EditKeyDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit() && event->type() == QEvent::KeyPress) {
-        m_capture.keyDown(windowsVirtualKey(*static_cast<QKeyEvent*>(event)));
+        m_capture.keyDown(keyUsage(*static_cast<QKeyEvent*>(event)));
         edit()->setText(QString::fromStdString(m_capture.editText()));
         return true; // every key, Tab and Escape included, is captured
     }

@@ -130,9 +130,8 @@ bool KeyCaptureWindow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers held = key->modifiers();
-    m_state.keyDown(windowsVirtualKey(*key),
-                    {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-                     held.testFlag(Qt::AltModifier)});
+    m_state.keyDown(keyUsage(*key), {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                                     held.testFlag(Qt::AltModifier), held.testFlag(Qt::MetaModifier)});
     showState();
     return true; // the edit shows only what the dialog builds
 }
@@ -156,14 +155,18 @@ void KeyCaptureWindow::clear()
 {
     SetPicture(findChild<QLabel*>(QStringLiteral("Img_Cancel")), QStringLiteral("BtnS_03"));
     m_state.clear();
-    for (QCheckBox* box : m_boxes) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(false);
-    }
     showState();
     m_edit->setFocus();
 }
 
-void KeyCaptureWindow::showState() { m_edit->setText(QString::fromStdString(m_state.editText())); }
+// The edit and the boxes show the state; a key pressed with modifiers held checks their boxes.
+void KeyCaptureWindow::showState()
+{
+    m_edit->setText(QString::fromStdString(m_state.editText()));
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        const QSignalBlocker quiet(m_boxes[i]);
+        m_boxes[i]->setChecked(m_state.modifierChecked(static_cast<Modifier>(i)));
+    }
+}
 
 } // namespace tarvik::buttons::ui

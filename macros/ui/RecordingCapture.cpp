@@ -30,6 +30,10 @@ std::optional<MouseButtonId> buttonOf(Qt::MouseButton button)
     }
 }
 
+// How long a release waits for the press that would make it an auto-repeat; X11 sends the pair
+// together.
+constexpr int kRepeatWaitMs = 20;
+
 } // namespace
 
 RecordingCapture::RecordingCapture(QWidget* mainWindow, MacroRecorder recorder, QStringList startButtons,
@@ -38,6 +42,13 @@ RecordingCapture::RecordingCapture(QWidget* mainWindow, MacroRecorder recorder, 
       m_changed(std::move(changed)), m_full(std::move(full))
 {
     m_clock.start();
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(kRepeatWaitMs);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [this] {
+        const std::size_t before = m_recorder.lines().size();
+        recordPendingRelease();
+        after(before);
+    });
     qApp->installEventFilter(this);
 }
 
@@ -71,14 +82,7 @@ bool RecordingCapture::eventFilter(QObject* watched, QEvent* event)
     const std::size_t before = m_recorder.lines().size();
     const auto now = static_cast<std::uint64_t>(m_clock.elapsed());
     if (key) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        if (!keyEvent->isAutoRepeat()) {
-            const int virtualKey = buttons::windowsVirtualKey(*keyEvent);
-            if (type == QEvent::KeyPress)
-                m_recorder.keyDown(virtualKey, now);
-            else
-                m_recorder.keyUp(virtualKey, now);
-        }
+        keyEvent(*static_cast<QKeyEvent*>(event), now);
         after(before);
         return true;
     }
@@ -89,13 +93,44 @@ bool RecordingCapture::eventFilter(QObject* watched, QEvent* event)
     if (seen == m_lastMouse)
         return false;
     m_lastMouse = seen;
+    recordPendingRelease();
     const auto button = buttonOf(mouseEvent->button());
     const bool onStartButton = m_startButtons.contains(watched->objectName());
     if (button && !(*button == MouseButtonId::Left && onStartButton)) {
         m_recorder.mouseButton(*button, down, now);
-        after(before);
     }
+    after(before);
     return false;
+}
+
+void RecordingCapture::keyEvent(const QKeyEvent& event, std::uint64_t now)
+{
+    if (event.isAutoRepeat())
+        return;
+    if (event.type() == QEvent::KeyRelease) {
+        recordPendingRelease();
+        m_pendingRelease =
+            Release{buttons::keyUsage(event), event.nativeScanCode(), event.key(), event.timestamp(), now};
+        m_releaseTimer.start();
+        return;
+    }
+    const bool sameKey = m_pendingRelease &&
+                         (event.nativeScanCode() != 0 ? event.nativeScanCode() == m_pendingRelease->scanCode
+                                                      : event.key() == m_pendingRelease->key);
+    if (sameKey && event.timestamp() == m_pendingRelease->timestamp) {
+        m_pendingRelease.reset(); // an auto-repeat: the key is still held
+        m_releaseTimer.stop();
+        return;
+    }
+    recordPendingRelease();
+    m_recorder.keyDown(buttons::keyUsage(event), now);
+}
+
+void RecordingCapture::recordPendingRelease()
+{
+    m_releaseTimer.stop();
+    if (const auto release = std::exchange(m_pendingRelease, std::nullopt))
+        m_recorder.keyUp(release->usage, release->now);
 }
 
 } // namespace tarvik::macros::ui

@@ -233,6 +233,8 @@ TEST_F(Assign, ChoicesFromText)
         {"key:A+Ctrl", 1, "02010400", "Ctrl+A"},
         {"key:ctrl+shift+a+F13", 2, "02030468", "Ctrl+Shift+A+F13"},
         {"key:Space bar", 3, "02002C00", "Space bar"},
+        {"key:oem_102+Enter (numeric pad)", 1, "02006458",
+         "OEM_102+Enter (numeric pad)"}, // named by position
         {"macro:Jump", 1, "10004000", "Jump"},
         {"macro:Reload", 1, "10007000", "Reload"}, // the last of that name
     };

@@ -54,7 +54,8 @@ TEST(CodeDisplayText, NamesCodesByTheirRules)
         {"02000506", "B+C"},
         {"02006800", "F13"},
         {"020F2800", "Ctrl+Shift+Alt+Win+Enter"},
-        {"02016400", "Ctrl"}, // usage 100 has no name
+        {"02016400", "Ctrl+OEM_102"}, // the ISO key left of Z, named by position
+        {"02016600", "Ctrl"},         // usage 102 has no name
         {"07000000", "KB Switch Loop"},
         {"07000005", "KB Switch Loop"},
         {"07830000", ""},

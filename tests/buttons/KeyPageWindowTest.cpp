@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -381,15 +382,21 @@ TEST_F(KeyPageWindowTest, CaptureDialogGivesTheKeyboardCode)
     EXPECT_EQ(edit->text(), QString());
     control<QCheckBox>(QStringLiteral("CB_Ctrl"))->click();
     QTest::keyClick(edit, Qt::Key_A);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ShiftModifier); // swallowed
+    QTest::keyClick(edit, Qt::Key_Shift, Qt::ShiftModifier); // a modifier key alone is swallowed
     EXPECT_EQ(edit->text(), QStringLiteral("Ctrl+A"));
+    // Ctrl+Shift+K pressed together, by position (XKB keycode of KEY_K): the Shift box is checked.
+    QKeyEvent shiftK(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier, 8 + 37, 0, 0);
+    QApplication::sendEvent(edit, &shiftK);
+    EXPECT_EQ(edit->text(), QStringLiteral("Ctrl+Shift+A+K"));
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("CB_Shift"))->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("CB_Alt"))->isChecked());
     hover(QStringLiteral("IB_Confirm"));
     EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Confirm"))), QStringLiteral("BtnS_02"));
     click(QStringLiteral("IB_Confirm"));
     QTest::qWait(1);
-    EXPECT_EQ(caption(2), QStringLiteral("Ctrl+A"));
-    EXPECT_EQ(codeInMouse(1, 2), "02010400");
-    EXPECT_EQ(codeShown(1, 2), "02010400");
+    EXPECT_EQ(caption(2), QStringLiteral("Ctrl+Shift+A+K"));
+    EXPECT_EQ(codeInMouse(1, 2), "0203040E");
+    EXPECT_EQ(codeShown(1, 2), "0203040E");
 
     // Closing gives nothing.
     clearTrace();
@@ -399,7 +406,7 @@ TEST_F(KeyPageWindowTest, CaptureDialogGivesTheKeyboardCode)
     click(QStringLiteral("IB_Close"));
     QTest::qWait(1);
     EXPECT_EQ(control(QStringLiteral("Edt_Assembly")), nullptr);
-    EXPECT_EQ(codeInMouse(1, 2), "02010400");
+    EXPECT_EQ(codeInMouse(1, 2), "0203040E");
     EXPECT_TRUE(blockWrites().empty());
 }
 

@@ -64,7 +64,38 @@ TEST(KeyIndex, Lookups)
     EXPECT_EQ(KeyName(-1), "None");
 }
 
-constexpr int kA = 0x41, kB = 0x42, kC = 0x43, kF13 = 0x7C;
+TEST(KeyIndex, KeysByPositionHaveNames)
+{
+    struct Case
+    {
+        std::uint8_t usage;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {0x04, "A"},
+        {0xE0, "Ctrl"},
+        {0xE3, "Left Windows"},
+        {0xE4, "Right Ctrl"},
+        {0xE6, "Right Alt"},
+        {0x9C, "Clear"},
+        {0x58, "Enter (numeric pad)"},
+        {0x64, "OEM_102"},
+        {0x67, "= (numeric pad)"},
+        {0x85, "Comma (numeric pad)"},
+        {0x87, "International1"},
+        {0x94, "LANG5"},
+        {0x00, "None"},
+        {0x66, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyNameOfUsage(c.usage), c.name) << int{c.usage};
+    // A code shows a key by the name it was captured with, except for the two Windows keys.
+    for (const PositionKeyName& key : positionKeyNames())
+        EXPECT_EQ(usageName(key.usage), key.name);
+    EXPECT_EQ(usageName(0xE7), "Win");
+}
+
+constexpr std::uint8_t kA = 0x04, kB = 0x05, kC = 0x06, kF13 = 0x68;
 
 std::string code(const KeyCaptureDialog::Captured& captured) { return config::buttonCodeText(captured.code); }
 
@@ -80,23 +111,34 @@ TEST(KeyCaptureDialog, TwoKeysThenStartOver)
 
     KeyCaptureDialog withCtrl;
     withCtrl.setModifier(Modifier::Ctrl, true);
-    for (int key : {kA, kB, kC})
+    for (std::uint8_t key : {kA, kB, kC})
         withCtrl.keyDown(key, {});
     EXPECT_EQ(withCtrl.editText(), "Ctrl+C");
 }
 
-TEST(KeyCaptureDialog, SwallowedKeys)
+TEST(KeyCaptureDialog, ModifierKeysAloneAreSwallowed)
 {
     KeyCaptureDialog dialog;
-    dialog.keyDown(kA, {true, false, false}); // Shift held
-    dialog.keyDown(kA, {false, true, false});
-    dialog.keyDown(0x10, {}); // Shift alone
-    dialog.keyDown(0xA2, {}); // left Ctrl alone
-    dialog.keyDown(0x5B, {}); // Windows keys only come from the box
-    dialog.keyDown(0x5C, {});
+    for (std::uint8_t modifierKey = 0xE0; modifierKey <= 0xE7; ++modifierKey)
+        dialog.keyDown(modifierKey, {});
     EXPECT_EQ(dialog.editText(), "");
     EXPECT_EQ(dialog.keyCount(), 0);
     EXPECT_EQ(code(dialog.confirm()), "02000000");
+}
+
+TEST(KeyCaptureDialog, HeldModifiersCheckTheirBoxes)
+{
+    KeyCaptureDialog dialog;
+    dialog.keyDown(0x0E, {.shift = true, .ctrl = true}); // Ctrl+Shift+K
+    EXPECT_TRUE(dialog.modifierChecked(Modifier::Ctrl));
+    EXPECT_TRUE(dialog.modifierChecked(Modifier::Shift));
+    EXPECT_FALSE(dialog.modifierChecked(Modifier::Alt));
+    EXPECT_EQ(dialog.editText(), "Ctrl+Shift+K");
+    // A box checked before stays; a second key held with Win adds that box.
+    dialog.keyDown(0x1E, {.win = true});
+    const auto captured = dialog.confirm();
+    EXPECT_EQ(captured.text, "Ctrl+Shift+Win+K+1");
+    EXPECT_EQ(code(captured), "020B0E1E");
 }
 
 TEST(KeyCaptureDialog, ModifierBoxes)
@@ -133,7 +175,7 @@ TEST(KeyCaptureDialog, ConfirmGivesWhatTheButtonShows)
     struct Case
     {
         std::vector<Modifier> boxes;
-        std::vector<int> keys;
+        std::vector<std::uint8_t> keys;
         std::string_view text;
         std::string_view code;
         std::string_view shown;
@@ -143,17 +185,18 @@ TEST(KeyCaptureDialog, ConfirmGivesWhatTheButtonShows)
         {{Modifier::Ctrl}, {kA}, "Ctrl+A", "02010400", "Ctrl+A"},
         {{}, {kF13}, "F13", "02006800", "F13"},
         {{Modifier::Shift, Modifier::Win},
-         {0x6B, 0xBB},
+         {0x57, 0x2E},
          "Shift+Win+Add (numeric pad)+OEM_Plus",
          "020A572E",
          "Shift+Win+Add (numeric pad)+OEM_Plus"},
-        {{}, {0xB3}, "Media_Play_Pause", "0200C300", "Media_Play_Pause"},
+        {{}, {0xC3}, "Media_Play_Pause", "0200C300", "Media_Play_Pause"},
+        {{}, {0x64, 0x58}, "OEM_102+Enter (numeric pad)", "02006458", "OEM_102+Enter (numeric pad)"},
     };
     for (const Case& c : cases) {
         KeyCaptureDialog dialog;
         for (Modifier m : c.boxes)
             dialog.setModifier(m, true);
-        for (int key : c.keys)
+        for (std::uint8_t key : c.keys)
             dialog.keyDown(key, {});
         const auto captured = dialog.confirm();
         EXPECT_EQ(captured.text, c.text);
@@ -166,14 +209,14 @@ TEST(EditKeyDialog, OneKeyForAStep)
 {
     EditKeyDialog press(KeyStep::Press);
     press.keyDown(kA);
-    press.keyDown(0x5B); // every key replaces the one before; Windows keys too
+    press.keyDown(0xE3); // every key replaces the one before; Windows keys too
     EXPECT_EQ(press.confirm().text, "Left Windows");
     EXPECT_EQ(press.confirm().stepText, "Left Windows CODE:82E3");
 
     EditKeyDialog release(KeyStep::Release);
     release.keyDown(kF13);
     EXPECT_EQ(release.stepText(), "F13 CODE:0268");
-    release.keyDown(0x0A);
+    release.keyDown(0x00);
     EXPECT_EQ(release.stepText(), "None CODE:0200");
     release.clear();
     EXPECT_EQ(release.confirm().text, "");

@@ -18,6 +18,63 @@ TEST(QtKeyMapping, PlatformNames)
     EXPECT_EQ(keyEventSourceFor("offscreen"), KeyEventSource::QtOnly);
 }
 
+// What X11 reports for keys of four layouts (XKB keycode = evdev code + 8, keysym, Qt::Key): the
+// usage follows the position, whatever the key types.
+TEST(QtKeyMapping, KeysByPositionOnEveryLayout)
+{
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    struct Case
+    {
+        std::string_view layout;
+        KeyEventFields event;
+        int usage;
+    };
+    const Case cases[] = {
+        {"us", {Qt::Key_Z, none, 0x7A, 52}, 0x1D},
+        {"us", {Qt::Key_Less, none, 0x3C, 94}, 0x64},     // ISO key left of Z
+        {"us", {Qt::Key_Greater, shift, 0x3E, 94}, 0x64}, // the same key with Shift
+        {"us", {Qt::Key_Exclam, shift, 0x21, 10}, 0x1E},
+        {"us", {Qt::Key_F13, none, 0x1008FF81, 191}, 0x68}, // XF86Tools
+        {"us", {Qt::Key_F24, none, 0xFFD5, 202}, 0x73},
+        {"us", {Qt::Key_AltGr, none, 0xFE03, 108}, 0xE6},   // Right Alt
+        {"us", {Qt::Key_Control, none, 0xFFE4, 105}, 0xE4}, // Right Ctrl
+        {"us", {Qt::Key_Shift, none, 0xFFE2, 62}, 0xE5},    // Right Shift
+        {"us", {Qt::Key_Enter, Qt::KeypadModifier, 0xFF8D, 104}, 0x58},
+        {"us", {Qt::Key_Clear, Qt::KeypadModifier, 0xFF9D, 84}, 0x5D},    // keypad 5, Num Lock off
+        {"us", {Qt::Key_SysReq, Qt::AltModifier, 0xFF15, 107}, 0x46},     // Alt+Print
+        {"us", {Qt::Key_Cancel, Qt::ControlModifier, 0xFF6B, 127}, 0x48}, // Ctrl+Pause (Break)
+        {"us", {Qt::Key_Refresh, none, 0x1008FF29, 181}, 205},
+        {"us", {Qt::Key_Stop, none, 0x1008FF28, 136}, 204},
+        {"us", {Qt::Key_VolumeUp, none, 0x1008FF13, 123}, 197},
+        {"de", {Qt::Key_Z, none, 0x7A, 29}, 0x1C}, // the key at Y types z
+        {"de", {Qt::Key_Y, none, 0x79, 52}, 0x1D},
+        {"de", {Qt::Key_ssharp, none, 0xDF, 20}, 0x2D},
+        {"de", {Qt::Key_Question, shift, 0x3F, 20}, 0x2D},
+        {"de", {Qt::Key_Udiaeresis, none, 0xFC, 34}, 0x2F},
+        {"de", {Qt::Key_Odiaeresis, none, 0xF6, 47}, 0x33},
+        {"de", {Qt::Key_Adiaeresis, none, 0xE4, 48}, 0x34},
+        {"de", {Qt::Key_Dead_Circumflex, none, 0xFE52, 49}, 0x35},
+        {"de", {Qt::Key_Dead_Acute, none, 0xFE51, 21}, 0x2E},
+        {"de", {Qt::Key_At, Qt::GroupSwitchModifier, 0x40, 24}, 0x14}, // AltGr+q
+        {"de", {Qt::Key_NumberSign, none, 0x23, 51}, 0x31},
+        {"fr", {Qt::Key_Ampersand, none, 0x26, 10}, 0x1E}, // digit row: & é " ' (
+        {"fr", {Qt::Key_Eacute, none, 0xE9, 11}, 0x1F},
+        {"fr", {Qt::Key_QuoteDbl, none, 0x22, 12}, 0x20},
+        {"fr", {Qt::Key_7, shift, 0x37, 16}, 0x24},
+        {"fr", {Qt::Key_A, none, 0x61, 24}, 0x14},     // AZERTY: a at Q
+        {"fr", {Qt::Key_Comma, none, 0x2C, 58}, 0x10}, // , at M
+        {"gb", {Qt::Key_NumberSign, none, 0x23, 51}, 0x31},
+        {"gb", {Qt::Key_Backslash, none, 0x5C, 94}, 0x64},
+        {"gb", {Qt::Key_At, shift, 0x40, 48}, 0x34},
+        {"gb", {Qt::Key_sterling, shift, 0xA3, 12}, 0x20},
+    };
+    for (const Case& c : cases)
+        for (KeyEventSource source : {KeyEventSource::Xkb, KeyEventSource::QtOnly})
+            EXPECT_EQ(keyUsage(c.event, source), c.usage)
+                << c.layout << " keycode " << c.event.nativeScanCode << " " << static_cast<int>(source);
+}
+
 TEST(QtKeyMapping, KeysAsWindowsReportsThem)
 {
     using S = KeyEventSource;
@@ -27,7 +84,7 @@ TEST(QtKeyMapping, KeysAsWindowsReportsThem)
     {
         KeyEventFields event;
         S source;
-        std::string_view name; // `KeyName` of the virtual key found
+        std::string_view name; // `KeyNameOfUsage` of the usage found
     };
     const Case cases[] = {
         // X11 and Wayland: keysyms tell left from right and the numeric pad from the rest.
@@ -60,21 +117,27 @@ TEST(QtKeyMapping, KeysAsWindowsReportsThem)
         {{Qt::Key_BracketLeft, none, 0}, S::QtOnly, "OEM_4"},
         {{Qt::Key_Menu, none, 0}, S::QtOnly, "Applications"},
         {{Qt::Key_MediaTogglePlayPause, none, 0}, S::QtOnly, "Media_Play_Pause"},
-        {{Qt::Key_Launch1, none, 0}, S::QtOnly, "Launch_App2"},
+        {{Qt::Key_Launch1, none, 0}, S::QtOnly, "None"}, // Launch_App2 sends no usage
+        // A scan code without a usage falls back to the symbol.
+        {{Qt::Key_A, none, 0x61, 8 + 112}, S::Xkb, "A"},
         {{Qt::Key_Eject, none, 0}, S::QtOnly, "None"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeyName(KeyIndexOf(windowsVirtualKey(c.event, c.source))), c.name)
+        EXPECT_EQ(KeyNameOfUsage(keyUsage(c.event, c.source)), c.name)
             << std::hex << c.event.key << " native " << c.event.nativeVirtualKey;
 }
 
 TEST(QtKeyMapping, KeyEventOfTheApplication)
 {
-    // Without a platform plugin the event's native fields are not trusted.
+    // Without a platform plugin the native virtual key is not trusted; a scan code set on a
+    // synthetic event is.
     const QInputDevice keyboard("keyboard", 1, QInputDevice::DeviceType::Keyboard);
     const QKeyEvent event(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier, 0, 0xFFB5, 0, "5", false, 1,
                           &keyboard);
-    EXPECT_EQ(windowsVirtualKey(event), 0x65);
+    EXPECT_EQ(keyUsage(event), 0x5D);
+    const QKeyEvent byPosition(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, 8 + 21, 0x7A, 0, "z", false, 1,
+                               &keyboard);
+    EXPECT_EQ(keyUsage(byPosition), 0x1C);
 }
 
 } // namespace

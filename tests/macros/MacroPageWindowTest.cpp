@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -206,6 +207,58 @@ TEST_F(MacroPageWindowTest, RecordsTheWindowsKeysAndClicksInEachDelayMode)
         ASSERT_TRUE(code);
         EXPECT_EQ(storedMacro(), *code);
     }
+}
+
+// Key events as X11 delivers them on a German layout: the XKB keycode (evdev code + 8) with the
+// symbol it types, and the server's timestamp.
+TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
+{
+    startOnMacroPage();
+    click(QStringLiteral("IB_NoDelay"));
+    mouseClick(QStringLiteral("Btn_Start"));
+    QWidget* focus = control(QStringLiteral("LB_macro"));
+    const auto send = [focus](bool press, Qt::Key key, Qt::KeyboardModifiers modifiers, quint32 keycode,
+                              quint64 timestamp) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, keycode, 0, 0);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(focus, &event);
+    };
+    const Qt::KeyboardModifiers none;
+    send(true, Qt::Key_Z, none, 29, 100); // the key at Y types z
+    send(false, Qt::Key_Z, none, 29, 150);
+    send(true, Qt::Key_AltGr, none, 108, 200);
+    send(true, Qt::Key_At, Qt::GroupSwitchModifier, 24, 210); // AltGr+q types @
+    send(false, Qt::Key_At, Qt::GroupSwitchModifier, 24, 220);
+    send(false, Qt::Key_AltGr, none, 108, 230);
+    send(true, Qt::Key_ssharp, none, 20, 300); // ß held: X11 repeats it as release and press pairs
+    for (quint64 repeat : {350, 380, 410}) {
+        send(false, Qt::Key_ssharp, none, 20, repeat);
+        send(true, Qt::Key_ssharp, none, 20, repeat);
+    }
+    send(false, Qt::Key_ssharp, none, 20, 450);
+    send(true, Qt::Key_Shift, none, 50, 500); // Shift and the ISO key, Shift let go first
+    send(true, Qt::Key_Greater, Qt::ShiftModifier, 94, 510);
+    send(false, Qt::Key_Shift, Qt::ShiftModifier, 50, 520);
+    send(false, Qt::Key_Less, none, 94, 530);
+    // The last release is recorded once no repeat follows it.
+    for (int wait = 0; wait < 100 && steps().size() < 13; ++wait)
+        QTest::qWait(10);
+    mouseClick(QStringLiteral("Btn_Start"));
+    const Lines expected{"00",
+                         "1 Y CODE:821C",
+                         "2 Y CODE:021C",
+                         "1 Right Alt CODE:8140",
+                         "1 Q CODE:8214",
+                         "2 Q CODE:0214",
+                         "2 Right Alt CODE:0140",
+                         "1 OEM_Minus CODE:822D",
+                         "2 OEM_Minus CODE:022D",
+                         "1 Shift CODE:8102",
+                         "1 OEM_102 CODE:8264",
+                         "2 Shift CODE:0102",
+                         "2 OEM_102 CODE:0264"};
+    EXPECT_EQ(steps(), expected);
+    EXPECT_EQ(storedMacro(), *macros::encodeMacro(expected, macros::kMacroSlotSize));
 }
 
 TEST_F(MacroPageWindowTest, AFullMacroStopsByItself)

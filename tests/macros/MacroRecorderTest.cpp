@@ -1,7 +1,5 @@
 #include "macros/MacroRecorder.h"
 
-#include "buttons/KeyIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <span>
@@ -11,10 +9,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kVkA = 0x41;
-constexpr int kVkB = 0x42;
-constexpr int kVkC = 0x43;
-constexpr int kVkV = 0x56;
+// Keys by their HID usages.
+constexpr std::uint8_t kA = 0x04;
+constexpr std::uint8_t kB = 0x05;
+constexpr std::uint8_t kC = 0x06;
+constexpr std::uint8_t kV = 0x19;
+constexpr std::uint8_t kLeftCtrl = 0xE0;
 
 RecorderSettings settings(DelayMode mode, std::uint16_t fixedDelay = 50)
 {
@@ -24,7 +24,7 @@ RecorderSettings settings(DelayMode mode, std::uint16_t fixedDelay = 50)
     return s;
 }
 
-void typeKey(MacroRecorder& recorder, int key, std::uint64_t& now, std::uint64_t hold = 30)
+void typeKey(MacroRecorder& recorder, std::uint8_t key, std::uint64_t& now, std::uint64_t hold = 30)
 {
     recorder.keyDown(key, now);
     now += hold;
@@ -53,24 +53,44 @@ TEST(MacroRecorder, ThreeDelayModesRecordTheSameEvents)
     for (const Case& c : cases) {
         MacroRecorder recorder(settings(c.mode));
         std::uint64_t now = 1000;
-        recorder.keyDown(buttons::kVkControl, now);
+        recorder.keyDown(kLeftCtrl, now);
         now += 20;
-        typeKey(recorder, kVkC, now);
+        typeKey(recorder, kC, now);
         now += 500;
-        typeKey(recorder, kVkV, now);
+        typeKey(recorder, kV, now);
         now += 20;
-        recorder.keyUp(buttons::kVkControl, now);
+        recorder.keyUp(kLeftCtrl, now);
         EXPECT_EQ(recorder.lines(), c.expected);
         EXPECT_FALSE(recorder.stopRequested());
         EXPECT_EQ(recorder.usedBytes() + 1, encodeMacro(recorder.lines(), kMacroSlotSize)->size());
     }
 }
 
+TEST(MacroRecorder, ModifierKeysOfBothSidesAreModifierSteps)
+{
+    MacroRecorder recorder(settings(DelayMode::None));
+    std::uint64_t now = 0;
+    for (std::uint8_t key : {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7})
+        typeKey(recorder, key, now);
+    typeKey(recorder, 0x64, now); // the ISO key left of Z
+    EXPECT_EQ(recorder.lines(),
+              (Lines{"00", "1 Ctrl CODE:8101", "2 Ctrl CODE:0101", "1 Shift CODE:8102", "2 Shift CODE:0102",
+                     "1 Alt CODE:8104", "2 Alt CODE:0104", "1 Left Windows CODE:8108",
+                     "2 Left Windows CODE:0108", "1 Right Ctrl CODE:8110", "2 Right Ctrl CODE:0110",
+                     "1 Right Shift CODE:8120", "2 Right Shift CODE:0120", "1 Right Alt CODE:8140",
+                     "2 Right Alt CODE:0140", "1 Right Windows CODE:8180", "2 Right Windows CODE:0180",
+                     "1 OEM_102 CODE:8264", "2 OEM_102 CODE:0264"}));
+    // The steps read back with the same names.
+    const auto code = encodeMacro(recorder.lines(), kMacroSlotSize);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(decodeMacro(*code, keyTableName).lines, recorder.lines());
+}
+
 TEST(MacroRecorder, FixedDelayKeyThenLeftClick)
 {
     MacroRecorder recorder(settings(DelayMode::Fixed));
     std::uint64_t now = 5;
-    typeKey(recorder, kVkA, now);
+    typeKey(recorder, kA, now);
     recorder.mouseButton(MouseButtonId::Left, true, now += 100);
     recorder.mouseButton(MouseButtonId::Left, false, now += 100);
     EXPECT_EQ(recorder.lines(), (Lines{"0150", "1 A CODE:8204", "0 50", "2 A CODE:0204", "0 50",
@@ -80,12 +100,12 @@ TEST(MacroRecorder, FixedDelayKeyThenLeftClick)
 TEST(MacroRecorder, HeldKeyIsOnePressAndSecondKeyItsOwn)
 {
     MacroRecorder recorder(settings(DelayMode::None));
-    recorder.keyDown(kVkA, 0);
-    recorder.keyDown(kVkA, 10); // auto-repeat
-    recorder.keyDown(kVkA, 20);
-    recorder.keyDown(kVkB, 30);
-    recorder.keyUp(kVkB, 40);
-    recorder.keyUp(kVkA, 50);
+    recorder.keyDown(kA, 0);
+    recorder.keyDown(kA, 10); // auto-repeat
+    recorder.keyDown(kA, 20);
+    recorder.keyDown(kB, 30);
+    recorder.keyUp(kB, 40);
+    recorder.keyUp(kA, 50);
     EXPECT_EQ(recorder.lines(),
               (Lines{"00", "1 A CODE:8204", "1 B CODE:8205", "2 B CODE:0205", "2 A CODE:0204"}));
 }
@@ -94,7 +114,8 @@ TEST(MacroRecorder, LongPauseIsCappedAndUnknownKeysIgnored)
 {
     MacroRecorder recorder(settings(DelayMode::Record));
     recorder.mouseButton(MouseButtonId::Forward, true, 100);
-    recorder.keyDown(0xFF, 150); // no key-table entry
+    recorder.keyDown(0x00, 150); // no usage
+    recorder.keyDown(0x66, 150); // a usage no key of the tables has
     recorder.mouseButton(MouseButtonId::Forward, false, 100 + 70'000);
     EXPECT_EQ(recorder.lines(), (Lines{"10", "1 Forward CODE:00A8", "0 65535", "2 Forward CODE:0028"}));
 }
@@ -107,7 +128,7 @@ TEST(MacroRecorder, PressesAreRefusedAtTheReserveAndTheMacroStaysInItsSlot)
         MacroRecorder recorder(settings(mode));
         std::uint64_t now = 1;
         for (int i = 0; i < 100 && !recorder.stopRequested(); ++i)
-            typeKey(recorder, kVkA, now);
+            typeKey(recorder, kA, now);
         // None: 4 bytes a key, refused at 252; Record: 7 for the first key, 10 for each other,
         // refused at 247.
         EXPECT_TRUE(recorder.stopRequested());
@@ -126,11 +147,11 @@ TEST(MacroRecorder, ReleasesAndButtonsNeverOverfillTheSlot)
     MacroRecorder keys(settings(DelayMode::Record));
     std::uint64_t now = 1;
     while (keys.usedBytes() < 230)
-        typeKey(keys, kVkA, now);
-    keys.keyDown(kVkA, now += 5);
-    keys.keyDown(kVkB, now += 5);
-    keys.keyUp(kVkA, now += 5);
-    keys.keyUp(kVkB, now += 5);
+        typeKey(keys, kA, now);
+    keys.keyDown(kA, now += 5);
+    keys.keyDown(kB, now += 5);
+    keys.keyUp(kA, now += 5);
+    keys.keyUp(kB, now += 5);
     EXPECT_TRUE(keys.stopRequested());
     EXPECT_EQ(keys.usedBytes(), 252u); // the release of B did not fit
     EXPECT_EQ(keys.lines().back(), "2 A CODE:0204");
@@ -147,8 +168,8 @@ TEST(MacroRecorder, InsertRecordingGoesInPlaceAndCountsTheOpenMacro)
 {
     const Lines open{"00", "1 LeftKey CODE:00A1", "2 LeftKey CODE:0021"};
     MacroRecorder recorder(settings(DelayMode::Fixed, 7), open, 2); // before the release
-    recorder.keyDown(kVkA, 0);
-    recorder.keyUp(kVkA, 1);
+    recorder.keyDown(kA, 0);
+    recorder.keyUp(kA, 1);
     EXPECT_EQ(recorder.lines(), (Lines{"00", "1 LeftKey CODE:00A1", "1 A CODE:8204", "0 7", "2 A CODE:0204",
                                        "2 LeftKey CODE:0021"}));
     EXPECT_EQ(recorder.lastLine(), 4u);
@@ -164,7 +185,7 @@ TEST(MacroRecorder, FireMacroSettingsTakeTheLeftButtonOnlyWithinThirtyTwoBytes)
         fire.keys = false;
         fire.otherButtons = false;
         MacroRecorder recorder(fire);
-        recorder.keyDown(kVkA, 0);
+        recorder.keyDown(kA, 0);
         recorder.mouseButton(MouseButtonId::Right, true, 1);
         for (int i = 0; i < 40 && !recorder.stopRequested(); ++i)
             recorder.mouseButton(MouseButtonId::Left, i % 2 == 0, static_cast<std::uint64_t>(10 * i + 5));
