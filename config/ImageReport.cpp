@@ -4,6 +4,9 @@
 #include "config/ConfigFields.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace tarvik::config {
 
@@ -172,6 +175,31 @@ std::vector<ReportGroup> describeImage(const DeviceImage& image)
         groups.push_back(profileSection(dataBuf, profile));
     groups.push_back(extendedSection(dataBuf));
     return groups;
+}
+
+std::vector<ReportChange> compareReports(const std::vector<ReportGroup>& before,
+                                         const std::vector<ReportGroup>& after)
+{
+    std::map<std::pair<std::string, std::string>, const std::string*> afterValues;
+    for (const ReportGroup& group : after)
+        for (const ReportItem& item : group.items)
+            afterValues.emplace(std::make_pair(group.title, item.name), &item.value);
+    std::vector<ReportChange> changes;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const ReportGroup& group : before)
+        for (const ReportItem& item : group.items) {
+            auto key = std::make_pair(group.title, item.name);
+            const auto found = afterValues.find(key);
+            const std::string now = found == afterValues.end() ? std::string() : *found->second;
+            if (now != item.value)
+                changes.push_back({group.title, item.name, item.value, now});
+            seen.insert(std::move(key));
+        }
+    for (const ReportGroup& group : after)
+        for (const ReportItem& item : group.items)
+            if (!seen.contains({group.title, item.name}))
+                changes.push_back({group.title, item.name, {}, item.value});
+    return changes;
 }
 
 } // namespace tarvik::config

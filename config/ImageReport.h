@@ -26,4 +26,20 @@ DataBuf dataBufOf(const DeviceImage& image);
 // Every field of every section as stored, each section's check status, the storage kind.
 std::vector<ReportGroup> describeImage(const DeviceImage& image);
 
+// One field that two reports show differently; a field that one report lacks has an empty
+// `before` or `after`.
+struct ReportChange
+{
+    std::string group;
+    std::string name;
+    std::string before;
+    std::string after;
+    bool operator==(const ReportChange&) const = default;
+};
+
+// The fields of `before` and `after` (matched by group title and field name) whose values differ,
+// in the order of `before`, then the fields only `after` has, in its order.
+std::vector<ReportChange> compareReports(const std::vector<ReportGroup>& before,
+                                         const std::vector<ReportGroup>& after);
+
 } // namespace tarvik::config

@@ -18,6 +18,7 @@
 #include "macros/MacroReport.h"
 #include "skin/language/LanguageTable.h"
 
+#include <algorithm>
 #include <functional>
 #include <iomanip>
 #include <ostream>
@@ -390,6 +391,19 @@ Result<Action> parseReset(Arguments arguments)
     }};
 }
 
+// A profile file or backup as an image, its kind told by its length.
+Result<config::DeviceImage> readImageFile(const std::string& path)
+{
+    auto bytes = readWholeFile(path, config::kFlashMemorySize);
+    if (!bytes)
+        return bytes.error();
+    for (StorageKind kind : {StorageKind::I2C, StorageKind::Flash})
+        if (bytes->size() == config::memorySize(kind))
+            return config::DeviceImage{kind, std::move(bytes).value()};
+    return fileError("\"" + path + "\" is " + std::to_string(bytes->size()) +
+                     " bytes long; a profile file is 2048 (I2C) or 65536 (Flash) bytes.");
+}
+
 // A command that shows an image: a profile file's when FILE is given (no mouse needed), else the
 // mouse's whole memory.
 using ShowImage = std::function<void(Session&, const config::DeviceImage&)>;
@@ -399,19 +413,10 @@ Result<Action> imageCommand(Arguments arguments, std::string_view usage, ShowIma
         return wrongArgumentCount(usage);
     if (arguments.size() == 1) {
         return Action{[path = arguments[0], show](Session& session) {
-                          auto bytes = readWholeFile(path, config::kFlashMemorySize);
-                          if (!bytes)
-                              return failed(session, bytes.error());
-                          std::optional<StorageKind> kind;
-                          for (StorageKind candidate : {StorageKind::I2C, StorageKind::Flash})
-                              if (bytes->size() == config::memorySize(candidate))
-                                  kind = candidate;
-                          if (!kind)
-                              return failed(session,
-                                            fileError("\"" + path + "\" is " + std::to_string(bytes->size()) +
-                                                      " bytes long; a profile file is 2048 (I2C) or 65536 "
-                                                      "(Flash) bytes."));
-                          show(session, {*kind, std::move(bytes).value()});
+                          const auto image = readImageFile(path);
+                          if (!image)
+                              return failed(session, image.error());
+                          show(session, *image);
                           return kExitOk;
                       },
                       false};
@@ -422,6 +427,84 @@ Result<Action> imageCommand(Arguments arguments, std::string_view usage, ShowIma
             return kExitDeviceProblem;
         show(session, *image);
         return kExitOk;
+    }};
+}
+
+// What `dump` says of an image, with the button fields as `buttons` names them.
+std::vector<config::ReportGroup> describeForDiff(const config::DeviceImage& image)
+{
+    std::vector<config::ReportGroup> groups = config::describeImage(image);
+    const config::DataBuf dataBuf = config::dataBufOf(image);
+    const buttons::DisplayContext context{
+        skin::LanguageTable::shipped()[0], buttons::fireKeySettings(dataBuf), std::nullopt, {}, image.kind};
+    for (config::ReportGroup& named : buttons::describeButtons(dataBuf, context)) {
+        const auto same = std::ranges::find(groups, named.title, &config::ReportGroup::title);
+        if (same == groups.end()) {
+            groups.push_back(std::move(named));
+            continue;
+        }
+        for (config::ReportItem& item : named.items) {
+            const auto field = std::ranges::find(same->items, item.name, &config::ReportItem::name);
+            if (field == same->items.end())
+                same->items.push_back(std::move(item));
+            else
+                field->value = std::move(item.value);
+        }
+    }
+    return groups;
+}
+
+constexpr std::string_view kDiffUsage = "diff [FILE] FILE2 [--json]";
+
+// Prints the fields that differ, "Group, field: before → after" (or a JSON list); exit 1 when any
+// does, like diff(1).
+int printDifferences(Session& session, const config::DeviceImage& before, const config::DeviceImage& after)
+{
+    const std::vector<config::ReportChange> changes =
+        config::compareReports(describeForDiff(before), describeForDiff(after));
+    if (session.json) {
+        session.out << "[";
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const config::ReportChange& change = changes[i];
+            session.out << (i == 0 ? "\n" : ",\n") << "  {\"group\": " << jsonString(change.group)
+                        << ", \"field\": " << jsonString(change.name) << ", \"before\": "
+                        << jsonString(change.before) << ", \"after\": " << jsonString(change.after) << "}";
+        }
+        session.out << (changes.empty() ? "]\n" : "\n]\n");
+    } else {
+        const auto shown = [](const std::string& value) { return value.empty() ? "(none)" : printableText(value); };
+        for (const config::ReportChange& change : changes)
+            session.out << printableText(change.group) << ", " << printableText(change.name) << ": "
+                        << shown(change.before) << " \u2192 " << shown(change.after) << '\n';
+    }
+    return changes.empty() ? kExitOk : kExitDeviceProblem;
+}
+
+Result<Action> parseDiff(Arguments arguments)
+{
+    if (arguments.empty() || arguments.size() > 2)
+        return wrongArgumentCount(kDiffUsage);
+    if (arguments.size() == 2) {
+        return Action{[first = arguments[0], second = arguments[1]](Session& session) {
+                          const auto before = readImageFile(first);
+                          if (!before)
+                              return failed(session, before.error());
+                          const auto after = readImageFile(second);
+                          if (!after)
+                              return failed(session, after.error());
+                          return printDifferences(session, *before, *after);
+                      },
+                      false};
+    }
+    return Action{[path = arguments[0]](Session& session) {
+        // The file is read before the mouse is asked.
+        const auto before = readImageFile(path);
+        if (!before)
+            return failed(session, before.error());
+        const auto after = readMouseImage(session);
+        if (!after)
+            return kExitDeviceProblem;
+        return printDifferences(session, *before, *after);
     }};
 }
 
@@ -571,6 +654,11 @@ std::vector<CommandSpec> coreCommands()
          "restore 1|2|3",
          "write factory image 1, 2 or 3 into the mouse (backup first)",
          parseRestore},
+        {{"diff"},
+         kDiffUsage,
+         "a profile file or backup against the mouse (or against FILE2), field by field; exit 1 on "
+         "differences",
+         parseDiff},
         {{"undo"},
          "undo",
          "write back the newest backup that a whole write made (backup first)",

@@ -142,7 +142,7 @@ TEST(Cli, HelpListsEveryCommand)
     for (const char* usage :
          {"info", "reg write ADDR", "reg read ADDR LEN", "mem read ADDR LEN", "mem write ADDR",
           "xdata read ADDR", "xdata write ADDR VALUE", "reset", "dump [FILE]", "save FILE", "load FILE",
-          "restore 1|2|3", "undo", "--sim-image=FILE", "TARVIK_TRACE"})
+          "restore 1|2|3", "undo", "diff [FILE] FILE2 [--json]", "--sim-image=FILE", "TARVIK_TRACE"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
 }
 
@@ -242,6 +242,30 @@ TEST_F(CliImages, UndoWritesBackTheNewestBackupAndCanItselfBeUndone)
     ASSERT_EQ(onMouse("i2c", {"undo"}).code, kExitOk);
     EXPECT_EQ(mouseMemory("i2c"), image2);
     EXPECT_EQ(backupCount(), 4u);
+}
+
+TEST_F(CliImages, DiffNamesTheFieldsThatDifferAndExitsOneLikeDiff)
+{
+    const std::string before = (folder / "before.bin").string();
+    ASSERT_EQ(onMouse("i2c", {"save", before}).code, kExitOk);
+    ASSERT_EQ(onMouse("i2c", {"buttons", "set", "1", "2", "key:A+Ctrl"}).code, kExitOk);
+
+    const Outcome changed = onMouse("i2c", {"diff", before});
+    EXPECT_EQ(changed.code, 1) << changed.err;
+    EXPECT_EQ(changed.out, "Sections, Profile 1 section at 00C0: valid (check byte 19) \u2192 valid (check byte 65)\n"
+                           "Profile 1 (Office Mode), Button 2: 01080002 Backward \u2192 02010400 Ctrl+A\n");
+    // Two files need no mouse; identical ones print nothing.
+    const Outcome same = runCli({"diff", before, before});
+    EXPECT_EQ(same.code, kExitOk) << same.err;
+    EXPECT_EQ(same.out, "");
+    const Outcome json = runCli({"diff", before, (folder / "mouse-i2c.bin").string(), "--json"});
+    EXPECT_EQ(json.code, 1);
+    EXPECT_NE(json.out.find("{\"group\": \"Profile 1 (Office Mode)\", \"field\": \"Button 2\", \"before\": "
+                            "\"01080002 Backward\", \"after\": \"02010400 Ctrl+A\"}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(runCli({"diff", before, (folder / "missing.bin").string()}).code, kExitFileProblem);
+    EXPECT_EQ(runCli({"diff"}).code, kExitUsage);
 }
 
 TEST_F(CliImages, RefusedFilesChangeNothing)

@@ -1,6 +1,7 @@
 #include "config/ConfigImage.h"
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
+#include "config/ImageReport.h"
 #include "config/SectionDefaults.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,27 @@ TEST(FlashImage, HoldsTheFactoryConfigurationAtFlashAddresses)
     EXPECT_TRUE(std::ranges::equal(std::span(flash.bytes).subspan(0x1018, 147),
                                    factoryImageResource(1).subspan(192, 147)));
     EXPECT_EQ(flash.bytes[0x3001], 'M'); // macro names "Macro1".. in UTF-16 high byte first
+}
+
+TEST(CompareReports, ChangedMissingAndAddedFieldsInOrder)
+{
+    const std::vector<ReportGroup> before = {
+        {"Vendor section", {{"CPI level 3", "1600"}, {"USB report rate", "1000 Hz"}, {"Only before", "x"}}},
+        {"Profile 1 (Office Mode)", {{"Button 2", "01080002 Backward"}}},
+    };
+    const std::vector<ReportGroup> after = {
+        {"Profile 1 (Office Mode)", {{"Button 2", "01080002 Backward"}, {"Button 3", "new"}}},
+        {"Vendor section", {{"USB report rate", "1000 Hz"}, {"CPI level 3", "3200"}}},
+    };
+    EXPECT_EQ(compareReports(before, after), (std::vector<ReportChange>{
+                                                 {"Vendor section", "CPI level 3", "1600", "3200"},
+                                                 {"Vendor section", "Only before", "x", ""},
+                                                 {"Profile 1 (Office Mode)", "Button 3", "", "new"},
+                                             }));
+    EXPECT_TRUE(compareReports(before, before).empty());
+    // The same name in another group is another field.
+    EXPECT_EQ(compareReports({{"A", {{"n", "1"}}}}, {{"B", {{"n", "1"}}}}),
+              (std::vector<ReportChange>{{"A", "n", "1", ""}, {"B", "n", "", "1"}}));
 }
 
 } // namespace
