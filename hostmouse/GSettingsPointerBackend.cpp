@@ -42,8 +42,10 @@ public:
 
     PointerValues read() override
     {
+        const PointerValues own = m_ownFile->read();
         PointerValues values;
-        values.wheelLines = m_ownFile->read().wheelLines;
+        values.wheelLines = own.wheelLines;
+        values.wheelBarStep = own.wheelBarStep;
         values.sensitivity = sensitivityOfGSettingsSpeed(g_settings_get_double(m_settings, kSpeed));
         gchar* profile = g_settings_get_string(m_settings, kAccelProfile);
         if (std::strcmp(profile, "adaptive") == 0)
@@ -73,7 +75,8 @@ public:
         g_settings_sync();
         PointerValues own;
         own.wheelLines = values.wheelLines;
-        Status stored = m_ownFile->write(own);
+        own.wheelBarStep = values.wheelBarStep;
+        Status stored = own == PointerValues{} ? Status(Done{}) : m_ownFile->write(own);
         if (!failed.empty())
             return fileError("The desktop did not take the pointer settings " + failed + ".");
         return stored;

@@ -20,8 +20,9 @@ public:
     virtual std::string_view name() const = 0;
     // The values the store holds; what it does not hold or cannot read is empty.
     virtual PointerValues read() = 0;
-    // Stores every present value and applies it to the running desktop. An error names what could
-    // not be stored; the other values are stored all the same.
+    // Stores every present value and applies it to the running desktop; a value not present stays
+    // as it is stored. An error names what could not be stored; the other values are stored all
+    // the same.
     [[nodiscard]] virtual Status write(const PointerValues& values) = 0;
 };
 

@@ -40,7 +40,7 @@ public:
         if (error)
             return fileError("Cannot create the folder \"" + m_file.parent_path().string() +
                              "\": " + error.message() + ".");
-        const std::string text = formatPointerFile(values);
+        const std::string text = formatPointerFile(overlaid(read(), values));
         return writeFileAtomically(
             m_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }

@@ -13,6 +13,7 @@ constexpr std::string_view kThreshold1 = "MouseThreshold1";
 constexpr std::string_view kThreshold2 = "MouseThreshold2";
 constexpr std::string_view kDoubleClick = "DoubleClickSpeed";
 constexpr std::string_view kWheelLines = "WheelScrollLines";
+constexpr std::string_view kWheelBarStep = "WheelBarStep";
 
 std::string_view trimmed(std::string_view text)
 {
@@ -55,6 +56,7 @@ PointerValues parsePointerFile(std::string_view text)
     values.sensitivity = take(kSensitivity);
     values.doubleClickMs = take(kDoubleClick);
     values.wheelLines = take(kWheelLines);
+    values.wheelBarStep = take(kWheelBarStep);
     const auto speed = take(kSpeed), threshold1 = take(kThreshold1), threshold2 = take(kThreshold2);
     if (speed && threshold1 && threshold2)
         values.precision = Precision{*speed, *threshold1, *threshold2};
@@ -76,6 +78,7 @@ std::string formatPointerFile(const PointerValues& values)
     }
     line(kDoubleClick, values.doubleClickMs);
     line(kWheelLines, values.wheelLines);
+    line(kWheelBarStep, values.wheelBarStep);
     return text;
 }
 

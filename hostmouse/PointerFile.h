@@ -1,7 +1,8 @@
 #pragma once
 // The program's own pointer settings file: "key=value" lines with the values' desktop names
 // ("MouseSensitivity", "MouseSpeed", "MouseThreshold1", "MouseThreshold2", "DoubleClickSpeed",
-// "WheelScrollLines"). It keeps what a desktop has no setting for.
+// "WheelScrollLines") and the program's own "WheelBarStep". It keeps what a desktop has no setting
+// for.
 
 #include "hostmouse/PointerSettings.h"
 

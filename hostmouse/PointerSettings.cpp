@@ -47,7 +47,8 @@ PointerState readPointerValues(const PointerState& state, const PointerValues& v
     if (values.wheelLines) {
         if (*values.wheelLines == kOneScreen) {
             read.wheelStep = kOneScreen;
-            read.lastWheelBarStep = 1;
+            read.lastWheelBarStep =
+                values.wheelBarStep && validStep(*values.wheelBarStep) ? *values.wheelBarStep : 1;
         } else if (validStep(*values.wheelLines)) {
             read.wheelStep = *values.wheelLines;
             read.lastWheelBarStep = *values.wheelLines;
@@ -56,46 +57,63 @@ PointerState readPointerValues(const PointerState& state, const PointerValues& v
     return read;
 }
 
-PointerValues pointerValuesOf(const PointerState& state)
+PointerValues overlaid(PointerValues stored, const PointerValues& changes)
 {
-    return {sensitivityOfStep(state.pointerStep), state.precision, doubleClickMsOfStep(state.doubleClickStep),
-            state.wheelStep};
+    auto take = [](auto& value, const auto& change) {
+        if (change)
+            value = change;
+    };
+    take(stored.sensitivity, changes.sensitivity);
+    take(stored.precision, changes.precision);
+    take(stored.doubleClickMs, changes.doubleClickMs);
+    take(stored.wheelLines, changes.wheelLines);
+    take(stored.wheelBarStep, changes.wheelBarStep);
+    return stored;
 }
 
-PointerState clickBar(const PointerState& state, PointerBar bar, int step)
+PointerChange clickBar(const PointerState& state, PointerBar bar, int step)
 {
     if (!validStep(step))
-        return state;
-    PointerState clicked = state;
+        return {state, {}};
+    PointerChange change{state, {}};
+    PointerState& clicked = change.state;
     switch (bar) {
     case PointerBar::Speed:
         clicked.pointerStep = step;
+        change.stored.sensitivity = sensitivityOfStep(step);
         break;
     case PointerBar::DoubleClick:
         clicked.doubleClickStep = step;
+        change.stored.doubleClickMs = doubleClickMsOfStep(step);
         break;
     case PointerBar::Wheel:
         // In one-screen mode the step waits until the mode ends.
         clicked.lastWheelBarStep = step;
-        if (!clicked.oneScreen())
+        change.stored.wheelBarStep = step;
+        if (!clicked.oneScreen()) {
             clicked.wheelStep = step;
+            change.stored.wheelLines = step;
+        }
         break;
     }
-    return clicked;
+    return change;
 }
 
-PointerState setPrecision(const PointerState& state, bool on)
+PointerChange setPrecision(const PointerState& state, bool on)
 {
-    PointerState changed = state;
-    changed.precision = on ? kPrecisionOn : kPrecisionOff;
-    return changed;
+    PointerChange change{state, {}};
+    change.state.precision = on ? kPrecisionOn : kPrecisionOff;
+    change.stored.precision = change.state.precision;
+    return change;
 }
 
-PointerState setOneScreen(const PointerState& state, bool on)
+PointerChange setOneScreen(const PointerState& state, bool on)
 {
-    PointerState changed = state;
-    changed.wheelStep = on ? kOneScreen : state.lastWheelBarStep;
-    return changed;
+    PointerChange change{state, {}};
+    change.state.wheelStep = on ? kOneScreen : state.lastWheelBarStep;
+    change.stored.wheelLines = change.state.wheelStep;
+    change.stored.wheelBarStep = state.lastWheelBarStep;
+    return change;
 }
 
 int barStep(const PointerState& state, PointerBar bar)

@@ -31,8 +31,13 @@ struct PointerValues
     std::optional<Precision> precision;
     std::optional<int> doubleClickMs; // "DoubleClickSpeed"
     std::optional<int> wheelLines;    // "WheelScrollLines", kOneScreen for one screen at a time
+    // The program's own, not the desktop's: the wheel bar's step, back when one-screen mode ends.
+    std::optional<int> wheelBarStep; // "WheelBarStep"
     bool operator==(const PointerValues&) const = default;
 };
+
+// `stored` with every value present in `changes` replaced by it.
+PointerValues overlaid(PointerValues stored, const PointerValues& changes);
 
 // What the bars and switches show.
 struct PointerState
@@ -60,17 +65,22 @@ std::optional<int> stepOfDoubleClickMs(int milliseconds);
 
 // The state after reading `values`: each present value that selects a step sets it, the others
 // leave the state as it was; the precision switch is on when any of its three values is not 0;
-// wheel lines -1 turn one-screen mode on with 1 as the bar step, 1..11 select that step.
+// wheel lines -1 turn one-screen mode on with the remembered wheel bar step (1 without one) as the
+// bar step, 1..11 select that step.
 PointerState readPointerValues(const PointerState& state, const PointerValues& values);
 
-// Everything the apply sequence stores, from the state.
-PointerValues pointerValuesOf(const PointerState& state);
-
-// The changes; each is followed by storing `pointerValuesOf` the new state.
+// A change: the state after it and the values to store. Only what the change is about is stored:
+// the desktop shares the other values with its own tools, and a value that lies between the steps
+// (shown as the nearest step) stays as it is until the user changes it.
+struct PointerChange
+{
+    PointerState state;
+    PointerValues stored;
+};
 enum class PointerBar { Speed, DoubleClick, Wheel };
-PointerState clickBar(const PointerState& state, PointerBar bar, int step); // step 1..11
-PointerState setPrecision(const PointerState& state, bool on);
-PointerState setOneScreen(const PointerState& state, bool on);
+PointerChange clickBar(const PointerState& state, PointerBar bar, int step); // step 1..11
+PointerChange setPrecision(const PointerState& state, bool on);
+PointerChange setOneScreen(const PointerState& state, bool on);
 
 // The step a bar shows (the wheel shows its last bar step in one-screen mode).
 int barStep(const PointerState& state, PointerBar bar);

@@ -26,17 +26,19 @@ void printPointer(Session& session, std::string_view backend, const PointerState
                    {"One screen per notch", onOff(state.oneScreen())}}}});
 }
 
-// Reads the settings, applies `change` (nothing for show), stores and prints the result.
-using PointerChange = std::function<PointerState(const PointerState&)>;
+// Reads the settings, applies `change` (nothing for show), stores what it changed and prints the
+// result.
+using PointerChange = std::function<hostmouse::PointerChange(const PointerState&)>;
 Action pointerAction(PointerChange change)
 {
     return Action{[change](Session& session) {
                       const auto backend = hostmouse::openPointerBackend();
                       PointerState state = hostmouse::readPointerValues({}, backend->read());
                       if (change) {
-                          state = change(state);
-                          if (Status stored = backend->write(hostmouse::pointerValuesOf(state)); !stored)
+                          const hostmouse::PointerChange changed = change(state);
+                          if (Status stored = backend->write(changed.stored); !stored)
                               return failed(session, stored.error());
+                          state = changed.state;
                       }
                       printPointer(session, backend->name(), state);
                       return kExitOk;

@@ -1,7 +1,7 @@
 #include "sensor/ui/AdvancedPageView.h"
 
-#include "app/ui/MainWindow.h"
 #include "app/ui/LayoutColours.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
@@ -19,12 +19,12 @@
 
 namespace tarvik::sensor::ui {
 
-using tarvik::ui::layoutColour;
-using tarvik::ui::qs;
-using tarvik::ui::rgb;
 using tarvik::ui::HoverLabel;
+using tarvik::ui::layoutColour;
 using tarvik::ui::MainWindow;
+using tarvik::ui::qs;
 using tarvik::ui::RefreshStep;
+using tarvik::ui::rgb;
 using tarvik::ui::SetPicture;
 
 namespace {
@@ -282,10 +282,9 @@ void AdvancedPageView::applyLayout(MainWindow& window)
     }
 
     // Rapid-fire columns.
-    const QString editStyle =
-        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }")
-            .arg(rgb(notSelected), rgb(layoutColour(layout.colour("Color_D_Back"))),
-                 rgb(layoutColour(layout.colour("Color_D_Border"))));
+    const QString editStyle = QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }")
+                                  .arg(rgb(notSelected), rgb(layoutColour(layout.colour("Color_D_Back"))),
+                                       rgb(layoutColour(layout.colour("Color_D_Border"))));
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         const std::string key = "FK" + std::to_string(k);
         for (auto [name, field, width] :
@@ -472,7 +471,7 @@ void AdvancedPageView::drawRate(MainWindow& window) const
     for (std::size_t r = 0; r < kReportRatesHz.size(); ++r)
         SetPicture(window.control<QLabel>(levelName("Img_Rep%1", static_cast<int>(r) + 1)),
                    kReportRatesHz[r] == window.state().cpi.reportRateHz ? QStringLiteral("RdS_E")
-                                                           : QStringLiteral("RdS_D"));
+                                                                        : QStringLiteral("RdS_D"));
 }
 
 void AdvancedPageView::drawColours(MainWindow& window) const
@@ -617,11 +616,11 @@ void AdvancedPageView::readPointer(MainWindow& window)
     drawPointer(window);
 }
 
-void AdvancedPageView::changePointer(MainWindow& window, const hostmouse::PointerState& changed)
+void AdvancedPageView::changePointer(MainWindow& window, const hostmouse::PointerChange& change)
 {
-    m_pointer = changed;
+    m_pointer = change.state;
     drawPointer(window);
-    if (Status stored = m_pointerBackend->write(hostmouse::pointerValuesOf(m_pointer)); !stored)
+    if (Status stored = m_pointerBackend->write(change.stored); !stored)
         std::fprintf(stderr, "%s\n", stored.error().message.c_str());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The Advanced page (`gbPage2`): CPI levels with their values, colours and current level (the
-// shared `ShellState::cpi`, which the engineer page's CPI groups show too), the report rate, the three rapid-fire columns, the AIM step bars and the PC's pointer bars. Every
-// change asks the logic (sensor/Cpi.h, buttons/FireKeyInput.h, hostmouse/PointerSettings.h) for
-// the new state and the writes, sends them unless the screen is being filled, and draws the answer.
+// shared `ShellState::cpi`, which the engineer page's CPI groups show too), the report rate, the three
+// rapid-fire columns, the AIM step bars and the PC's pointer bars. Every change asks the logic (sensor/Cpi.h,
+// buttons/FireKeyInput.h, hostmouse/PointerSettings.h) for the new state and the writes, sends them unless
+// the screen is being filled, and draws the answer.
 #include "app/ui/PageModule.h"
 #include "buttons/ButtonCodes.h"
 #include "hostmouse/PointerBackend.h"
@@ -74,7 +75,7 @@ private:
 
     // PC pointer settings.
     void readPointer(tarvik::ui::MainWindow& window);
-    void changePointer(tarvik::ui::MainWindow& window, const hostmouse::PointerState& changed);
+    void changePointer(tarvik::ui::MainWindow& window, const hostmouse::PointerChange& change);
     void drawPointer(tarvik::ui::MainWindow& window) const;
 
     std::array<buttons::FireKeySetting, buttons::kFireKeyCount> m_fireKeys{{{2, 60}, {4, 120}, {8, 200}}};

@@ -27,10 +27,18 @@ TEST(PointerFileBackend, KeepsEveryValueBetweenRuns)
 {
     const auto file = g_configHome / "file-test" / "pointer.conf";
     EXPECT_EQ(makeFileBackend(file)->read(), PointerValues{}); // no file yet
-    const PointerValues values{4, kPrecisionOff, 830, 7};
+    const PointerValues values{4, kPrecisionOff, 830, 7, 7};
     ASSERT_TRUE(makeFileBackend(file)->write(values));
     EXPECT_EQ(makeFileBackend(file)->read(), values);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(PointerFileBackend, AWriteKeepsTheValuesItDoesNotCarry)
+{
+    const auto file = g_configHome / "merge-test" / "pointer.conf";
+    ASSERT_TRUE(makeFileBackend(file)->write({4, kPrecisionOff, 830, 7, 7}));
+    ASSERT_TRUE(makeFileBackend(file)->write({{}, {}, 410, kOneScreen, {}}));
+    EXPECT_EQ(makeFileBackend(file)->read(), (PointerValues{4, kPrecisionOff, 410, kOneScreen, 7}));
 }
 
 TEST(PointerBackendChoice, EnvironmentChoosesTheBackend)
@@ -61,7 +69,7 @@ TEST(GSettingsBackend, WritesTheDesktopKeysAndKeepsTheWheelInTheOwnFile)
     const auto ownFile = g_configHome / "gsettings-test" / "pointer.conf";
     auto backend = makeGSettingsBackend(ownFile);
     ASSERT_NE(backend, nullptr);
-    ASSERT_TRUE(backend->write({sensitivityOfStep(3), kPrecisionOff, 410, kOneScreen}));
+    ASSERT_TRUE(backend->write({sensitivityOfStep(3), kPrecisionOff, 410, kOneScreen, {}}));
 
     GSettings* settings = g_settings_new("org.gnome.desktop.peripherals.mouse");
     EXPECT_DOUBLE_EQ(g_settings_get_double(settings, "speed"), -0.6);
@@ -74,7 +82,7 @@ TEST(GSettingsBackend, WritesTheDesktopKeysAndKeepsTheWheelInTheOwnFile)
     EXPECT_NE(fileText(g_configHome / "glib-2.0" / "settings" / "keyfile").find("double-click=410"),
               std::string::npos);
 
-    EXPECT_EQ(backend->read(), (PointerValues{4, kPrecisionOff, 410, kOneScreen}));
+    EXPECT_EQ(backend->read(), (PointerValues{4, kPrecisionOff, 410, kOneScreen, {}}));
     g_settings_set_string(settings, "accel-profile", "default");
     g_settings_set_double(settings, "speed", 0.41);
     const PointerValues read = makeGSettingsBackend(ownFile)->read();

@@ -16,12 +16,16 @@ TEST(PointerCommand, SetsAndShowsOnTheFileBackend)
     ASSERT_EQ(runCli({"pointer", "set", "wheel", "5"}).code, 0);
     ASSERT_EQ(runCli({"pointer", "set", "one-screen", "on"}).code, 0);
     const Outcome shown = runCli({"pointer", "show", "--json"});
+    // One-screen mode off in another run brings back the wheel step chosen before.
+    ASSERT_EQ(runCli({"pointer", "set", "one-screen", "off"}).code, 0);
+    const Outcome after = runCli({"pointer", "show", "--json"});
     ::unsetenv("TARVIK_POINTER_BACKEND");
     ASSERT_EQ(shown.code, 0) << shown.err;
     EXPECT_NE(shown.out.find("\"Settings kept by\": \"file\""), std::string::npos) << shown.out;
-    // Read back, one-screen mode leaves nothing of the bar's step: it starts again at 1.
-    EXPECT_NE(shown.out.find("\"Wheel step\": \"1\""), std::string::npos);
+    EXPECT_NE(shown.out.find("\"Wheel step\": \"5\""), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("\"One screen per notch\": \"on\""), std::string::npos);
+    EXPECT_NE(after.out.find("\"Wheel step\": \"5\""), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("\"One screen per notch\": \"off\""), std::string::npos);
     EXPECT_EQ(runCli({"pointer", "set", "speed", "12"}).code, kExitUsage);
     EXPECT_EQ(runCli({"pointer", "set", "precision", "maybe"}).code, kExitUsage);
 }
@@ -39,6 +43,30 @@ TEST(PointerCommand, SpeedReachesGSettings)
     EXPECT_EQ(g_settings_get_int(settings, "double-click"), 830);
     gchar* profile = g_settings_get_string(settings, "accel-profile");
     EXPECT_STREQ(profile, "flat");
+    g_free(profile);
+    g_object_unref(settings);
+}
+
+// The desktop's own values that the user did not change stay as they are: a double-click time
+// between the steps, the "default" acceleration profile, and everything on a wheel change (GNOME
+// has no wheel key).
+TEST(PointerCommand, GSettingsKeepsWhatWasNotChanged)
+{
+    GSettings* settings = g_settings_new("org.gnome.desktop.peripherals.mouse");
+    g_settings_set_int(settings, "double-click", 400);
+    g_settings_set_string(settings, "accel-profile", "default");
+    g_settings_set_double(settings, "speed", 0.25);
+    g_settings_sync();
+    ::setenv("TARVIK_POINTER_BACKEND", "gsettings", 1);
+    const Outcome wheel = runCli({"pointer", "set", "wheel", "5"});
+    const Outcome speed = runCli({"pointer", "set", "speed", "8"});
+    ::unsetenv("TARVIK_POINTER_BACKEND");
+    ASSERT_EQ(wheel.code, 0) << wheel.err;
+    ASSERT_EQ(speed.code, 0) << speed.err;
+    EXPECT_DOUBLE_EQ(g_settings_get_double(settings, "speed"), 0.4);
+    EXPECT_EQ(g_settings_get_int(settings, "double-click"), 400);
+    gchar* profile = g_settings_get_string(settings, "accel-profile");
+    EXPECT_STREQ(profile, "default");
     g_free(profile);
     g_object_unref(settings);
 }

@@ -83,32 +83,52 @@ TEST(PointerRead, PrecisionAndWheel)
 
 TEST(PointerChanges, OneScreenOnWritesMinusOneAndOffRestoresTheBarStep)
 {
-    PointerState state = clickBar({}, PointerBar::Wheel, 5);
-    state = setOneScreen(state, true);
-    EXPECT_EQ(pointerValuesOf(state).wheelLines, kOneScreen);
-    // A bar step chosen meanwhile waits for the end of one-screen mode.
-    state = clickBar(state, PointerBar::Wheel, 8);
-    EXPECT_EQ(pointerValuesOf(state).wheelLines, kOneScreen);
-    state = setOneScreen(state, false);
-    EXPECT_EQ(pointerValuesOf(state).wheelLines, 8);
+    PointerChange change = clickBar({}, PointerBar::Wheel, 5);
+    EXPECT_EQ(change.stored, (PointerValues{{}, {}, {}, 5, 5}));
+    change = setOneScreen(change.state, true);
+    EXPECT_EQ(change.stored, (PointerValues{{}, {}, {}, kOneScreen, 5}));
+    // A bar step chosen meanwhile waits for the end of one-screen mode; it is remembered at once.
+    change = clickBar(change.state, PointerBar::Wheel, 8);
+    EXPECT_EQ(change.stored, (PointerValues{{}, {}, {}, {}, 8}));
+    EXPECT_TRUE(change.state.oneScreen());
+    change = setOneScreen(change.state, false);
+    EXPECT_EQ(change.stored, (PointerValues{{}, {}, {}, 8, 8}));
+
+    // Read again in a later run: the remembered step comes back with one-screen mode.
+    PointerValues stored{{}, {}, {}, kOneScreen, 6};
+    const PointerState read = readPointerValues({}, stored);
+    EXPECT_EQ(read.lastWheelBarStep, 6);
+    EXPECT_EQ(setOneScreen(read, false).state.wheelStep, 6);
+    stored.wheelBarStep = 40; // not a step
+    EXPECT_EQ(readPointerValues({}, stored).lastWheelBarStep, 1);
 }
 
-TEST(PointerChanges, ApplyValuesOfEveryControl)
+TEST(PointerChanges, EachControlStoresOnlyItsOwnValue)
 {
-    PointerState state = clickBar({}, PointerBar::Speed, 11);
-    state = clickBar(state, PointerBar::DoubleClick, 1);
-    state = setPrecision(state, true);
-    EXPECT_EQ(pointerValuesOf(state), (PointerValues{20, Precision{1, 6, 10}, 900, 3}));
-    state = setPrecision(state, false);
-    EXPECT_EQ(pointerValuesOf(state).precision, kPrecisionOff);
-    EXPECT_EQ(clickBar(state, PointerBar::Speed, 12), state); // no such bar
+    // A double-click time between the steps (400 ms) shows as the nearest step and stays stored as
+    // it is while the other controls change.
+    const PointerState read = readPointerValues({}, PointerValues{{}, {}, 400, {}, {}});
+    const std::pair<PointerChange, PointerValues> cases[] = {
+        {clickBar(read, PointerBar::Speed, 11), PointerValues{20, {}, {}, {}, {}}},
+        {clickBar(read, PointerBar::DoubleClick, 1), PointerValues{{}, {}, 900, {}, {}}},
+        {setPrecision(read, true), PointerValues{{}, Precision{1, 6, 10}, {}, {}, {}}},
+        {setPrecision(read, false), PointerValues{{}, kPrecisionOff, {}, {}, {}}},
+    };
+    for (const auto& [change, stored] : cases)
+        EXPECT_EQ(change.stored, stored);
+    EXPECT_EQ(clickBar(read, PointerBar::Speed, 12).state, read); // no such bar
+    EXPECT_EQ(clickBar(read, PointerBar::Speed, 12).stored, PointerValues{});
+
+    const PointerValues file{4, kPrecisionOff, 410, 3, 3};
+    EXPECT_EQ(overlaid(file, PointerValues{{}, {}, 900, kOneScreen, {}}),
+              (PointerValues{4, kPrecisionOff, 900, kOneScreen, 3}));
 }
 
 TEST(PointerFile, RoundTripsAndSkipsWhatItCannotRead)
 {
-    const PointerValues values{12, Precision{1, 6, 10}, 480, kOneScreen};
+    const PointerValues values{12, Precision{1, 6, 10}, 480, kOneScreen, 7};
     EXPECT_EQ(parsePointerFile(formatPointerFile(values)), values);
-    EXPECT_EQ(formatPointerFile(PointerValues{std::nullopt, std::nullopt, std::nullopt, 3}),
+    EXPECT_EQ(formatPointerFile(PointerValues{std::nullopt, std::nullopt, std::nullopt, 3, {}}),
               "WheelScrollLines=3\n");
 
     const PointerValues odd = parsePointerFile("MouseSensitivity = 14\r\nDoubleClickSpeed=fast\n"

@@ -185,8 +185,8 @@ TEST_F(CpiWindowTest, SameRateSendsByteFourANewRateRestartsAndReadsAgain)
     EXPECT_EQ(sent[1], hexBytes(device::deviceResetReport()));
     EXPECT_EQ(imagesShown, 2); // read again after the restart, now at 125 Hz
     // The restart ends in the message that says so, never in the no-device message.
-    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral(
-                            "Report rate set; the mouse restarted and was read again.")});
+    EXPECT_EQ(messages, std::vector<QString>{
+                            QStringLiteral("Report rate set; the mouse restarted and was read again.")});
     EXPECT_EQ(picture(QStringLiteral("Img_Rep1")), QStringLiteral("RdS_E"));
     EXPECT_EQ(window->state().config.dataBuf[4], byte4 & 0xCF);
 }
@@ -309,7 +309,7 @@ TEST_F(CpiWindowTest, PointerBarsStoreTheirValuesAndNeverTouchTheMouse)
 
     // A change made elsewhere shows after the next whole read of the mouse.
     ASSERT_TRUE(
-        hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->write({4, std::nullopt, 900, 2}));
+        hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->write({4, std::nullopt, 900, 2, {}}));
     window->Btn_Read();
     EXPECT_EQ(picture(QStringLiteral("Img_Spd3")), QStringLiteral("Bar1_E"));
     EXPECT_EQ(picture(QStringLiteral("Img_Spd11")), QStringLiteral("Bar1_D"));
