@@ -1,5 +1,7 @@
 #include "macros/ui/GunPageView.h"
 
+#include "macros/ui/SprayPatternView.h"
+
 #include "app/ui/MainWindow.h"
 #include "app/ui/LayoutColours.h"
 #include "app/ui/QtText.h"
@@ -32,6 +34,10 @@ using tarvik::ui::MainWindow;
 using tarvik::ui::RefreshStep;
 
 namespace {
+
+// Where the spray pattern is drawn, in the coordinates of the page picture "L<language>_Back5": its
+// pattern panel below the panel's caption.
+constexpr QRect kSprayArea(164, 488, 536, 140);
 
 // A parameter box of each group: its object name and layout key, "%1" standing for the group.
 struct ParameterBox
@@ -191,6 +197,7 @@ private:
 void GunPageView::build(MainWindow& window)
 {
     QWidget* page = window.page(shell::Page::Gun);
+    m_spray = new SprayPatternView(page);
     for (int gun = 1; gun <= kGunCount; ++gun) {
         auto* image = new QLabel(page);
         image->setObjectName(QStringLiteral("Img_Fire%1").arg(gun));
@@ -676,6 +683,10 @@ void GunPageView::applyLayout(MainWindow& window)
     const QString editStyle = QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }")
                                   .arg(rgb("Color_J_Font"), rgb("Color_J_Back"), rgb("Color_J_Border"));
     const QString textStyle = QStringLiteral("color: %1; background: transparent;").arg(rgb("Color_J"));
+    // The pattern area of the page picture, below its caption.
+    const skin::Point picture = layout.position("P6");
+    m_spray->setGeometry(kSprayArea.translated(picture.x, picture.y));
+    m_spray->raise();
     for (int gun = 1; gun <= kGunCount; ++gun) {
         const skin::Point at = layout.position("Fire" + std::to_string(gun));
         window.control(QStringLiteral("Img_Fire%1").arg(gun))->move(at.x, at.y);
@@ -837,6 +848,23 @@ void GunPageView::fillGroups(MainWindow& window)
         swatch->setPalette(palette);
     }
     m_filling = false;
+    showSpray(window);
+}
+
+void GunPageView::showSpray(MainWindow& window)
+{
+    const auto fire = block(window);
+    if (!fire) {
+        m_spray->setPath({});
+        return;
+    }
+    const skin::ProgramOptions& options = window.options();
+    const config::ButtonCode code = gunButtonCode(m_gun, false, options.gun6Num, options.gun7Num, 0);
+    const int first = gunPreset(m_gun).firstMacro;
+    std::vector<std::span<const std::uint8_t>> played;
+    for (int s = first; s < first + code[2]; ++s)
+        played.push_back(fireMacroSteps(*fire, s));
+    m_spray->setPath(sprayPath(played));
 }
 
 void GunPageView::parameterEdited(MainWindow& window, int group, FireParameter parameter)
@@ -865,6 +893,7 @@ void GunPageView::parameterEdited(MainWindow& window, int group, FireParameter p
     if (const auto fire = block(window))
         setFireParameter(*fire, window.state().config.dataBuf, gunPreset(m_gun).firstMacro + group - 1,
                          parameter, *value);
+    showSpray(window);
 }
 
 void GunPageView::colourClicked(MainWindow& window, int group)

@@ -24,6 +24,7 @@ class QWidget;
 namespace tarvik::macros::ui {
 
 class RecordingCapture;
+class SprayPatternView;
 class StepListView;
 
 class GunPageView final : public tarvik::ui::PageModule
@@ -71,6 +72,8 @@ private:
     // The fire macro block in memory, or nothing when the image has none.
     std::optional<FireBlock> block(tarvik::ui::MainWindow& window) const;
     void fillGroups(tarvik::ui::MainWindow& window);
+    // The spray pattern of the selected gun's fire macros, as the gun's code plays them.
+    void showSpray(tarvik::ui::MainWindow& window);
     void showGunPictures(tarvik::ui::MainWindow& window, std::optional<int> hovered);
     void loadGunKeys(tarvik::ui::MainWindow& window);
     void buildRecording(tarvik::ui::MainWindow& window, QWidget* page);
@@ -89,6 +92,7 @@ private:
     void showEdited(tarvik::ui::MainWindow& window, std::optional<std::size_t> selected);
 
     int m_gun = 1;
+    SprayPatternView* m_spray = nullptr;
     int m_button = 1;       // the key page's button being assigned
     bool m_filling = false; // boxes are being filled: their edits change nothing
     // Hidden mode

@@ -14,6 +14,7 @@
 #include "device/sim/SimulatedMouse.h"
 #include "macros/FireMacros.h"
 #include "macros/ui/GunPageView.h"
+#include "macros/ui/SprayPatternView.h"
 #include "macros/ui/StepListView.h"
 #include "tests/app/WindowTestSupport.h"
 
@@ -300,6 +301,33 @@ TEST_F(GunPageWindowTest, Gun7ShowsThreeGroupsFromFireMacros8To10)
     EXPECT_FALSE(shown(QStringLiteral("Edt_FireCnt3")));
     EXPECT_TRUE(shown(QStringLiteral("Img_GunMode2")));
     EXPECT_FALSE(shown(QStringLiteral("Img_GunMode3")));
+}
+
+TEST_F(GunPageWindowTest, TheSprayPatternFollowsTheSelectedGunAndEveryTypedValue)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    openGunPage(2, 4);
+    using macros::SprayPoint;
+    const auto path = [this] {
+        return control<macros::ui::SprayPatternView>(QStringLiteral("Img_SprayPattern"))->path();
+    };
+    // The shipped fire macro 1: count 0 (drawn as a fixed number of shots), X 0, Y 5, 50 ms.
+    ASSERT_EQ(path().size(), static_cast<std::size_t>(macros::kShotsShownForCountZero));
+    EXPECT_EQ(path()[1], (SprayPoint{0, 10, 90}));
+    for (const auto& [box, value] : {std::pair{"Edt_FireCnt1", "3"}, {"Edt_FireX1", "2"}, {"Edt_FireY1", "9"},
+                                     {"Edt_FireTime1", "70"}})
+        type(QLatin1String(box), QLatin1String(value));
+    EXPECT_EQ(path(), (std::vector<SprayPoint>{{2, 9, 40}, {4, 18, 110}, {6, 27, 180}}));
+
+    // Gun 7 plays its three fire macros in turn ("Gun7_Num" 3), each from where the last ended.
+    click(QStringLiteral("Btn_Fire7"));
+    const char* boxes[] = {"Edt_FireCnt", "Edt_FireX", "Edt_FireY", "Edt_FireTime"};
+    const char* values[3][4] = {{"1", "1", "2", "10"}, {"1", "0", "3", "20"}, {"2", "-1", "4", "30"}};
+    for (int group = 1; group <= 3; ++group)
+        for (int i = 0; i < 4; ++i)
+            type(QLatin1String(boxes[i]) + QString::number(group), QLatin1String(values[group - 1][i]));
+    EXPECT_EQ(path(), (std::vector<SprayPoint>{{1, 2, 40}, {1, 5, 130}, {0, 9, 230}, {-1, 13, 260}}));
+    EXPECT_TRUE(sentReports().empty()); // drawing sends nothing
 }
 
 TEST_F(GunPageWindowTest, ADamagedGunKeyFileIsKeptAsideAtStartUp)

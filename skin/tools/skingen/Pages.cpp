@@ -382,8 +382,8 @@ void breathingWave(QPainter& p, const QRectF& area)
 
 // ---- Gun page ---------------------------------------------------------------------------------
 
-// A scope panel: the spray of an uncontrolled burst climbing away from the aim point, and the
-// tight group of a compensated one on it.
+// The spray pattern panel: a grid under its caption. The program draws the selected gun's pattern
+// over it.
 void recoilPlot(QPainter& p, const Design& d, const QRectF& area)
 {
     track(p, area, 10);
@@ -397,29 +397,6 @@ void recoilPlot(QPainter& p, const Design& d, const QRectF& area)
     p.restore();
     caption(p, QRectF(area.left() + 14, area.top() + 8, 200, 14), say(d, Caption::SprayPattern),
             kTextFaint.color(), Qt::AlignLeft | Qt::AlignVCenter, 9);
-
-    const QPointF aim(area.center().x() + 30, area.bottom() - 44);
-    fadedLine(p, QPointF(area.left() + 20, aim.y()), QPointF(area.right() - 20, aim.y()),
-              kEdgeLight.color(120));
-    fadedLine(p, QPointF(aim.x(), area.top() + 10), QPointF(aim.x(), area.bottom() - 6),
-              kEdgeLight.color(120));
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 18; ++i) {
-        const qreal t = i / 17.0;
-        const QPointF spot(aim.x() - 90 * std::sin(t * 2.2) * t + 5 * std::sin(i * 1.7),
-                           aim.y() - 8 - 104 * t - 3 * std::cos(i * 2.3));
-        p.setBrush(kTextDim.color(static_cast<int>(170 - 110 * t)));
-        p.drawEllipse(spot, 2.4, 2.4);
-    }
-    for (int i = 0; i < 14; ++i) {
-        const qreal a = i * 2.39996;
-        const qreal r = 2 + 2.1 * std::sqrt(static_cast<qreal>(i));
-        QPainterPath dot;
-        dot.addEllipse(QPointF(aim.x() + r * std::cos(a), aim.y() + r * std::sin(a)), 2.2, 2.2);
-        glow(p, dot, 2, kAccent.color(160));
-        p.fillPath(dot, kAccentBright.color());
-    }
-    crosshair(p, aim, 16, kAccent.color(200));
 }
 
 } // namespace
