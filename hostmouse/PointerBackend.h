@@ -18,6 +18,9 @@ public:
     virtual ~PointerBackend() = default;
     // "gsettings", "windows", "file" or "none".
     virtual std::string_view name() const = 0;
+    // Whether the desktop applies what the store holds; the program's own file is read by no
+    // desktop.
+    virtual bool appliedByDesktop() const { return true; }
     // The values the store holds; what it does not hold or cannot read is empty.
     virtual PointerValues read() = 0;
     // Stores every present value and applies it to the running desktop; a value not present stays
@@ -34,10 +37,14 @@ std::unique_ptr<PointerBackend> makeFileBackend(std::filesystem::path file);
 // Keeps and applies nothing (the bars still move).
 std::unique_ptr<PointerBackend> makeNoBackend();
 
+// Whether the desktop of XDG_CURRENT_DESKTOP (names separated by ":") applies GNOME's pointer keys
+// (org.gnome.desktop.peripherals): GNOME and the desktops built on its settings daemon.
+bool desktopAppliesGnomePointerKeys(std::string_view currentDesktop);
+
 // The backend for this desktop: TARVIK_POINTER_BACKEND=file|gsettings|none chooses one; else
-// Windows uses the registry, and elsewhere GSettings is used when the mouse schema is installed
-// and a storing GSettings backend is there, the own file otherwise. A GSettings choice that is not
-// available gives the file.
+// Windows uses the registry, and elsewhere GSettings is used on a desktop that applies GNOME's keys
+// when the mouse schema is installed and a storing GSettings backend is there, the own file
+// otherwise. A GSettings choice that is not available gives the file.
 std::unique_ptr<PointerBackend> openPointerBackend();
 
 } // namespace tarvik::hostmouse

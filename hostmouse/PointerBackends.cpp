@@ -3,7 +3,9 @@
 #include "hostmouse/PointerBackend.h"
 #include "hostmouse/PointerFile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace tarvik::hostmouse {
@@ -14,6 +16,10 @@ std::unique_ptr<PointerBackend> makeWindowsBackend(); // WindowsPointerBackend.c
 
 namespace {
 
+// XDG_CURRENT_DESKTOP names of GNOME and of the desktops whose settings daemon is GNOME's.
+constexpr std::string_view kGnomeDesktops[] = {"GNOME", "GNOME-Flashback", "GNOME-Classic",
+                                               "Unity", "Budgie",          "Pantheon"};
+
 // A settings file is a few lines; anything longer is not ours.
 constexpr std::size_t kMaxFileBytes = 4096;
 
@@ -23,6 +29,7 @@ public:
     explicit FileBackend(std::filesystem::path file) : m_file(std::move(file)) {}
 
     std::string_view name() const override { return "file"; }
+    bool appliedByDesktop() const override { return false; }
 
     PointerValues read() override
     {
@@ -53,11 +60,23 @@ class NoBackend final : public PointerBackend
 {
 public:
     std::string_view name() const override { return "none"; }
+    bool appliedByDesktop() const override { return false; }
     PointerValues read() override { return {}; }
     Status write(const PointerValues&) override { return Done{}; }
 };
 
 } // namespace
+
+bool desktopAppliesGnomePointerKeys(std::string_view currentDesktop)
+{
+    while (!currentDesktop.empty()) {
+        const auto end = std::min(currentDesktop.find(':'), currentDesktop.size());
+        if (std::ranges::find(kGnomeDesktops, currentDesktop.substr(0, end)) != std::end(kGnomeDesktops))
+            return true;
+        currentDesktop.remove_prefix(std::min(end + 1, currentDesktop.size()));
+    }
+    return false;
+}
 
 std::filesystem::path pointerSettingsFile() { return userConfigFolder() / "pointer.conf"; }
 
@@ -81,8 +100,10 @@ std::unique_ptr<PointerBackend> openPointerBackend()
         return makeWindowsBackend();
 #endif
 #ifdef TARVIK_HAVE_GSETTINGS
-    if (auto gsettings = makeGSettingsBackend(pointerSettingsFile()))
-        return gsettings;
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    if (choice == "gsettings" || desktopAppliesGnomePointerKeys(desktop ? desktop : ""))
+        if (auto gsettings = makeGSettingsBackend(pointerSettingsFile()))
+            return gsettings;
 #endif
     return makeFileBackend(pointerSettingsFile());
 }

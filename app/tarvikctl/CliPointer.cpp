@@ -11,12 +11,17 @@ namespace {
 
 using hostmouse::PointerState;
 
-void printPointer(Session& session, std::string_view backend, const PointerState& state)
+void printPointer(Session& session, const hostmouse::PointerBackend& backend, const PointerState& state)
 {
     const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    const std::string applied = backend.appliedByDesktop()
+                                    ? std::string("yes")
+                                    : "no: this desktop does not read them; they are only kept in " +
+                                          hostmouse::pointerSettingsFile().string();
     printReport(session,
                 {{"Pointer",
-                  {{"Settings kept by", std::string(backend)},
+                  {{"Settings kept by", std::string(backend.name())},
+                   {"Applied by the desktop", applied},
                    {"Speed step", std::to_string(state.pointerStep)},
                    {"Double-click step",
                     std::to_string(state.doubleClickStep) + " (" +
@@ -40,7 +45,7 @@ Action pointerAction(PointerChange change)
                               return failed(session, stored.error());
                           state = changed.state;
                       }
-                      printPointer(session, backend->name(), state);
+                      printPointer(session, *backend, state);
                       return kExitOk;
                   },
                   false};

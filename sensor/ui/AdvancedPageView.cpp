@@ -622,6 +622,11 @@ void AdvancedPageView::changePointer(MainWindow& window, const hostmouse::Pointe
     drawPointer(window);
     if (Status stored = m_pointerBackend->write(change.stored); !stored)
         std::fprintf(stderr, "%s\n", stored.error().message.c_str());
+    if (!m_pointerBackend->appliedByDesktop() && !m_toldNotApplied) {
+        m_toldNotApplied = true;
+        window.showMessage(
+            window.text("Str130").arg(QString::fromStdString(hostmouse::pointerSettingsFile().string())));
+    }
 }
 
 void AdvancedPageView::drawPointer(MainWindow& window) const

@@ -81,6 +81,7 @@ private:
     std::array<buttons::FireKeySetting, buttons::kFireKeyCount> m_fireKeys{{{2, 60}, {4, 120}, {8, 200}}};
     int m_aimStep = 1;
     std::unique_ptr<hostmouse::PointerBackend> m_pointerBackend;
+    bool m_toldNotApplied = false; // the user was told once that the desktop ignores the values
     hostmouse::PointerState m_pointer;
 };
 

@@ -50,7 +50,26 @@ TEST(PointerBackendChoice, EnvironmentChoosesTheBackend)
     ::setenv("TARVIK_POINTER_BACKEND", "gsettings", 1);
     EXPECT_EQ(openPointerBackend()->name(), "gsettings");
     ::unsetenv("TARVIK_POINTER_BACKEND");
-    EXPECT_EQ(openPointerBackend()->name(), "gsettings"); // the schema is installed here
+    // Without a choice the desktop decides (the schema is installed here on every desktop).
+    const std::pair<const char*, std::string_view> desktops[] = {
+        {"GNOME", "gsettings"},
+        {"ubuntu:GNOME", "gsettings"},
+        {"Budgie:GNOME", "gsettings"},
+        {"Unity", "gsettings"},
+        {"KDE", "file"},
+        {"XFCE", "file"},
+        {"X-Cinnamon", "file"},
+        {"", "file"},
+        {"GNOMEISH", "file"},
+    };
+    for (const auto& [desktop, backend] : desktops) {
+        ::setenv("XDG_CURRENT_DESKTOP", desktop, 1);
+        const auto chosen = openPointerBackend();
+        EXPECT_EQ(chosen->name(), backend) << desktop;
+        EXPECT_EQ(chosen->appliedByDesktop(), backend == "gsettings") << desktop;
+    }
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+    EXPECT_EQ(openPointerBackend()->name(), "file");
 }
 
 TEST(GSettingsSpeed, StepsMapToSpeedsAndBackToTheNearestStep)

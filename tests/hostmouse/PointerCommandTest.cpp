@@ -22,6 +22,8 @@ TEST(PointerCommand, SetsAndShowsOnTheFileBackend)
     ::unsetenv("TARVIK_POINTER_BACKEND");
     ASSERT_EQ(shown.code, 0) << shown.err;
     EXPECT_NE(shown.out.find("\"Settings kept by\": \"file\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"Applied by the desktop\": \"no: this desktop does not read them"),
+              std::string::npos);
     EXPECT_NE(shown.out.find("\"Wheel step\": \"5\""), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("\"One screen per notch\": \"on\""), std::string::npos);
     EXPECT_NE(after.out.find("\"Wheel step\": \"5\""), std::string::npos) << after.out;
@@ -62,6 +64,7 @@ TEST(PointerCommand, GSettingsKeepsWhatWasNotChanged)
     const Outcome speed = runCli({"pointer", "set", "speed", "8"});
     ::unsetenv("TARVIK_POINTER_BACKEND");
     ASSERT_EQ(wheel.code, 0) << wheel.err;
+    EXPECT_NE(speed.out.find("Applied by the desktop: yes"), std::string::npos) << speed.out;
     ASSERT_EQ(speed.code, 0) << speed.err;
     EXPECT_DOUBLE_EQ(g_settings_get_double(settings, "speed"), 0.4);
     EXPECT_EQ(g_settings_get_int(settings, "double-click"), 400);

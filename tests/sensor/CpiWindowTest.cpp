@@ -298,6 +298,10 @@ TEST_F(CpiWindowTest, PointerBarsStoreTheirValuesAndNeverTouchTheMouse)
     click(QStringLiteral("lbl_IsScreen"));
     EXPECT_FALSE(window->control<QLabel>(QStringLiteral("Img_ScrSpd5"))->isEnabled());
     EXPECT_TRUE(sentReports().empty());
+    // The program's own file is applied by no desktop: the first change says so, once.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("This desktop does not apply these pointer settings")))
+        << messages[0].toStdString();
     const hostmouse::PointerValues stored =
         hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->read();
     EXPECT_EQ(stored.sensitivity, 20);
