@@ -77,6 +77,7 @@ constexpr std::array<std::pair<int, int>, kGunCount> kGunModes{
     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 2}, {3, 5}}};
 
 constexpr QSize kGunPicture{120, 56}; // "Gun1_01"
+constexpr QMargins kGunNameMargins{30, 5, 8, 0}; // the gun's name, right of the card's number
 constexpr QSize kEdit{64, 22};
 constexpr QSize kColourFrame{32, 40}; // "Col_F"
 constexpr QRect kSwatchInFrame{4, 4, 24, 24};
@@ -683,6 +684,8 @@ void GunPageView::applyLayout(MainWindow& window)
     const QString editStyle = QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; }")
                                   .arg(rgb("Color_J_Font"), rgb("Color_J_Back"), rgb("Color_J_Border"));
     const QString textStyle = QStringLiteral("color: %1; background: transparent;").arg(rgb("Color_J"));
+    QFont cardFont = font;
+    cardFont.setPointSize(std::max(1, layout.value("Size_J") - 2));
     // The pattern area of the page picture, below its caption.
     const skin::Point picture = layout.position("P6");
     m_spray->setGeometry(kSprayArea.translated(picture.x, picture.y));
@@ -690,7 +693,16 @@ void GunPageView::applyLayout(MainWindow& window)
     for (int gun = 1; gun <= kGunCount; ++gun) {
         const skin::Point at = layout.position("Fire" + std::to_string(gun));
         window.control(QStringLiteral("Img_Fire%1").arg(gun))->move(at.x, at.y);
-        window.control(qs(gunPreset(gun).button))->setGeometry(QRect(QPoint(at.x, at.y), kGunPicture));
+        // The card names its gun beside the number the picture shows.
+        auto* card = window.control<HoverLabel>(qs(gunPreset(gun).button));
+        card->setGeometry(QRect(QPoint(at.x, at.y), kGunPicture));
+        const QString name = window.text(std::string(gunPreset(gun).nameId).c_str());
+        card->setText(name);
+        card->setToolTip(name);
+        card->setFont(cardFont);
+        card->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        card->setContentsMargins(kGunNameMargins);
+        card->setStyleSheet(textStyle);
     }
     for (int mode = 1; mode <= kModeCount; ++mode) {
         const skin::Point at = layout.position("GunMode" + std::to_string(mode));

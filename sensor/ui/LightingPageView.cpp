@@ -24,6 +24,8 @@ constexpr skin::Size kFramePicture{32, 40}; // "Col_F"
 constexpr QRect kSwatchInFrame{4, 4, 24, 24};
 // A mode button's click target is the whole tile of the page picture around its mark.
 constexpr QRect kModeTileAroundMark{-12, -13, 130, 40};
+// The mode name between the tile's radio mark and its lamp.
+constexpr QMargins kModeNameMargins{34, 0, 28, 0};
 // The speed bar's numbers sit under the bars; the preview fills the space above them.
 constexpr int kNumberGap = 6;
 constexpr int kPreviewHeight = 70;
@@ -88,6 +90,17 @@ void LightingPageView::applyLayout(MainWindow& window)
             ->setGeometry(kModeTileAroundMark.translated(mark.x, mark.y));
     }
     const QString font = QString::fromStdString(window.language().fontName());
+    QFont modeFont(font);
+    modeFont.setPointSize(std::max(1, layout.value("Size_E") - 1));
+    modeFont.setBold(true);
+    for (int k = 1; k <= kModeCodeCount; ++k) {
+        auto* label = named(window, QStringLiteral("lbl_LED%1").arg(k));
+        label->setFont(modeFont);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setContentsMargins(kModeNameMargins);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(tarvik::ui::rgb(layout.colour("Color_B"))));
+    }
     QFont numberFont(font);
     numberFont.setPointSize(std::max(1, layout.value("Size_E")));
     QPalette numberPalette;
@@ -183,7 +196,9 @@ void LightingPageView::render(MainWindow& window)
         auto* label = named(window, QStringLiteral("lbl_LED%1").arg(k));
         label->setVisible(shown);
         const LedModeRow* mode = ledMode(led.type, k - 1);
-        label->setToolTip(mode ? qs(m_terms.EngineerTerm(mode->term)) : QString());
+        const QString name = mode ? qs(m_terms.EngineerTerm(mode->term)) : QString();
+        label->setText(name); // the tile carries no name of its own: the type decides it
+        label->setToolTip(name);
     }
     const int level = speedLevel(led.stepTime);
     const bool onlyChosen = window.options().dpiLedStatus == 1;

@@ -36,8 +36,6 @@ enum class Caption {
     Precision,
     PageScroll,
     LightMode,
-    Off,
-    Mode,
     BreathingSpeed,
     ColourTable,
     PcMacros,
@@ -73,8 +71,6 @@ constexpr CaptionText kCaptions[] = {
     {Caption::Precision, "PRECISION", "提高精確度"},
     {Caption::PageScroll, "PAGE SCROLL", "一次捲動一頁"},
     {Caption::LightMode, "LIGHT MODE", "燈光模式"},
-    {Caption::Off, "OFF", "關閉"},
-    {Caption::Mode, "MODE %1", "模式 %1"},
     {Caption::BreathingSpeed, "BREATHING SPEED", "呼吸速度"},
     {Caption::ColourTable, "COLOUR TABLE", "顏色表"},
     {Caption::PcMacros, "PC MACROS", "電腦巨集"},
@@ -527,9 +523,7 @@ QImage breathingPicture(const Design& d)
         const QPoint radio = modeRadio(mode);
         const QRectF tile(radio.x() - 12, radio.y() - 13, kModeTileSize.width(), kModeTileSize.height());
         track(p, tile, 8);
-        caption(p, QRectF(tile.left() + 34, tile.top(), 70, tile.height()),
-                mode == 1 ? say(d, Caption::Off) : say(d, Caption::Mode).arg(mode - 1), kTextSoft.color(),
-                Qt::AlignLeft | Qt::AlignVCenter, 11);
+        // The program writes the name of the mode the LED type gives this tile.
         // A lamp per tile: dark for off, lit for the lighting modes.
         const QPointF lamp(tile.right() - 16, tile.center().y());
         QPainterPath bulb;
