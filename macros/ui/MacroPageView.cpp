@@ -514,7 +514,16 @@ bool MacroPageView::commitSteps(std::vector<std::string> lines, std::optional<st
         return false;
     }
     showSteps(std::move(lines), selected);
+    librarySaved();
     return true;
+}
+
+void MacroPageView::librarySaved()
+{
+    // The library file is written after every change without a Save button: said once a run.
+    if (std::exchange(m_savingSaid, true))
+        return;
+    m_window->showMessage(m_window->text("Str123").arg(QString::fromStdString(m_store->file().string())));
 }
 
 void MacroPageView::showError(const Error& error)
@@ -616,6 +625,7 @@ void MacroPageView::newMacro()
         return;
     }
     refreshLibraryList(*added);
+    librarySaved();
 }
 
 void MacroPageView::renameMacro()
@@ -631,6 +641,7 @@ void MacroPageView::renameMacro()
         return;
     }
     refreshLibraryList(*slot);
+    librarySaved();
 }
 
 void MacroPageView::deleteLibraryMacro()
@@ -645,6 +656,7 @@ void MacroPageView::deleteLibraryMacro()
         return;
     }
     refreshLibraryList(m_store->library().size() > 0 ? std::optional<std::size_t>(*select) : std::nullopt);
+    librarySaved();
 }
 
 void MacroPageView::importOne()
@@ -661,6 +673,7 @@ void MacroPageView::importOne()
         return;
     }
     refreshLibraryList(*slot);
+    librarySaved();
 }
 
 void MacroPageView::importAll()
@@ -673,6 +686,8 @@ void MacroPageView::importAll()
     clearEditor();
     if (Status imported = m_store->importAll(*file); !imported)
         showError(imported.error());
+    else
+        librarySaved();
     refreshLibraryList(std::nullopt);
 }
 

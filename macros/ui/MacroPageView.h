@@ -57,6 +57,8 @@ private:
     void showSteps(std::vector<std::string> lines, std::optional<std::size_t> selected);
     // Encodes the open step list into the selected library slot and writes the library file.
     bool commitSteps(std::vector<std::string> lines, std::optional<std::size_t> selected);
+    // After a change of the library: says once a run that the file is saved by itself, and where.
+    void librarySaved();
     void showError(const Error& error);
 
     // --- Library panel ---
@@ -128,6 +130,7 @@ private:
     DelayMode m_insertMode = DelayMode::Record;
     std::unique_ptr<RecordingCapture> m_capture;
     bool m_insertRecording = false;
+    bool m_savingSaid = false; // `librarySaved` has spoken
     // Restored by Cancel of the insert panel.
     int m_savedTop = 0;
     std::optional<std::size_t> m_savedSelection;

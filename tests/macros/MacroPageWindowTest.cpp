@@ -380,7 +380,8 @@ TEST_F(MacroPageWindowTest, DeleteTakesThePartnerAndEditChangesDelaysAndKeys)
     // The C release has lost its press: Delete refuses it.
     selectStep(4);
     click(QStringLiteral("Btn_Del"));
-    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("Macro Content Error")}));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), QStringLiteral("Macro Content Error"));
     EXPECT_EQ(steps().size(), 12u);
     // Deleting the Ctrl press removes its release too.
     selectStep(0);
@@ -445,9 +446,13 @@ TEST_F(MacroPageWindowTest, LibraryPanelNewRenameDeleteAndDuplicates)
     click(QStringLiteral("Btn_NewMacro"));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentRow(), 1);
+    // The first change says, once, that the library saves itself and where.
+    const QString saved = QStringLiteral("The macro library is saved by itself after each change, to %1.")
+                              .arg(QString::fromStdString(macros::libraryPath("").string()));
+    EXPECT_EQ(messages, (std::vector<QString>{saved}));
     answer = QStringLiteral("macro1");
     click(QStringLiteral("Btn_NewName"));
-    EXPECT_EQ(messages, (std::vector<QString>{QStringLiteral("This macro already exists")}));
+    EXPECT_EQ(messages, (std::vector<QString>{saved, QStringLiteral("This macro already exists")}));
     answer = QStringLiteral("renamed");
     click(QStringLiteral("Btn_NewName"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("renamed"));
@@ -460,6 +465,7 @@ TEST_F(MacroPageWindowTest, LibraryPanelNewRenameDeleteAndDuplicates)
     click(QStringLiteral("Btn_ImportOne"));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("renamed"));
+    EXPECT_EQ(std::ranges::count(messages, saved), 1);
     const auto file = readWholeFile(macros::libraryPath(""), macros::MacroLibrary::kFileSize);
     ASSERT_TRUE(file);
     EXPECT_EQ(macros::MacroLibrary::fromBytes(*file).name(1), "renamed");
