@@ -211,11 +211,37 @@ std::uint8_t keyUsage(const KeyEventFields& event, KeyEventSource source)
     return KeyUsage(KeyIndexOf(virtualKey));
 }
 
+namespace {
+
+// Usage to the character its key typed, learnt from the events of this run.
+std::array<QChar, 256>& typedCharacters()
+{
+    static std::array<QChar, 256> typed{};
+    return typed;
+}
+
+} // namespace
+
 std::uint8_t keyUsage(const QKeyEvent& event)
 {
     const KeyEventFields fields{event.key(), event.modifiers(), event.nativeVirtualKey(),
                                 event.nativeScanCode()};
-    return keyUsage(fields, keyEventSourceFor(QGuiApplication::platformName().toStdString()));
+    const std::uint8_t usage =
+        keyUsage(fields, keyEventSourceFor(QGuiApplication::platformName().toStdString()));
+    const bool byPosition =
+        event.nativeScanCode() > kXkbKeycodeOffset &&
+        usageOfEvdevCode(static_cast<int>(event.nativeScanCode()) - kXkbKeycodeOffset) != 0;
+    const QString text = event.text();
+    if (byPosition && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && text.size() == 1 &&
+        text[0].isPrint() && !text[0].isSpace())
+        typedCharacters()[usage] = text[0].toUpper();
+    return usage;
+}
+
+QString typedText(std::uint8_t usage)
+{
+    const QChar typed = typedCharacters()[usage];
+    return typed.isNull() ? QString() : QString(typed);
 }
 
 } // namespace tarvik::buttons

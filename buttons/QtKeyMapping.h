@@ -3,6 +3,7 @@
 // (X11 and Wayland: the XKB keycode); without one the typed symbol is mapped to the Windows virtual
 // key that `KeyIndex` is keyed by.
 
+#include <QtCore/QString>
 #include <QtCore/qnamespace.h>
 
 #include <cstdint>
@@ -36,7 +37,13 @@ struct KeyEventFields
 // key, numeric pad), else Qt::Key with shifted symbols read as the US-layout key that types them.
 // 0 for a key without a usage (it shows as "None").
 std::uint8_t keyUsage(const KeyEventFields& event, KeyEventSource source);
-// The same for a key event of the running application.
+// The same for a key event of the running application. A key found by its position and pressed
+// without modifiers also teaches `typedText` what it types.
 std::uint8_t keyUsage(const QKeyEvent& event);
+
+// What the key at `usage` typed in this run on this machine's layout, as learnt from its key
+// events: one character, letters in upper case ("Z" for the German key at Y). Empty while no such
+// event was seen.
+QString typedText(std::uint8_t usage);
 
 } // namespace tarvik::buttons

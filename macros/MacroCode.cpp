@@ -210,6 +210,14 @@ std::string keyLine(std::string_view name, std::uint8_t usage, bool press)
                     usage);
 }
 
+std::optional<std::uint8_t> keyLineUsage(std::string_view line)
+{
+    const auto bytes = stepBytes(line);
+    if (!bytes || bytes->size() != 2 || ((*bytes)[0] & ~kPressBit) != kKeyReleaseOpcode)
+        return std::nullopt;
+    return (*bytes)[1];
+}
+
 std::string_view stepName(std::string_view line)
 {
     if (line.size() < 2 + kCodeTail || line.substr(line.size() - kCodeTail, kCodeMark.size()) != kCodeMark)

@@ -84,6 +84,9 @@ std::string modifierLine(const Modifier& modifier, bool press);
 // "1 A CODE:8204" / "2 A CODE:0204".
 std::string keyLine(std::string_view name, std::uint8_t usage, bool press);
 
+// The usage of a key press or release line ("1 A CODE:8204" gives 0x04); nothing for other lines.
+std::optional<std::uint8_t> keyLineUsage(std::string_view line);
+
 // The name a press or release line carries: the line without its first two characters and its
 // last ten (" CODE:" and four digits). Empty for a line of another form.
 std::string_view stepName(std::string_view line);

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/SmallDialog.h"
+#include "buttons/QtKeyMapping.h"
 #include "macros/MacroEditing.h"
 
 #include <QLineEdit>
@@ -88,7 +89,7 @@ public:
         drawIcon(*painter, view->icon, QRectF(option.rect.left(), option.rect.top(), side, side));
         painter->setPen(kText);
         painter->drawText(option.rect.adjusted(35, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QString::fromStdString(view->text));
+                          m_list->stepText(line));
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -102,6 +103,19 @@ private:
 };
 
 } // namespace
+
+QString StepListView::stepText(std::size_t line) const
+{
+    const auto view = line < m_lines.size() ? drawStep(m_lines[line]) : std::nullopt;
+    if (!view)
+        return {};
+    const QString text = QString::fromStdString(view->text);
+    const auto usage = keyLineUsage(m_lines[line]);
+    const QString typed = usage ? buttons::typedText(*usage) : QString();
+    if (typed.isEmpty() || typed.compare(text, Qt::CaseInsensitive) == 0)
+        return text;
+    return text + QStringLiteral(" \u2192 ") + typed;
+}
 
 StepListView::StepListView(QWidget* parent, const QString& objectName) : QListWidget(parent)
 {

@@ -22,6 +22,9 @@ public:
     // Shows `lines` (line 0 the delay-mode line) and selects `selected` (scrolled into view).
     void showLines(std::vector<std::string> lines, std::optional<std::size_t> selected);
     const std::vector<std::string>& lines() const { return m_lines; }
+    // The text drawn for step line `line`: a key step is followed by what the key types on this
+    // machine's layout where the two differ ("Y → Z" for the German key at Y).
+    QString stepText(std::size_t line) const;
     std::optional<std::size_t> selectedItem() const;
     void setRowHeight(int height);
 

@@ -218,19 +218,20 @@ TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
     mouseClick(QStringLiteral("Btn_Start"));
     QWidget* focus = control(QStringLiteral("LB_macro"));
     const auto send = [focus](bool press, Qt::Key key, Qt::KeyboardModifiers modifiers, quint32 keycode,
-                              quint64 timestamp) {
-        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, keycode, 0, 0);
+                              quint64 timestamp, const QString& text = {}) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, keycode, 0, 0, text);
         event.setTimestamp(timestamp);
         QApplication::sendEvent(focus, &event);
     };
     const Qt::KeyboardModifiers none;
-    send(true, Qt::Key_Z, none, 29, 100); // the key at Y types z
-    send(false, Qt::Key_Z, none, 29, 150);
+    send(true, Qt::Key_Z, none, 29, 100, QStringLiteral("z")); // the key at Y types z
+    send(false, Qt::Key_Z, none, 29, 150, QStringLiteral("z"));
     send(true, Qt::Key_AltGr, none, 108, 200);
     send(true, Qt::Key_At, Qt::GroupSwitchModifier, 24, 210); // AltGr+q types @
     send(false, Qt::Key_At, Qt::GroupSwitchModifier, 24, 220);
     send(false, Qt::Key_AltGr, none, 108, 230);
-    send(true, Qt::Key_ssharp, none, 20, 300); // ß held: X11 repeats it as release and press pairs
+    send(true, Qt::Key_ssharp, none, 20, 300,
+         QStringLiteral("ß")); // held: X11 repeats it as release and press pairs
     for (quint64 repeat : {350, 380, 410}) {
         send(false, Qt::Key_ssharp, none, 20, repeat);
         send(true, Qt::Key_ssharp, none, 20, repeat);
@@ -259,6 +260,12 @@ TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
                          "2 OEM_102 CODE:0264"};
     EXPECT_EQ(steps(), expected);
     EXPECT_EQ(storedMacro(), *macros::encodeMacro(expected, macros::kMacroSlotSize));
+    // The list shows what a key types on this layout beside its name where they differ.
+    const auto* list = control<macros::ui::StepListView>(QStringLiteral("LB_macro"));
+    EXPECT_EQ(list->stepText(1), QStringLiteral("Y \u2192 Z"));
+    EXPECT_EQ(list->stepText(7), QStringLiteral("OEM_Minus \u2192 \u00DF"));
+    EXPECT_EQ(list->stepText(4), QStringLiteral("Q")); // typed with AltGr held: nothing learnt
+    EXPECT_EQ(list->stepText(3), QStringLiteral("Right Alt"));
 }
 
 TEST_F(MacroPageWindowTest, AFullMacroStopsByItself)
