@@ -17,10 +17,16 @@ function(tarvik_embed_files target)
     list(APPEND args "${name}=${path}")
     list(APPEND depends "${path}")
   endforeach()
+  # A cross-build's embedder is the build machine's own program, known by its file.
+  get_target_property(imported tarvik-embed IMPORTED)
+  set(tool tarvik-embed)
+  if(imported)
+    get_target_property(tool tarvik-embed IMPORTED_LOCATION)
+  endif()
   add_custom_command(
     OUTPUT "${output}"
     COMMAND tarvik-embed "${output}" "${ARG_NAMESPACE}" "${ARG_FUNCTION}" ${args}
-    DEPENDS tarvik-embed ${depends}
+    DEPENDS ${tool} ${depends}
     COMMENT "Embedding ${ARG_FUNCTION}"
     VERBATIM)
   target_sources(${target} PRIVATE "${output}")

@@ -1,5 +1,6 @@
 #include "common/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +11,16 @@
 #include <thread>
 
 #ifdef _WIN32
-#include <process.h>
+#include "common/WindowsText.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <knownfolders.h>
+#include <share.h>
+#include <shlobj.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -229,7 +239,67 @@ FileLock::~FileLock()
         ::close(m_fd); // releases the lock
 }
 
-#else // Windows: the standard library's files, renamed into place.
+#else // Windows: the same guarantees through the system's wide-path file calls.
+
+namespace {
+
+std::string reasonOfLastError() { return systemErrorText(GetLastError()); }
+
+// Closes a handle when it goes out of scope.
+struct FileHandle
+{
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    ~FileHandle()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+
+// Writes `bytes` into a new temporary file beside `path`, created exclusively and flushed to the
+// disk; the temporary file's path.
+Result<fs::path> writeTemporary(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937 random{std::random_device{}()};
+    fs::path temp;
+    FileHandle file;
+    for (int attempt = 0; attempt < 100 && file.handle == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = path.parent_path() /
+               (path.filename().wstring() + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(counter++) + L"-" + std::to_wstring(random()));
+        file.handle =
+            CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file.handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return fileError("Cannot create a file in the folder of " + quoted(path) + ": " +
+                             reasonOfLastError() + ".");
+    }
+    if (file.handle == INVALID_HANDLE_VALUE)
+        return fileError("Cannot create a temporary file beside " + quoted(path) + ".");
+    const auto fail = [&](const std::string& what) -> Error {
+        const std::string reason = reasonOfLastError();
+        CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE));
+        DeleteFileW(temp.c_str());
+        return fileError("Cannot write " + quoted(path) + ": " + what + " (" + reason + ").");
+    };
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!WriteFile(file.handle, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return fail("the data did not fit (is the disk full?)");
+        bytes = bytes.subspan(written);
+    }
+    if (!FlushFileBuffers(file.handle))
+        return fail("cannot flush it to the disk");
+    if (!CloseHandle(std::exchange(file.handle, INVALID_HANDLE_VALUE))) {
+        const std::string reason = reasonOfLastError();
+        DeleteFileW(temp.c_str());
+        return fileError("Cannot write " + quoted(path) + ": cannot close it (" + reason + ").");
+    }
+    return temp;
+}
+
+} // namespace
 
 Result<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::size_t maxBytes)
 {
@@ -250,38 +320,21 @@ Result<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::size_
     return bytes;
 }
 
-namespace {
-
-Result<fs::path> writeTemporary(const fs::path& path, std::span<const std::uint8_t> bytes)
-{
-    static std::atomic<unsigned> counter{0};
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
-                                                std::to_string(_getpid()) + "-" + std::to_string(counter++));
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-        out.close();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fileError("Cannot write " + quoted(path) + " (is the disk full?).");
-    }
-    return temp;
-}
-
-} // namespace
-
 Status writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     auto temp = writeTemporary(path, bytes);
     if (!temp)
         return temp.error();
-    std::error_code error;
-    fs::rename(*temp, path, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(*temp, ignored);
-        return fileError("Cannot replace " + quoted(path) + ": " + error.message() + ".");
+    // ReplaceFileW keeps the replaced file's attributes and security; a new file is moved into place.
+    const bool replaced =
+        ReplaceFileW(path.c_str(), temp->c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr) ||
+        ((GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND) &&
+         MoveFileExW(temp->c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    if (!replaced) {
+        const std::string reason = reasonOfLastError();
+        DeleteFileW(temp->c_str());
+        return fileError("Cannot replace " + quoted(path) + ": " + reason + ".");
     }
     return Done{};
 }
@@ -289,41 +342,87 @@ Status writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> b
 Result<fs::path> writeNewFile(const fs::path& folder, std::string_view stem, std::string_view extension,
                               std::span<const std::uint8_t> bytes)
 {
-    const fs::path first = folder / (std::string(stem) + std::string(extension));
+    const fs::path first = folder / fs::path(std::string(stem) + std::string(extension));
     auto temp = writeTemporary(first, bytes);
     if (!temp)
         return temp.error();
     for (int n = 1; n < 10000; ++n) {
         const fs::path candidate =
-            n == 1 ? first : folder / (std::string(stem) + "-" + std::to_string(n) + std::string(extension));
-        std::error_code error;
-        // A hard link is refused when the name exists, as on other systems.
-        fs::create_hard_link(*temp, candidate, error);
-        if (!error) {
-            fs::remove(*temp, error);
+            n == 1 ? first
+                   : folder / fs::path(std::string(stem) + "-" + std::to_string(n) + std::string(extension));
+        // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name, so two writers never share
+        // one.
+        if (MoveFileExW(temp->c_str(), candidate.c_str(), MOVEFILE_WRITE_THROUGH))
             return candidate;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
+            const std::string reason = reasonOfLastError();
+            DeleteFileW(temp->c_str());
+            return fileError("Cannot create " + quoted(candidate) + ": " + reason + ".");
         }
-        if (!fs::exists(candidate, error))
-            break;
     }
-    std::error_code ignored;
-    fs::remove(*temp, ignored);
-    return fileError("Cannot create a new file for " + quoted(first) + ".");
+    DeleteFileW(temp->c_str());
+    return fileError("Cannot find a free name for " + quoted(first) + ".");
 }
 
-#endif
+Result<FileLock> FileLock::acquire(const fs::path& path, std::chrono::milliseconds wait)
+{
+    int fd = -1;
+    if (_wsopen_s(&fd, path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0)
+        return fileError("Cannot open the lock file " + quoted(path) + ": " + reasonOf(errno) + ".");
+    FileLock lock(fd); // closes the file, and so releases the lock, on every way out
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    // The locked byte lies past the holder's process id, which the next one to wait can then read.
+    OVERLAPPED region{};
+    region.OffsetHigh = 1;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {
+        if (GetLastError() != ERROR_LOCK_VIOLATION)
+            return fileError("Cannot lock " + quoted(path) + ": " + reasonOfLastError() + ".");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            char holder[32] = {};
+            const int got = _lseek(fd, 0, SEEK_SET) == 0 ? _read(fd, holder, sizeof holder - 1) : -1;
+            const std::string pid = got > 0 ? std::string(holder, static_cast<std::size_t>(got)) : "?";
+            return fileError(quoted(path) + " is held by process " + pid.substr(0, pid.find('\n')) +
+                             "; it is still in use after " + std::to_string(wait.count()) + " ms.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string pid = std::to_string(GetCurrentProcessId()) + "\n";
+    if (_chsize_s(fd, 0) != 0 || _lseek(fd, 0, SEEK_SET) != 0 ||
+        _write(fd, pid.data(), static_cast<unsigned>(pid.size())) < 0)
+        return fileError("Cannot write the lock file " + quoted(path) + ": " + reasonOf(errno) + ".");
+    return lock;
+}
 
-#ifdef _WIN32
-// Windows: no lock between processes yet; each run holds its own.
-Result<FileLock> FileLock::acquire(const fs::path&, std::chrono::milliseconds) { return FileLock(-1); }
-FileLock::~FileLock() = default;
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        _close(m_fd); // releases the lock
+}
+
+namespace {
+
+// The user's roaming application data folder (%APPDATA%), from the system's known folders.
+fs::path roamingAppData()
+{
+    wchar_t* folder = nullptr;
+    fs::path result;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder) == S_OK)
+        result = folder;
+    CoTaskMemFree(folder);
+    return result;
+}
+
+} // namespace
+
 #endif
 
 fs::path userDataFolder()
 {
 #ifdef _WIN32
-    if (const char* appData = std::getenv("APPDATA"); appData && *appData)
-        return fs::path(appData) / "tarvik-mouse";
+    if (const fs::path appData = roamingAppData(); !appData.empty())
+        return appData / "tarvik-mouse";
 #else
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
         return fs::path(dataHome) / "tarvik-mouse";

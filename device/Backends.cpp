@@ -1,7 +1,11 @@
 #include "device/Backends.h"
 
-#include "device/hidapi/HidapiService.h"
 #include "device/sim/SimulatedHidService.h"
+#ifdef _WIN32
+#include "device/windows/WindowsHidService.h"
+#else
+#include "device/hidapi/HidapiService.h"
+#endif
 
 #include "common/Files.h"
 
@@ -113,7 +117,11 @@ Result<std::unique_ptr<HidBackend>> openHidBackend(const BackendOptions& options
             return simulated.error();
         backend = *std::move(simulated);
     } else {
+#ifdef _WIN32
+        backend = std::make_unique<HidBackend>(std::make_unique<WindowsHidService>());
+#else
         backend = std::make_unique<HidBackend>(std::make_unique<HidapiService>());
+#endif
     }
 
     const char* tracePath = std::getenv("TARVIK_TRACE");

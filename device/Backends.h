@@ -74,6 +74,10 @@ private:
     SimulatedHidService* m_simulation = nullptr;
 };
 
+// What to tell a user whose system refused access to the mouse's interface `path` (with the mouse's
+// USB ids); each system's HID backend words it.
+std::string permissionHint(const std::string& path, std::uint16_t vendorId, std::uint16_t productId);
+
 // With TARVIK_TRACE=FILE in the environment every report is appended to FILE; a trace file that
 // cannot be opened is an error rather than a silent loss of the trace, and so are lines the file
 // did not take (`HidBackend::close`). Errors are the file's, or the device's for a real backend that

@@ -10,7 +10,8 @@ namespace tarvik::device {
 
 std::optional<FileTrace> appendingFileTrace(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    // Binary: the same bytes on every system (no CR added on Windows).
+    std::FILE* file = std::fopen(path.c_str(), "ab");
     if (!file)
         return std::nullopt;
     struct Appended

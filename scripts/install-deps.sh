@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, when any is missing (apt-get, via sudo when
 # not root). Safe to run again: it does nothing when everything is there.
+# With `windows`, the packages of the Windows cross-build and its runs under Wine instead.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,15 @@ packages=(
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)
   file desktop-file-utils appstream lintian  # the .deb (CPack) and its checks
 )
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake ninja-build dpkg-dev xz-utils zip  # Qt's source (apt-get source), its build, the .zip
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # GCC 12 for Windows
+    qt6-base-dev qt6-base-dev-tools  # the host's moc, rcc and uic for the cross-built Qt
+    googletest                       # GoogleTest's sources, built for Windows
+    wine64 xvfb imagemagick          # running the .exe files, the window and its screenshot
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -13,7 +13,6 @@
 #include "device/Backends.h"
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
-#include "device/hidapi/HidapiService.h"
 #include "device/sim/SimulatedHidService.h"
 #include "macros/MacroReport.h"
 #include "skin/language/LanguageTable.h"

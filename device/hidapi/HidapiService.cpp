@@ -1,5 +1,7 @@
 #include "device/hidapi/HidapiService.h"
 
+#include "device/Backends.h"
+
 #include <hidapi.h>
 
 #include <algorithm>
@@ -238,6 +240,7 @@ Result<ReportDescriptorInfo> reportLengthsFromSysfs(const std::filesystem::path&
     return parsed;
 }
 
+// On Linux, the udev rule that grants access for the given USB ids.
 std::string permissionHint(const std::string& path, std::uint16_t vendorId, std::uint16_t productId)
 {
     char ids[64];

@@ -21,10 +21,6 @@ namespace tarvik::device {
 Result<ReportDescriptorInfo> reportLengthsFromSysfs(const std::filesystem::path& sysfsRoot,
                                                     const std::string& devicePath);
 
-// What to tell a user whose system refused access to the mouse's node, with the udev rule that
-// grants it for the given USB ids.
-std::string permissionHint(const std::string& path, std::uint16_t vendorId, std::uint16_t productId);
-
 // The calls HidapiService makes on single devices, with hidapi's meaning; a device is hidapi's
 // opaque hid_device. hidapiCalls() are the real ones; tests put scripted devices behind others.
 struct HidapiCalls

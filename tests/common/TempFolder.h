@@ -3,7 +3,9 @@
 // and removed at the end, with small helpers to put and read whole files.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <csignal>
@@ -55,6 +57,7 @@ protected:
     std::filesystem::path folder;
 };
 
+#ifndef _WIN32
 // While it lives, no file of this process may grow past `bytes`: a write beyond fails as on a full
 // disk (even for root, unlike a folder without write permission).
 class FileSizeLimit
@@ -79,5 +82,6 @@ private:
     void (*m_handler)(int);
     rlimit m_old{};
 };
+#endif
 
 } // namespace tarvik::testing

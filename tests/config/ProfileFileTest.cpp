@@ -83,6 +83,9 @@ TEST_F(ProfileFileTest, RoundTripsBothKinds)
 
 TEST_F(ProfileFileTest, AFailedWriteLeavesTheOldFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit for a process";
+#else
     const fs::path path = folder / "kept.bin";
     const DeviceImage image = factoryFreshImage(StorageKind::I2C);
     ASSERT_TRUE(writeProfileFile(path, image));
@@ -98,6 +101,7 @@ TEST_F(ProfileFileTest, AFailedWriteLeavesTheOldFile)
     EXPECT_NE(written.error().message.find("kept.bin"), std::string::npos) << written.error().message;
     EXPECT_EQ(contentOf(path), image.bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1); // no temporary file left
+#endif
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "device/hidapi/HidapiService.h"
 
+#include "device/Backends.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -186,6 +186,9 @@ TEST_F(LibraryFiles, ExportsAddBinOnlyWhenItIsMissing)
 
 TEST_F(LibraryFiles, AFailedWriteLeavesTheLibraryAndItsFileAsTheyWere)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit for a process";
+#else
     LibraryStore store = open();
     const Bytes before = read(store.file());
     // A file size limit fails the write as a full disk would.
@@ -197,6 +200,7 @@ TEST_F(LibraryFiles, AFailedWriteLeavesTheLibraryAndItsFileAsTheyWere)
     EXPECT_EQ(added.error().blame, Blame::File);
     EXPECT_EQ(store.library().size(), 1u);
     EXPECT_EQ(read(store.file()), before);
+#endif
 }
 
 TEST_F(LibraryFiles, AnExistingFileIsNeverReplacedByTheDefault)
