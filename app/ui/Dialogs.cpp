@@ -70,13 +70,13 @@ void setFileHook(FileHook hook) { fileHook() = std::move(hook); }
 void setColourHook(ColourHook hook) { colourHook() = std::move(hook); }
 void setChoiceHook(ChoiceHook hook) { choiceHook() = std::move(hook); }
 
-std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial)
+std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial, const QString& title)
 {
     const QColor start(initial.red, initial.green, initial.blue);
     std::optional<QColor> chosen;
     if (colourHook()) {
         chosen = colourHook()(start);
-    } else if (const QColor picked = QColorDialog::getColor(start, parent); picked.isValid()) {
+    } else if (const QColor picked = QColorDialog::getColor(start, parent, title); picked.isValid()) {
         chosen = picked;
     }
     if (!chosen)

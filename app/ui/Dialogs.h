@@ -53,8 +53,9 @@ QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString&
 // While set, choosing a colour returns the hook's answer (nothing for "Cancel").
 using ColourHook = std::function<std::optional<QColor>(const QColor& initial)>;
 void setColourHook(ColourHook hook);
-// The colour dialog, starting at `initial`; nothing when cancelled.
-std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial);
+// The colour dialog, starting at `initial`, with `title` saying which colour it sets; nothing when
+// cancelled.
+std::optional<config::Rgb> askColour(QWidget* parent, config::Rgb initial, const QString& title);
 
 // The program's message window: the text, one OK button, the application title as caption and the
 // current language's font. Returns when OK is pressed.

@@ -912,7 +912,8 @@ void GunPageView::colourClicked(MainWindow& window, int group)
 {
     const int s = gunPreset(m_gun).firstMacro + group - 1;
     config::DataBuf& dataBuf = window.state().config.dataBuf;
-    const auto chosen = tarvik::ui::askColour(&window, config::readRgb(dataBuf, config::ledColourOffset(s)));
+    const auto chosen = tarvik::ui::askColour(&window, config::readRgb(dataBuf, config::ledColourOffset(s)),
+                                              window.text("Str125").arg(s));
     if (!chosen)
         return;
     config::writeRgb(dataBuf, config::ledColourOffset(s), *chosen);

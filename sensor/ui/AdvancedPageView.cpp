@@ -417,7 +417,8 @@ void AdvancedPageView::levelColourClicked(MainWindow& window, int level)
 {
     shell::ShellState& state = window.state();
     const auto chosen =
-        tarvik::ui::askColour(&window, config::readRgb(state.config.dataBuf, config::cpiColourOffset(level)));
+        tarvik::ui::askColour(&window, config::readRgb(state.config.dataBuf, config::cpiColourOffset(level)),
+                              window.text("Str124").arg(level));
     if (!chosen)
         return;
     const auto change = setLevelColour(state.config.dataBuf, level, *chosen);

@@ -154,7 +154,8 @@ void LightingPageView::speedClicked(MainWindow& window, int level)
 void LightingPageView::colourClicked(MainWindow& window, int k)
 {
     const auto colour = tarvik::ui::askColour(
-        &window, config::readRgb(window.state().config.dataBuf, config::ledColourOffset(k)));
+        &window, config::readRgb(window.state().config.dataBuf, config::ledColourOffset(k)),
+        window.text("Str125").arg(k));
     if (!colour)
         return;
     apply(window, chooseColour(window.state().config.dataBuf, window.state().led, k, *colour));

@@ -39,7 +39,7 @@ const std::vector<std::string> kAllIds = {
     "Str010", "Str011", "Str012", "Str013", "Str014", "Str015", "Str020", "Str021", "Str022", "Str100",
     "Str101", "Str102", "Str103", "Str104", "Str105", "Str106", "Str107", "Str110", "Str111", "Str112",
     "Str113", "Str114", "Str115", "Str116", "Str117", "Str118", "Str119", "Str120", "Str121", "Str122",
-    "Str123", "Str130", "Str200", "Str201", "Str202", "Str203", "Str204", "Str205", "Str206", "Str207",
+    "Str123", "Str124", "Str125", "Str130", "Str200", "Str201", "Str202", "Str203", "Str204", "Str205", "Str206", "Str207",
     "Str208", "Str210", "Str211", "Str212", "Str213", "Str214", "Str220", "Str221", "Str222", "Str223",
     "Str230", "Str231", "Str232", "Str233", "Str234", "Str240", "Str241", "Str242", "Str243", "Str250",
     "Str251", "Str252", "Str253", "Str254", "Str260", "Str261", "Str262", "Str263", "Str264", "Str265",
@@ -249,7 +249,7 @@ TEST(ShippedLanguageTables, AreCompiledInAsUtf16WithCrLf)
         const auto tokens = tokenizeLanguageText(*text, name);
         ASSERT_TRUE(tokens.ok());
         EXPECT_EQ(lineEnds, tokens->size());
-        const std::size_t entries = n == 2 ? 184 : 183;
+        const std::size_t entries = n == 2 ? 186 : 185;
         EXPECT_EQ(tokens->size(), 1 + entries);
     }
 }
@@ -268,11 +268,11 @@ TEST(ShippedLanguageTables, LoadAndHoldEveryId)
             EXPECT_EQ(!table->Text(id).empty(), expected) << id;
             ids += table->contains(id) ? 1 : 0;
         }
-        EXPECT_EQ(ids, n == 2 ? 182u : 181u);
+        EXPECT_EQ(ids, n == 2 ? 184u : 183u);
         EXPECT_EQ(table->size(), ids + 2); // plus FontName and Title, nothing else
         EXPECT_FALSE(table->title().empty());
     }
-    EXPECT_EQ(kAllIds.size(), 182u);
+    EXPECT_EQ(kAllIds.size(), 184u);
 }
 
 TEST(ShippedLanguageTables, FontNamesTitlesAndSampleTexts)
