@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core                  # a font for Qt's offscreen rendering
   libglib2.0-dev                     # the PC pointer settings of GSettings desktops (GIO)
   gsettings-desktop-schemas libglib2.0-bin  # their schema; gsettings for checking them
+  nlohmann-json3-dev                 # tarvikctl's --json
   libgtest-dev                       # tests
   python3                            # the language-table check
   clang-14 libclang-rt-14-dev        # fuzz targets (libFuzzer)

@@ -1,5 +1,6 @@
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "app/session/ImageOperations.h"
 #include "buttons/ButtonReport.h"
@@ -14,6 +15,8 @@
 #include "device/CommandProtocol.h"
 #include "device/Discovery.h"
 #include "device/sim/SimulatedHidService.h"
+#include "macros/DeviceMacros.h"
+#include "macros/FireMacros.h"
 #include "macros/MacroReport.h"
 #include "skin/language/LanguageTable.h"
 
@@ -124,62 +127,34 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-// `text` with its control bytes and the bytes that are not UTF-8 text written as escapes: in JSON a
-// control byte is \u00XX and a byte that is no text "\\xXX" (backslash, x, two hex digits); in
-// plain text both are \xXX.
-std::string escapedText(std::string_view text, bool json)
+} // namespace
+
+std::string printableText(std::string_view text)
 {
     std::string out;
     while (!text.empty()) {
         const std::size_t length = utf8SequenceLength(text);
         const auto c = static_cast<unsigned char>(text[0]);
-        char escaped[8];
-        if (length == 0) {
-            std::snprintf(escaped, sizeof escaped, json ? "\\\\x%02X" : "\\x%02X", c);
+        if (length == 0 || c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             out += escaped;
             text.remove_prefix(1);
             continue;
         }
-        if (c < 0x20 || c == 0x7F) {
-            std::snprintf(escaped, sizeof escaped, json ? "\\u%04x" : "\\x%02X", c);
-            out += escaped;
-        } else if (json && (c == '"' || c == '\\')) {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else {
-            out.append(text.substr(0, length));
-        }
+        out.append(text.substr(0, length));
         text.remove_prefix(length);
     }
     return out;
 }
 
-} // namespace
-
-std::string jsonString(std::string_view text) { return '"' + escapedText(text, true) + '"'; }
-
-std::string printableText(std::string_view text) { return escapedText(text, false); }
-
 void printReport(Session& session, const std::vector<config::ReportGroup>& groups)
 {
-    if (!session.json) {
-        for (const config::ReportGroup& group : groups) {
-            session.out << printableText(group.title) << ":\n";
-            for (const config::ReportItem& item : group.items)
-                session.out << "  " << printableText(item.name) << ": " << printableText(item.value) << '\n';
-        }
-        return;
+    for (const config::ReportGroup& group : groups) {
+        session.out << printableText(group.title) << ":\n";
+        for (const config::ReportItem& item : group.items)
+            session.out << "  " << printableText(item.name) << ": " << printableText(item.value) << '\n';
     }
-    session.out << "{\n";
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        session.out << "  " << jsonString(groups[g].title) << ": {\n";
-        const auto& items = groups[g].items;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            session.out << "    " << jsonString(items[i].name) << ": " << jsonString(items[i].value)
-                        << (i + 1 < items.size() ? ",\n" : "\n");
-        session.out << "  }" << (g + 1 < groups.size() ? ",\n" : "\n");
-    }
-    session.out << "}\n";
 }
 
 // The mouse's whole memory; explains on `err` when it cannot be read.
@@ -510,7 +485,10 @@ Result<Action> parseDiff(Arguments arguments)
 Result<Action> parseDump(Arguments arguments)
 {
     return imageCommand(arguments, "dump [FILE]", [](Session& session, const config::DeviceImage& image) {
-        printReport(session, config::describeImage(image));
+        if (session.json)
+            printJson(session, imageJson(image));
+        else
+            printReport(session, config::describeImage(image));
     });
 }
 
@@ -523,16 +501,80 @@ Result<Action> parseButtons(Arguments arguments)
                                               std::nullopt,
                                               {},
                                               image.kind};
-        printReport(session, buttons::describeButtons(dataBuf, context));
+        if (!session.json) {
+            printReport(session, buttons::describeButtons(dataBuf, context));
+            return;
+        }
+        const auto codeJson = [&](std::uint16_t offset) {
+            const config::ButtonCode code = config::readCode(dataBuf, offset);
+            Json json = buttonCodeJson(code, buttons::CodeDisplayText(code, context).text);
+            json["macro"] = code[0] == buttons::kMacroClass;
+            return json;
+        };
+        Json profiles = Json::array();
+        for (int p = 1; p <= config::kProfileCount; ++p) {
+            Json buttonList = Json::array();
+            for (int n = 1; n <= config::kButtonCount; ++n) {
+                Json button{{"button", n}};
+                button.update(codeJson(config::buttonOffset(p, n)));
+                buttonList.push_back(std::move(button));
+            }
+            profiles.push_back(
+                {{"profile", p},
+                 {"name", context.language.Text(
+                              buttons::menuEntryFor(buttons::CodeRule::ProfileSwitch, p).textId)},
+                 {"buttons", std::move(buttonList)}});
+        }
+        Json slots = Json::array();
+        for (int k = 1; k <= config::kComboKeyCount; ++k) {
+            Json slot{{"slot", k}};
+            slot.update(codeJson(config::comboKeyOffset(k)));
+            slots.push_back(std::move(slot));
+        }
+        printJson(session, {{"profiles", std::move(profiles)}, {"combo_slots", std::move(slots)}});
     });
+}
+
+// The device macros and the fire macros of `image` as JSON, as `describeMacros` lists them.
+Json macrosJson(const config::DeviceImage& image, const macros::UsageNamer& usageName)
+{
+    const macros::DeviceMacros device = macros::DeviceMacros::fromImage(image);
+    Json deviceMacros = Json::array();
+    for (std::size_t k = 0; k < device.size(); ++k) {
+        const std::uint16_t start = device.macros()[k].start;
+        deviceMacros.push_back(
+            {{"number", k + 1},
+             {"name", device.name(k)},
+             {"address", start},
+             {"address_hex", hexNumber(start, 4)},
+             {"bytes", image.kind == StorageKind::I2C ? device.recordLength(k) : device.steps(k).size()},
+             {"steps", macroStepsJson(device.steps(k), usageName)}});
+    }
+    const auto location = config::pieceLocation(config::Piece::FireMacroArea, image.kind);
+    const auto block =
+        std::span<const std::uint8_t>(image.bytes).subspan(location->address).first<macros::kFireBlockSize>();
+    Json fireMacros = Json::array();
+    for (int s = 1; s <= macros::kFireMacroCount; ++s) {
+        const auto steps = macros::fireMacroSteps(block, s);
+        fireMacros.push_back({{"number", s},
+                              {"name", macros::decodeName(macros::fireNameField(block, s))},
+                              {"bytes", steps.size()},
+                              {"steps", macroStepsJson(steps, usageName)}});
+    }
+    return {{"storage", config::storageKindName(image.kind)},
+            {"device_macro_capacity", device.capacity()},
+            {"device_macros", std::move(deviceMacros)},
+            {"fire_macros", std::move(fireMacros)}};
 }
 
 Result<Action> parseMacros(Arguments arguments)
 {
     return imageCommand(arguments, "macros [FILE]", [](Session& session, const config::DeviceImage& image) {
-        printReport(session, macros::describeMacros(image, [](std::uint8_t usage) {
-                        return std::string(buttons::usageName(usage));
-                    }));
+        const auto usageName = [](std::uint8_t usage) { return std::string(buttons::usageName(usage)); };
+        if (session.json)
+            printJson(session, macrosJson(image, usageName));
+        else
+            printReport(session, macros::describeMacros(image, usageName));
     });
 }
 

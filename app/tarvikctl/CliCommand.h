@@ -60,12 +60,9 @@ int failed(Session& session, const Error& error);
 // The exit code for an error: the device's 1, the user's 2, a file's (or ours) 3.
 int exitCodeOf(const Error& error);
 
-// `text` as a JSON string literal: always valid UTF-8 JSON; control bytes are \u00XX, bytes that
-// are no UTF-8 text the four characters \xXX.
-std::string jsonString(std::string_view text);
 // `text` for a terminal: control bytes and bytes that are no UTF-8 text as \xXX.
 std::string printableText(std::string_view text);
-// Report groups as text or (with --json) as one JSON object.
+// Report groups as text (CliJson.h makes the --json output).
 void printReport(Session& session, const std::vector<config::ReportGroup>& groups);
 // The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session);

@@ -1,6 +1,7 @@
 #include "app/tarvikctl/CliDoctor.h"
 
 #include "app/tarvikctl/Cli.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include <cstring>
 
@@ -60,55 +61,42 @@ void printText(const device::DoctorReport& report, std::ostream& out)
     }
 }
 
-std::string jsonList(const std::vector<std::string>& items)
+Json idsJson(const std::vector<config::UsbIds>& ids)
 {
-    std::string text = "[";
-    for (const std::string& item : items)
-        text += (text.size() > 1 ? "," : "") + item;
-    return text + "]";
-}
-
-std::string jsonIds(const std::vector<config::UsbIds>& ids)
-{
-    std::vector<std::string> items;
+    Json list = Json::array();
     for (const config::UsbIds& pair : ids)
-        items.push_back(jsonString(device::usbIdText(pair)));
-    return jsonList(items);
+        list.push_back(device::usbIdText(pair));
+    return list;
 }
 
-void printJson(const device::DoctorReport& report, std::ostream& out)
+void printDoctorJson(const device::DoctorReport& report, Session& session)
 {
-    std::vector<std::string> nodes;
+    Json nodes = Json::array();
     for (const device::HidrawNode& node : report.nodes)
-        nodes.push_back("{\"node\":" + jsonString("/dev/" + node.name) +
-                        ",\"ids\":" + (node.ids ? jsonString(device::usbIdText(*node.ids)) : "null") +
-                        ",\"product\":" + jsonString(node.product) +
-                        ",\"featureReportLength\":" + std::to_string(node.featureReportLength) +
-                        ",\"mouse\":" + (node.mouse ? "true" : "false") +
-                        ",\"vendorInterface\":" + (node.vendorInterface ? "true" : "false") +
-                        ",\"seatTag\":" + (node.seatTag ? "true" : "false") +
-                        ",\"open\":" + (node.mouse ? jsonString(openText(node)) : "null") + "}");
-    std::vector<std::string> rules;
+        nodes.push_back({{"node", "/dev/" + node.name},
+                         {"ids", node.ids ? Json(device::usbIdText(*node.ids)) : Json()},
+                         {"product", node.product},
+                         {"feature_report_length", node.featureReportLength},
+                         {"mouse", node.mouse},
+                         {"vendor_interface", node.vendorInterface},
+                         {"seat_tag", node.seatTag},
+                         {"open", node.mouse ? Json(openText(node)) : Json()}});
+    Json rules = Json::array();
     for (const device::RuleFile& rule : report.rules)
-        rules.push_back("{\"path\":" + jsonString(rule.path) + ",\"ids\":" + jsonIds(rule.ids) + "}");
-    std::vector<std::string> usbDevices;
-    for (const std::string& device : report.usbDevices)
-        usbDevices.push_back(jsonString(device));
-    std::vector<std::string> findings;
-    for (const device::Finding& finding : report.findings) {
-        std::vector<std::string> fixes;
-        for (const std::string& fix : finding.fixes)
-            fixes.push_back(jsonString(fix));
-        findings.push_back("{\"problem\":" + jsonString(finding.problem) + ",\"fixes\":" + jsonList(fixes) +
-                           "}");
-    }
-    const auto flag = [](bool value) { return value ? "true" : "false"; };
-    out << "{\"programIds\":" << jsonIds(report.programIds) << ",\"nodes\":" << jsonList(nodes)
-        << ",\"usbDevices\":" << jsonList(usbDevices) << ",\"udevRunning\":" << flag(report.udevRunning)
-        << ",\"rules\":" << jsonList(rules) << ",\"ruleInstalled\":" << flag(report.ruleInstalled)
-        << ",\"ruleLoaded\":" << (report.ruleLoaded ? flag(*report.ruleLoaded) : "null")
-        << ",\"idsAgree\":" << flag(report.idsAgree) << ",\"mouseUsable\":" << flag(report.mouseUsable)
-        << ",\"findings\":" << jsonList(findings) << "}\n";
+        rules.push_back({{"path", rule.path}, {"ids", idsJson(rule.ids)}});
+    Json findings = Json::array();
+    for (const device::Finding& finding : report.findings)
+        findings.push_back({{"problem", finding.problem}, {"fixes", finding.fixes}});
+    printJson(session, {{"program_ids", idsJson(report.programIds)},
+                        {"nodes", std::move(nodes)},
+                        {"usb_devices", report.usbDevices},
+                        {"udev_running", report.udevRunning},
+                        {"rules", std::move(rules)},
+                        {"rule_installed", report.ruleInstalled},
+                        {"rule_loaded", report.ruleLoaded ? Json(*report.ruleLoaded) : Json()},
+                        {"ids_agree", report.idsAgree},
+                        {"mouse_usable", report.mouseUsable},
+                        {"findings", std::move(findings)}});
 }
 
 Result<Action> parseDoctor(Arguments arguments)
@@ -125,7 +113,7 @@ int runDoctor(const device::DoctorSystem& system, Session& session)
     const std::vector<config::UsbIds> ids = device::mouseUsbIds();
     const device::DoctorReport report = device::diagnose(system, ids);
     if (session.json)
-        printJson(report, session.out);
+        printDoctorJson(report, session);
     else
         printText(report, session.out);
     return report.mouseUsable ? kExitOk : kExitDeviceProblem;

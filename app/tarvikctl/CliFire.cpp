@@ -3,6 +3,7 @@
 // macro, through the gun page's value rules, its insert panel and its Confirm writes.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
@@ -55,6 +56,14 @@ constexpr std::array<std::pair<std::string_view, FireParameter>, 6> kParameterWo
     {"offset-y", FireParameter::YOffset},
 }};
 
+// A parameter's word as a JSON key: "offset-x" becomes "offset_x".
+std::string jsonKey(std::string_view word)
+{
+    std::string key(word);
+    std::ranges::replace(key, '-', '_');
+    return key;
+}
+
 // The mouse's memory as the window shows it, with its fire macro block.
 struct FireState
 {
@@ -83,13 +92,6 @@ std::optional<FireState> readFireState(Session& session)
     return fire;
 }
 
-std::string colourText(config::Rgb colour)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", colour.red, colour.green, colour.blue);
-    return text;
-}
-
 int showFire(Session& session)
 {
     auto fire = readFireState(session);
@@ -97,23 +99,33 @@ int showFire(Session& session)
         return kExitDeviceProblem;
     const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
     std::vector<config::ReportGroup> groups;
+    Json guns = Json::array();
     for (const macros::GunPreset& preset : macros::gunPresets()) {
+        Json groupList = Json::array();
         config::ReportGroup group{"Gun " + std::to_string(preset.gun) + " " + language.Text(preset.nameId),
                                   {}};
         for (int g = 1; g <= preset.macroCount; ++g) {
             const int s = preset.firstMacro + g - 1;
             std::string value = "fire macro " + std::to_string(s);
+            Json json{{"group", g}, {"fire_macro", s}};
             for (const auto& [word, parameter] : kParameterWords) {
                 const auto shown = macros::fireParameter(fire->block(), fire->state.dataBuf, s, parameter);
                 value += " " + std::string(word) + "=" + (shown ? std::to_string(*shown) : "-");
+                json[jsonKey(word)] = shown ? Json(*shown) : Json();
             }
-            value +=
-                " colour=" + colourText(config::readRgb(fire->state.dataBuf, config::ledColourOffset(s)));
+            const std::string colour = colourHex(config::readRgb(fire->state.dataBuf, config::ledColourOffset(s)));
+            value += " colour=" + colour;
+            json["colour"] = colour;
             group.items.push_back({"Group " + std::to_string(g), value});
+            groupList.push_back(std::move(json));
         }
         groups.push_back(std::move(group));
+        guns.push_back({{"gun", preset.gun}, {"name", language.Text(preset.nameId)}, {"groups", std::move(groupList)}});
     }
-    printReport(session, groups);
+    if (session.json)
+        printJson(session, {{"guns", std::move(guns)}});
+    else
+        printReport(session, groups);
     return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 // same reports as the lighting page.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "buttons/ButtonReport.h"
 #include "common/Hex.h"
@@ -66,15 +67,6 @@ std::string modeName(LedType type, int code)
     return mode ? std::string(kTerms.EngineerTerm(mode->term)) : "unknown (" + std::to_string(code) + ")";
 }
 
-std::string colourText(sensor::Rgb c)
-{
-    const std::uint8_t bytes[] = {c.red, c.green, c.blue};
-    std::string text;
-    for (const std::uint8_t b : bytes)
-        text += hexNumber(b, 2);
-    return text;
-}
-
 std::string colourItemText(int item)
 {
     return item == sensor::kFixedColourItem ? "fixed colour" : "colour " + std::to_string(item + 1);
@@ -108,7 +100,7 @@ std::vector<config::ReportGroup> describeLed(const config::DataBuf& dataBuf, con
     config::ReportGroup colours{"Colour table", {}};
     for (int k = 1; k <= sensor::kLedColourCount; ++k)
         colours.items.push_back({"Colour " + std::to_string(k),
-                                 colourText(config::readRgb(dataBuf, config::ledColourOffset(k)))});
+                                 colourHex(config::readRgb(dataBuf, config::ledColourOffset(k)))});
     groups.push_back(colours);
 
     config::ReportGroup profiles{"Profiles", {}};
@@ -121,6 +113,38 @@ std::vector<config::ReportGroup> describeLed(const config::DataBuf& dataBuf, con
     profiles.items.push_back({"Button effect", led.buttonEffect == 1 ? "On" : "Off"});
     groups.push_back(profiles);
     return groups;
+}
+
+// A colour item in JSON: the colour table's number 1 to 10, or "fixed".
+Json colourItemJson(int item) { return item == sensor::kFixedColourItem ? Json("fixed") : Json(item + 1); }
+
+// The same as `describeLed`, as JSON.
+Json ledJson(const config::DataBuf& dataBuf, const LedControls& led)
+{
+    Json offered = Json::array();
+    for (const sensor::ModeEntry& entry : sensor::modeList(led))
+        if (entry.ticked)
+            offered.push_back({{"code", entry.code}, {"name", kTerms.EngineerTerm(entry.term)}});
+    const config::Breathing b = config::breathing(dataBuf);
+    Json breathing = breathingJson(b);
+    breathing["speed_level"] = sensor::speedLevel(b.stepTime);
+    Json colours = Json::array();
+    for (int k = 1; k <= sensor::kLedColourCount; ++k)
+        colours.push_back(colourHex(config::readRgb(dataBuf, config::ledColourOffset(k))));
+    Json switchColours = Json::array();
+    for (const int item : led.profileSwitch.colourItems)
+        switchColours.push_back(colourItemJson(item));
+    return {{"type", config::ledTypeText(led.type)},
+            {"led_count", led.type == LedType::NT ? Json(led.ledCount) : Json()},
+            {"mode", led.modeCode},
+            {"mode_name", modeName(led.type, led.modeCode)},
+            {"modes_offered", std::move(offered)},
+            {"breathing", breathing},
+            {"colours", std::move(colours)},
+            {"current_profile", led.profileItem + 1},
+            {"current_profile_colour", colourItemJson(led.profileColourItem)},
+            {"profile_switch_colours", std::move(switchColours)},
+            {"button_effect", led.buttonEffect == 1}};
 }
 
 // Sends the register writes of a change and says what went out.
@@ -173,8 +197,11 @@ Result<Action> parseShow(Arguments arguments)
         if (!image)
             return kExitDeviceProblem;
         const config::DataBuf dataBuf = config::dataBufOf(*image);
-        printReport(session,
-                    describeLed(dataBuf, sensor::showLed(dataBuf, {}, displayContext(dataBuf, image->kind))));
+        const LedControls led = sensor::showLed(dataBuf, {}, displayContext(dataBuf, image->kind));
+        if (session.json)
+            printJson(session, ledJson(dataBuf, led));
+        else
+            printReport(session, describeLed(dataBuf, led));
         return kExitOk;
     }};
 }

@@ -2,6 +2,7 @@
 // (`macros`, `macros add|delete|export`). The mouse's changes are the macro page's own functions.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "buttons/ButtonReport.h"
 #include "buttons/CodeText.h"
@@ -51,6 +52,17 @@ Result<std::size_t> findLibraryMacro(const macros::MacroLibrary& library, const 
     return userError("The library holds no macro named \"" + name + "\".");
 }
 
+// Library macro `k` as JSON: its number, name, length and steps.
+Json libraryMacroJson(const macros::MacroLibrary& library, std::size_t k)
+{
+    const std::size_t length = library.codeLength(k).value_or(0);
+    const auto code = library.code(k).first(std::min(length, macros::kMacroSlotSize));
+    return {{"number", k + 1},
+            {"name", library.name(k)},
+            {"bytes", length},
+            {"steps", macroStepsJson(code, macros::keyTableName)}};
+}
+
 // Runs `action` on the opened library; its errors end the command.
 template <typename Action>
 int withLibrary(Session& session, Action action)
@@ -70,8 +82,16 @@ Result<Action> parseLibraryList(Arguments arguments)
         return wrongArgumentCount("library list");
     return Action{[](Session& session) {
                       return withLibrary(session, [&](LibraryStore& store) -> Status {
-                          printReport(session,
-                                      {macros::describeLibrary(store.library(), macros::keyTableName)});
+                          const macros::MacroLibrary& library = store.library();
+                          if (!session.json) {
+                              printReport(session, {macros::describeLibrary(library, macros::keyTableName)});
+                              return Done{};
+                          }
+                          Json list = Json::array();
+                          for (std::size_t k = 0; k < library.size(); ++k)
+                              list.push_back(libraryMacroJson(library, k));
+                          printJson(session, {{"capacity", macros::MacroLibrary::kSlotCount},
+                                              {"macros", std::move(list)}});
                           return Done{};
                       });
                   },
@@ -88,7 +108,11 @@ Result<Action> parseLibraryShow(Arguments arguments)
                 const auto slot = findLibraryMacro(store.library(), name);
                 if (!slot)
                     return slot.error();
-                printReport(session, {macros::describeLibrary(store.library(), macros::keyTableName, *slot)});
+                if (session.json)
+                    printJson(session, libraryMacroJson(store.library(), *slot));
+                else
+                    printReport(session,
+                                {macros::describeLibrary(store.library(), macros::keyTableName, *slot)});
                 return Done{};
             });
         },

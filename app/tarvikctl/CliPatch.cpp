@@ -1,6 +1,7 @@
 // tarvikctl's patch-code commands and the watch of the mouse's own CPI and profile keys.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "app/session/ImageOperations.h"
 #include "common/Files.h"
@@ -39,7 +40,25 @@ Result<Action> parsePatchShow(Arguments arguments)
         const auto pieces = config::ReadMousePatch(session.protocol(), *kind);
         if (!pieces)
             return failed(session, pieces.error());
-        printReport(session, config::describePatch(*pieces, *kind));
+        if (!session.json) {
+            printReport(session, config::describePatch(*pieces, *kind));
+            return kExitOk;
+        }
+        const config::PatchHeaderFields fields = config::patchHeaderFields(*pieces, *kind);
+        const std::uint16_t computed = config::patchCodeChecksum((*pieces)[config::Piece::PatchCode]);
+        const config::Piece header = config::patchHeaderPiece(*kind);
+        Json json{{"storage", config::storageKindName(*kind)},
+                  {"header_address", config::pieceLocation(header, *kind)->address},
+                  {"header", hexBytes((*pieces)[header])},
+                  {"code_address", fields.codeAddress},
+                  {"code_length", fields.codeLength},
+                  {"header_constant", hexNumber(fields.constant, 4)},
+                  {"header_checksum", hexNumber(fields.checksum, 4)},
+                  {"code_checksum", hexNumber(computed, 4)},
+                  {"checksums_agree", computed == fields.checksum}};
+        if (*kind == StorageKind::Flash)
+            json["patch_present"] = config::patchPresent(*pieces);
+        printJson(session, json);
         return kExitOk;
     }};
 }
@@ -123,8 +142,7 @@ void printStatus(Session& session, device::StatusRefresh refresh, int value)
 {
     const bool cpi = refresh == device::StatusRefresh::CpiLevel;
     if (session.json)
-        session.out << (cpi ? R"({"event": "cpi", "level": )" : R"({"event": "profile", "profile": )")
-                    << value << "}\n";
+        session.out << Json{{"format", kJsonFormat}, {"event", cpi ? "cpi" : "profile"}, {cpi ? "level" : "profile", value}}.dump() << '\n';
     else
         session.out << (cpi ? "CPI level " : "Profile ") << value << '\n';
     session.out.flush();

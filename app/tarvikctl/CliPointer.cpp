@@ -2,6 +2,7 @@
 // the same steps and the same backend as the Advanced page's bars. It needs no mouse.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "hostmouse/PointerBackend.h"
 
@@ -13,6 +14,17 @@ using hostmouse::PointerState;
 
 void printPointer(Session& session, const hostmouse::PointerBackend& backend, const PointerState& state)
 {
+    if (session.json) {
+        printJson(session, {{"kept_by", backend.name()},
+                            {"applied_by_desktop", backend.appliedByDesktop()},
+                            {"speed_step", state.pointerStep},
+                            {"double_click_step", state.doubleClickStep},
+                            {"double_click_ms", hostmouse::doubleClickMsOfStep(state.doubleClickStep)},
+                            {"wheel_step", state.lastWheelBarStep},
+                            {"precision", state.precision.on()},
+                            {"one_screen", state.oneScreen()}});
+        return;
+    }
     const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
     const std::string applied = backend.appliedByDesktop()
                                     ? std::string("yes")

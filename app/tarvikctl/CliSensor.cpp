@@ -2,6 +2,7 @@
 // the same logic as the Advanced page for the writes and sends them.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliJson.h"
 
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
@@ -59,14 +60,6 @@ int sendWrites(Session& session, const sensor::RegisterWrites& writes, std::stri
     return kExitOk;
 }
 
-std::string colourText(config::Rgb colour)
-{
-    const std::uint8_t bytes[] = {colour.red, colour.green, colour.blue};
-    std::string text = hexBytes(bytes);
-    std::erase(text, ' ');
-    return text;
-}
-
 // Runs `change` on the mouse's CPI state and sends its writes.
 using CpiChangeOf = std::function<Result<sensor::CpiChange>(const sensor::CpiState&)>;
 Action cpiAction(CpiChangeOf change, std::string done)
@@ -101,6 +94,22 @@ Result<Action> parseCpiShow(Arguments arguments)
         if (!mouse)
             return kExitDeviceProblem;
         const sensor::CpiState& cpi = mouse->cpi;
+        if (session.json) {
+            Json levels = Json::array();
+            for (int n = 1; n <= config::kCpiLevelCount; ++n) {
+                const auto index = config::cpiValueIndex(mouse->state.dataBuf, n);
+                levels.push_back(
+                    {{"level", n},
+                     {"cpi", index ? Json(config::kCpiValueTable[*index]) : Json()},
+                     {"colour", colourHex(config::readRgb(mouse->state.dataBuf, config::cpiColourOffset(n)))},
+                     {"in_use", cpi.enabled(n)}});
+            }
+            printJson(session, {{"levels_in_use", cpi.levelCount},
+                                {"current_level", cpi.currentLevel + 1},
+                                {"report_rate_hz", cpi.reportRateHz},
+                                {"levels", levels}});
+            return kExitOk;
+        }
         config::ReportGroup levels{"CPI", {}};
         levels.items.push_back({"Levels in use", std::to_string(cpi.levelCount)});
         levels.items.push_back({"Current level", std::to_string(cpi.currentLevel + 1)});
@@ -111,7 +120,7 @@ Result<Action> parseCpiShow(Arguments arguments)
             const config::Rgb colour = config::readRgb(mouse->state.dataBuf, config::cpiColourOffset(n));
             levels.items.push_back(
                 {"Level " + std::to_string(n),
-                 value + " colour " + colourText(colour) + (cpi.enabled(n) ? "" : " (not in use)")});
+                 value + " colour " + colourHex(colour) + (cpi.enabled(n) ? "" : " (not in use)")});
         }
         printReport(session, {levels});
         return kExitOk;
@@ -180,7 +189,7 @@ Result<Action> parseCpiColour(Arguments arguments)
         if (!change)
             return failed(session, change.error());
         return sendWrites(session, change->writes,
-                          "CPI level " + std::to_string(level) + " shows colour " + colourText(colour) + ".");
+                          "CPI level " + std::to_string(level) + " shows colour " + colourHex(colour) + ".");
     }};
 }
 

@@ -11,6 +11,7 @@
 #include "config/ImageLayout.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,10 +199,9 @@ TEST_F(CliReliability, OutputIsValidTextWhateverTheMouseHolds)
 
     const Outcome json = runCli({"dump", file.string(), "--json"});
     ASSERT_EQ(json.code, kExitOk) << json.err;
-    EXPECT_NE(json.out.find(R"("USB product string": "\"A\u0001\\xFF)"
-                            "\xC3\xA9"
-                            R"(\"\u001b\\xE2\\x82\")"),
-              std::string::npos)
+    // Bytes that are no UTF-8 text become U+FFFD; the JSON stays valid.
+    EXPECT_EQ(nlohmann::json::parse(json.out)["usb_product_string"],
+              "A\x01\xEF\xBF\xBD\xC3\xA9\"\x1B\xEF\xBF\xBD")
         << json.out.substr(0, 2000);
     const Outcome text = runCli({"dump", file.string()});
     ASSERT_EQ(text.code, kExitOk);

@@ -5,6 +5,7 @@
 #include "device/sim/SimulatedHidService.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -312,8 +313,15 @@ TEST_F(CliImages, DumpOfAFileShowsDamagedSectionsAndJson)
 
     const Outcome json = runCli({"dump", path.string(), "--json"});
     ASSERT_EQ(json.code, kExitOk);
-    EXPECT_TRUE(json.out.starts_with("{\n  \"Sections\": {\n    \"Storage kind\": \"I2C\",\n")) << json.out;
-    EXPECT_NE(json.out.find("\"USB product string\": \"\\\"GameMouse\\\"\""), std::string::npos) << json.out;
+    const auto parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed["format"], 1);
+    EXPECT_EQ(parsed["storage"], "I2C");
+    EXPECT_EQ(parsed["sections"][2], nlohmann::json::parse(R"({"section": "profile_1", "address": 192,
+        "checked": true, "valid": true, "check_byte": 25, "expected_check_byte": 25})"));
+    EXPECT_EQ(parsed["sections"][3]["valid"], false);
+    EXPECT_EQ(parsed["usb_product_string"], "GameMouse");
+    EXPECT_EQ(parsed["cpi_levels"][1], nlohmann::json::parse(R"({"level": 2, "cpi": 1600, "index": 6,
+        "colour": "FF00FF"})"));
 
     std::ofstream(folder / "odd.bin", std::ios::binary).write("x", 1);
     EXPECT_EQ(runCli({"dump", (folder / "odd.bin").string()}).code, kExitFileProblem);

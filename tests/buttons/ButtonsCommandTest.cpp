@@ -6,6 +6,7 @@
 #include "tests/app/CliRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,7 +67,13 @@ TEST(ButtonsCommand, ProfileFileAndFaults)
 
     const Outcome json = runCli({"buttons", "--json", path.string()});
     EXPECT_EQ(json.code, cli::kExitOk) << json.err;
-    EXPECT_NE(json.out.find("\"Combo slots\": {"), std::string::npos) << json.out;
+    const auto parsed = nlohmann::json::parse(json.out);
+    ASSERT_EQ(parsed["profiles"].size(), 3u);
+    EXPECT_EQ(parsed["profiles"][1]["name"], "Game Mode");
+    EXPECT_EQ(parsed["profiles"][1]["buttons"][0],
+              nlohmann::json::parse(R"({"button": 1, "code": "1006A0FF", "class": 16, "bytes": [6, 160, 255],
+                                        "name": "Fire Macro Key", "macro": true})"));
+    EXPECT_EQ(parsed["combo_slots"].size(), 9u);
 
     const auto shortFile = folder / "short.bin";
     std::ofstream(shortFile, std::ios::binary).write("abc", 3);

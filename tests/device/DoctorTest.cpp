@@ -4,6 +4,7 @@
 #include "config/FactoryImages.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -300,11 +301,15 @@ TEST(DoctorCommand, ExitCodeTextAndJson)
     std::ostringstream json;
     cli::Session jsonSession{nullptr, json, err, true};
     EXPECT_EQ(cli::runDoctor(broken.system(), jsonSession), 1);
-    const std::string text = json.str();
-    EXPECT_EQ(text.front(), '{');
-    EXPECT_NE(text.find("\"mouseUsable\":false"), std::string::npos) << text;
-    EXPECT_NE(text.find("\"open\":\"Permission denied\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"fixes\":[\"printf '# Tarvik Mouse"), std::string::npos) << text;
+    const auto parsed = nlohmann::json::parse(json.str());
+    EXPECT_EQ(parsed["format"], 1);
+    EXPECT_EQ(parsed["mouse_usable"], false);
+    EXPECT_EQ(parsed["udev_running"], true);
+    EXPECT_EQ(parsed["rule_loaded"], false);
+    EXPECT_EQ(parsed["nodes"][0], nlohmann::json::parse(R"({"node": "/dev/hidraw2", "ids": "36a7:06c7",
+        "product": "Device hidraw2", "feature_report_length": 8, "mouse": true, "vendor_interface": true,
+        "seat_tag": false, "open": "Permission denied"})"));
+    EXPECT_TRUE(parsed["findings"][0]["fixes"][0].get<std::string>().starts_with("printf '# Tarvik Mouse"));
     EXPECT_TRUE(err.str().empty());
 }
 

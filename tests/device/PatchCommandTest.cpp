@@ -4,9 +4,12 @@
 #include "tests/app/CliRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 namespace tarvik::cli {
 namespace {
@@ -58,9 +61,11 @@ TEST_F(PatchCommandTest, ShowsTheHeaderAndProgramsAFileWithBackupAndCheck)
         << programmed.out;
 
     const Outcome after = runCli({"--simulate=i2c", simImage(), "patch", "show", "--json"});
-    EXPECT_NE(after.out.find(R"("Header at 03F0": "04 00 02 00 00 1A 01 5A 08 09 0A 0B 0C 0D 0E 0F")"),
-              std::string::npos)
-        << after.out;
+    const auto json = nlohmann::json::parse(after.out);
+    EXPECT_EQ(json["header_address"], 0x03F0);
+    EXPECT_EQ(json["header"], "04 00 02 00 00 1A 01 5A 08 09 0A 0B 0C 0D 0E 0F");
+    EXPECT_EQ(json["checksums_agree"], true);
+    EXPECT_FALSE(json.contains("patch_present")); // an I2C mouse has no such flag
 }
 
 TEST_F(PatchCommandTest, AShortFileIsRefusedBeforeAnythingIsWritten)
@@ -84,8 +89,15 @@ TEST_F(PatchCommandTest, WatchPrintsEachPressOfTheMousesOwnKeys)
 
     const Outcome json =
         runCli({"--simulate=flash", "--sim-events=profile,profile,profile,unplug", "watch", "--json"});
-    EXPECT_EQ(json.out, "{\"event\": \"profile\", \"profile\": 2}\n{\"event\": \"profile\", \"profile\": 3}\n"
-                        "{\"event\": \"profile\", \"profile\": 1}\n");
+    // One JSON document a line.
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(json.out);
+    for (std::string line; std::getline(lines, line);)
+        events.push_back(nlohmann::json::parse(line));
+    const auto event = [](int profile) {
+        return nlohmann::json{{"format", 1}, {"event", "profile"}, {"profile", profile}};
+    };
+    EXPECT_EQ(events, (std::vector<nlohmann::json>{event(2), event(3), event(1)})) << json.out;
 
     const Outcome wrong = runCli({"--simulate=i2c", "--sim-events=cpi,wheel", "watch"});
     EXPECT_EQ(wrong.code, kExitUsage);

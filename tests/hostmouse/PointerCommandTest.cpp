@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
@@ -21,13 +22,14 @@ TEST(PointerCommand, SetsAndShowsOnTheFileBackend)
     const Outcome after = runCli({"pointer", "show", "--json"});
     ::unsetenv("TARVIK_POINTER_BACKEND");
     ASSERT_EQ(shown.code, 0) << shown.err;
-    EXPECT_NE(shown.out.find("\"Settings kept by\": \"file\""), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("\"Applied by the desktop\": \"no: this desktop does not read them"),
-              std::string::npos);
-    EXPECT_NE(shown.out.find("\"Wheel step\": \"5\""), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("\"One screen per notch\": \"on\""), std::string::npos);
-    EXPECT_NE(after.out.find("\"Wheel step\": \"5\""), std::string::npos) << after.out;
-    EXPECT_NE(after.out.find("\"One screen per notch\": \"off\""), std::string::npos);
+    const auto json = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(json["kept_by"], "file");
+    EXPECT_EQ(json["applied_by_desktop"], false);
+    EXPECT_EQ(json["wheel_step"], 5);
+    EXPECT_EQ(json["one_screen"], true);
+    const auto later = nlohmann::json::parse(after.out);
+    EXPECT_EQ(later["wheel_step"], 5);
+    EXPECT_EQ(later["one_screen"], false);
     EXPECT_EQ(runCli({"pointer", "set", "speed", "12"}).code, kExitUsage);
     EXPECT_EQ(runCli({"pointer", "set", "precision", "maybe"}).code, kExitUsage);
 }

@@ -7,6 +7,7 @@
 #include "tests/app/CliRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,21 @@ TEST_F(FireCommand, SetCorrectsAsThePageDoesAndShowReadsItBack)
     EXPECT_NE(shown.out.find("colour=0A141E"), std::string::npos);
     const Outcome json = run({"--json", "fire", "show"});
     ASSERT_EQ(json.code, 0) << json.err;
-    EXPECT_EQ(json.out.front(), '{');
+    const auto guns = nlohmann::json::parse(json.out)["guns"];
+    ASSERT_EQ(guns.size(), 7u);
+    // Fire macro 3 as the text above shows it.
+    bool found = false;
+    for (const auto& gun : guns)
+        for (const auto& group : gun["groups"])
+            if (group["fire_macro"] == 3) {
+                found = true;
+                EXPECT_EQ(group["shots"], 255);
+                EXPECT_EQ(group["y"], 9);
+                EXPECT_EQ(group["interval"], 70);
+                EXPECT_EQ(group["offset_x"], 4);
+                EXPECT_EQ(group["colour"], "0A141E");
+            }
+    EXPECT_TRUE(found) << json.out;
 
     // Gun 7's third group is fire macro 10.
     ASSERT_EQ(run({"fire", "set", "7", "group=3", "y=20"}).code, 0);

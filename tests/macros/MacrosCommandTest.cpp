@@ -52,7 +52,7 @@ TEST_F(MacrosCommand, LibraryAndMouseCommandsInTurn)
         {{"library", "import", "@/one.bin"}, kExitOk, "Imported \"macro1\""},
         {{"library", "import", "@/one.bin"}, kExitUsage, "This macro already exists"},
         {{"library", "rename", "first", "macro1"}, kExitUsage, "This macro already exists"},
-        {{"library", "show", "macro1", "--json"}, kExitOk, "\"Macro 2\": \"\\\"macro1\\\", 6 bytes"},
+        {{"library", "show", "macro1", "--json"}, kExitOk, "\"number\": 2,\n  \"name\": \"macro1\",\n  \"bytes\": 6"},
         {{"--simulate=i2c", i2c, "macros", "add", "first"},
          kExitOk,
          "Added \"first\" to the mouse as macro 1 at address 512"},
@@ -71,7 +71,7 @@ TEST_F(MacrosCommand, LibraryAndMouseCommandsInTurn)
         {{"--simulate=flash", flash, "macros", "delete", "Macro32"}, kExitOk, "31 macros remain"},
         {{"--simulate=flash", flash, "macros", "add", "first"}, kExitOk, "as macro 32 at address 24320"},
         {{"library", "delete", "first"}, kExitOk, "Deleted \"first\""},
-        {{"library", "list", "--json"}, kExitOk, "\"PC macro library (1 of 100)\""},
+        {{"library", "list", "--json"}, kExitOk, "\"capacity\": 100"},
         {{"library", "rename", "macro1"}, kExitUsage, "Usage: tarvikctl library rename OLD NEW"},
     };
     for (const Step& step : steps) {

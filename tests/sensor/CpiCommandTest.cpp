@@ -5,6 +5,7 @@
 #include "tests/app/CliRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,10 +32,15 @@ TEST_F(CpiCommand, LevelCommandsSendThePagesWritesAndShowTheResult)
 
     const Outcome shown = run({"cpi", "show", "--json"});
     ASSERT_EQ(shown.code, 0) << shown.err;
-    EXPECT_NE(shown.out.find("\"Levels in use\": \"6\""), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("\"Current level\": \"5\""), std::string::npos);
-    EXPECT_NE(shown.out.find("\"Level 3\": \"1600 colour"), std::string::npos);
-    EXPECT_NE(shown.out.find("\"Level 6\": \"3200 colour 0A0B0C\""), std::string::npos);
+    const auto json = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(json["format"], 1);
+    EXPECT_EQ(json["levels_in_use"], 6);
+    EXPECT_EQ(json["current_level"], 5);
+    EXPECT_EQ(json["report_rate_hz"], 1000);
+    ASSERT_EQ(json["levels"].size(), 8u);
+    EXPECT_EQ(json["levels"][5], nlohmann::json::parse(R"({"level": 6, "cpi": 3200, "colour": "0A0B0C",
+                                                           "in_use": true})"));
+    EXPECT_EQ(json["levels"][6]["in_use"], false);
 }
 
 TEST_F(CpiCommand, WrongArgumentsAreUsageErrorsBeforeAnythingIsSent)

@@ -3,6 +3,7 @@
 #include "tests/app/CliRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -73,9 +74,12 @@ TEST_F(LedCommand, ChangesSendThePageWrites)
 
     outcome = led({"show", "--json"});
     ASSERT_EQ(outcome.code, kExitOk) << outcome.err;
-    EXPECT_NE(outcome.out.find("\"Mode\": \"2 Sequence\""), std::string::npos) << outcome.out;
-    EXPECT_NE(outcome.out.find("\"Colour 3\": \"FF8000\""), std::string::npos);
-    EXPECT_NE(outcome.out.find("\"Step delay\": \"5\""), std::string::npos);
+    const auto json = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(json["mode"], 2);
+    EXPECT_EQ(json["mode_name"], "Sequence");
+    EXPECT_EQ(json["colours"][2], "FF8000");
+    EXPECT_EQ(json["breathing"]["step_delay"], 5);
+    EXPECT_EQ(json["led_count"], nullptr); // RGB: no LED count
 }
 
 TEST_F(LedCommand, TypeChangeWritesTheDefaultsAfterABackup)
