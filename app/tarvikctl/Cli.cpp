@@ -430,21 +430,20 @@ std::vector<config::ReportGroup> describeForDiff(const config::DeviceImage& imag
 
 constexpr std::string_view kDiffUsage = "diff [FILE] FILE2 [--json]";
 
-// Prints the fields that differ, "Group, field: before → after" (or a JSON list); exit 1 when any
+// Prints the fields that differ, "Group, field: before → after" (or as JSON); exit 1 when any
 // does, like diff(1).
 int printDifferences(Session& session, const config::DeviceImage& before, const config::DeviceImage& after)
 {
     const std::vector<config::ReportChange> changes =
         config::compareReports(describeForDiff(before), describeForDiff(after));
     if (session.json) {
-        session.out << "[";
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            const config::ReportChange& change = changes[i];
-            session.out << (i == 0 ? "\n" : ",\n") << "  {\"group\": " << jsonString(change.group)
-                        << ", \"field\": " << jsonString(change.name) << ", \"before\": "
-                        << jsonString(change.before) << ", \"after\": " << jsonString(change.after) << "}";
-        }
-        session.out << (changes.empty() ? "]\n" : "\n]\n");
+        Json list = Json::array();
+        for (const config::ReportChange& change : changes)
+            list.push_back({{"group", change.group},
+                            {"field", change.name},
+                            {"before", change.before},
+                            {"after", change.after}});
+        printJson(session, {{"changes", std::move(list)}});
     } else {
         const auto shown = [](const std::string& value) { return value.empty() ? "(none)" : printableText(value); };
         for (const config::ReportChange& change : changes)

@@ -261,9 +261,10 @@ TEST_F(CliImages, DiffNamesTheFieldsThatDifferAndExitsOneLikeDiff)
     EXPECT_EQ(same.out, "");
     const Outcome json = runCli({"diff", before, (folder / "mouse-i2c.bin").string(), "--json"});
     EXPECT_EQ(json.code, 1);
-    EXPECT_NE(json.out.find("{\"group\": \"Profile 1 (Office Mode)\", \"field\": \"Button 2\", \"before\": "
-                            "\"01080002 Backward\", \"after\": \"02010400 Ctrl+A\"}"),
-              std::string::npos)
+    const auto parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed["format"], 1);
+    EXPECT_EQ(parsed["changes"][1], nlohmann::json::parse(R"json({"group": "Profile 1 (Office Mode)",
+        "field": "Button 2", "before": "01080002 Backward", "after": "02010400 Ctrl+A"})json"))
         << json.out;
     EXPECT_EQ(runCli({"diff", before, (folder / "missing.bin").string()}).code, kExitFileProblem);
     EXPECT_EQ(runCli({"diff"}).code, kExitUsage);
