@@ -190,7 +190,77 @@ constexpr bool codesAscendAndUsagesDistinct()
 }
 static_assert(codesAscendAndUsagesDistinct(), "one row per evdev code, one position per usage");
 
+// Set 1 scan codes whose evdev code differs from the code itself (below 0x59 the kernel numbers
+// positions by their set 1 code), and those of the E0 keys (0x100 added). Windows sends Pause as
+// a plain 0x45 and Num Lock as E0 45.
+constexpr auto kWindowsScanCodes = std::to_array<std::array<int, 2>>({
+    {0x45, 119},  // Pause
+    {0x59, 117},  // keypad =
+    {0x5C, 95},   // International6 (keypad Japanese comma)
+    {0x64, 183},  // F13
+    {0x65, 184},  // F14
+    {0x66, 185},  // F15
+    {0x67, 186},  // F16
+    {0x68, 187},  // F17
+    {0x69, 188},  // F18
+    {0x6A, 189},  // F19
+    {0x6B, 190},  // F20
+    {0x6C, 191},  // F21
+    {0x6D, 192},  // F22
+    {0x6E, 193},  // F23
+    {0x70, 93},   // Katakana/Hiragana (International2)
+    {0x73, 89},   // International1 (Ro)
+    {0x76, 194},  // F24
+    {0x79, 92},   // Henkan (International4)
+    {0x7B, 94},   // Muhenkan (International5)
+    {0x7D, 124},  // Yen (International3)
+    {0x7E, 121},  // keypad comma
+    {0x110, 165}, // previous track
+    {0x119, 163}, // next track
+    {0x11C, 96},  // keypad Enter
+    {0x11D, 97},  // Right Ctrl
+    {0x120, 113}, // mute
+    {0x122, 164}, // play/pause
+    {0x124, 166}, // stop
+    {0x12E, 114}, // volume down
+    {0x130, 115}, // volume up
+    {0x132, 172}, // browser home
+    {0x135, 98},  // keypad /
+    {0x137, 99},  // Print Screen
+    {0x138, 100}, // Right Alt (AltGr)
+    {0x145, 69},  // Num Lock
+    {0x147, 102}, // Home
+    {0x148, 103}, // Up
+    {0x149, 104}, // Page Up
+    {0x14B, 105}, // Left
+    {0x14D, 106}, // Right
+    {0x14F, 107}, // End
+    {0x150, 108}, // Down
+    {0x151, 109}, // Page Down
+    {0x152, 110}, // Insert
+    {0x153, 111}, // Delete
+    {0x15B, 125}, // Left Windows
+    {0x15C, 126}, // Right Windows
+    {0x15D, 127}, // Applications
+    {0x165, 217}, // browser search
+    {0x166, 156}, // browser favourites
+    {0x167, 173}, // browser refresh
+    {0x168, 128}, // browser stop
+    {0x169, 159}, // browser forward
+    {0x16A, 158}, // browser back
+    {0x16C, 155}, // mail
+    {0x16D, 171}, // media select
+});
+
 } // namespace
+
+int evdevCodeOfWindowsScanCode(std::uint32_t scanCode)
+{
+    for (const auto& [scan, evdev] : kWindowsScanCodes)
+        if (static_cast<std::uint32_t>(scan) == scanCode)
+            return evdev;
+    return scanCode > 0 && scanCode < 0x59 ? static_cast<int>(scanCode) : 0;
+}
 
 std::uint8_t usageOfEvdevCode(int code)
 {

@@ -13,4 +13,8 @@ constexpr int kXkbKeycodeOffset = 8;
 // browser, volume and media keys the firmware's own numbers 192 to 209. 0 for a code without one.
 std::uint8_t usageOfEvdevCode(int code);
 
+// Windows reports a key's position as its scan code of set 1, with 0x100 added for the keys sent
+// with the E0 prefix (Qt's native scan code there). The evdev code of that position; 0 for none.
+int evdevCodeOfWindowsScanCode(std::uint32_t scanCode);
+
 } // namespace tarvik::buttons

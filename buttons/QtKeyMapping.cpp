@@ -193,6 +193,8 @@ std::uint8_t keyUsage(const KeyEventFields& event, KeyEventSource source)
     int virtualKey = 0;
     switch (source) {
     case KeyEventSource::Windows:
+        if (const std::uint8_t usage = usageOfEvdevCode(evdevCodeOfWindowsScanCode(event.nativeScanCode)))
+            return usage;
         if (event.nativeVirtualKey > 0 && event.nativeVirtualKey <= 0xFF)
             virtualKey = static_cast<int>(event.nativeVirtualKey);
         break;

@@ -15,7 +15,8 @@ namespace tarvik::buttons {
 
 // What the native fields of a key event hold on the platform that delivered it.
 enum class KeyEventSource {
-    Windows, // native virtual key = the Windows virtual key itself
+    Windows, // native scan code = set 1 scan code (+ 0x100 for E0 keys), native virtual key = the
+             // Windows virtual key
     Xkb,     // X11 and Wayland: native scan code = XKB keycode, native virtual key = XKB keysym
     QtOnly,  // offscreen and other platforms: Qt::Key and the keypad flag, and the scan code of a
              // synthetic event made with one (taken as an XKB keycode)
@@ -32,7 +33,7 @@ struct KeyEventFields
 };
 
 // The usage of a key event: by the scan code's position where the platform gives one that the
-// position table knows; else by the Windows virtual key of the symbol (`KeyUsage` of its
+// position tables know; else by the Windows virtual key of the symbol (`KeyUsage` of its
 // `KeyIndexOf`). That is the native key where it tells more than Qt::Key (left and right Windows
 // key, numeric pad), else Qt::Key with shifted symbols read as the US-layout key that types them.
 // 0 for a key without a usage (it shows as "None").

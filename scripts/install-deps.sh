@@ -23,8 +23,8 @@ if [ "${1:-}" = windows ]; then
     cmake ninja-build dpkg-dev xz-utils zip  # Qt's source (apt-get source), its build, the .zip
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # GCC 12 for Windows
     qt6-base-dev qt6-base-dev-tools  # the host's moc, rcc and uic for the cross-built Qt
-    googletest                       # GoogleTest's sources, built for Windows
-    wine64 xvfb imagemagick          # running the .exe files, the window and its screenshot
+    googletest nlohmann-json3-dev    # GoogleTest's sources built for Windows; the JSON headers
+    wine64 xvfb xdotool imagemagick  # running the .exe files, the window and its screenshot
   )
 fi
 

@@ -103,7 +103,7 @@ TEST(QtKeyMapping, KeysAsWindowsReportsThem)
         {{Qt::Key_Underscore, Qt::ShiftModifier, 0x5F}, S::Xkb, "OEM_Minus"},
         {{Qt::Key_F13, none, 0xFFCA}, S::Xkb, "F13"},
         {{Qt::Key_VolumeMute, none, 0x1008FF12}, S::Xkb, "Volume_Mute"},
-        // Windows: the native virtual key is the answer.
+        // Windows without a scan code: the native virtual key is the answer.
         {{Qt::Key_Meta, none, 0x5C}, S::Windows, "Right Windows"},
         {{Qt::Key_1, keypad, 0x61}, S::Windows, "1 (numeric pad)"},
         {{Qt::Key_Shift, none, 0x10}, S::Windows, "Shift"},
@@ -125,6 +125,37 @@ TEST(QtKeyMapping, KeysAsWindowsReportsThem)
     for (const Case& c : cases)
         EXPECT_EQ(KeyNameOfUsage(keyUsage(c.event, c.source)), c.name)
             << std::hex << c.event.key << " native " << c.event.nativeVirtualKey;
+}
+
+// Windows' set 1 scan codes (0x100 for the E0 keys) give the position, whatever the key types.
+TEST(QtKeyMapping, KeysByWindowsScanCode)
+{
+    const Qt::KeyboardModifiers none;
+    struct Case
+    {
+        KeyEventFields event;
+        int usage;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Y, none, 0x59, 0x2C}, 0x1D},        // German layout: Y at the US Z
+        {{Qt::Key_A, none, 0x41, 0x10}, 0x14},        // French layout: A at the US Q
+        {{Qt::Key_Less, none, 0xE2, 0x56}, 0x64},     // the ISO key
+        {{Qt::Key_Return, none, 0x0D, 0x1C}, 0x28},   // Enter
+        {{Qt::Key_Enter, none, 0x0D, 0x11C}, 0x58},   // keypad Enter: the same virtual key
+        {{Qt::Key_Control, none, 0x11, 0x1D}, 0xE0},  // Left Ctrl
+        {{Qt::Key_Control, none, 0x11, 0x11D}, 0xE4}, // Right Ctrl
+        {{Qt::Key_AltGr, none, 0x12, 0x138}, 0xE6},
+        {{Qt::Key_Pause, none, 0x13, 0x45}, 0x48},
+        {{Qt::Key_NumLock, none, 0x90, 0x145}, 0x53},
+        {{Qt::Key_Up, none, 0x26, 0x148}, 0x52},
+        {{Qt::Key_Up, none, 0x26, 0x48}, 0x60}, // keypad 8 with Num Lock off
+        {{Qt::Key_Meta, none, 0x5B, 0x15B}, 0xE3},
+        {{Qt::Key_F13, none, 0x7C, 0x64}, 0x68},
+        {{Qt::Key_VolumeUp, none, 0xAF, 0x130}, 197},
+        {{Qt::Key_Meta, none, 0x5C, 0x1FF}, 0xE7}, // an unknown scan code: the virtual key
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyUsage(c.event, KeyEventSource::Windows), c.usage) << std::hex << c.event.nativeScanCode;
 }
 
 TEST(QtKeyMapping, KeyEventOfTheApplication)

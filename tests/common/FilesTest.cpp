@@ -10,9 +10,11 @@
 #include <set>
 #include <thread>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tarvik {
 namespace {
@@ -32,6 +34,7 @@ protected:
     }
 };
 
+#ifndef _WIN32 // permission bits and symbolic links as POSIX systems have them
 TEST_F(Files, AtomicWriteLeavesOtherFilesAndLinksAloneAndKeepsThePermissions)
 {
     const fs::path target = folder / "profile.bin";
@@ -61,6 +64,8 @@ TEST_F(Files, AtomicWriteLeavesOtherFilesAndLinksAloneAndKeepsThePermissions)
     EXPECT_FALSE(fs::is_symlink(linked));
     EXPECT_EQ(contentOf(victim), (Bytes{9, 9, 9}));
 }
+
+#endif
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
@@ -102,6 +107,7 @@ TEST_F(Files, NewFilesFromManyWritersAtOnceNeverShareAName)
     EXPECT_EQ(names().size(), paths.size()); // no temporary file left
 }
 
+#ifndef _WIN32 // FIFOs and device nodes
 TEST_F(Files, NonRegularFilesAreRefusedAtOnce)
 {
     const fs::path fifo = folder / "fifo.bin";
@@ -125,6 +131,8 @@ TEST_F(Files, NonRegularFilesAreRefusedAtOnce)
     }
 }
 
+#endif
+
 TEST_F(Files, ReadsWholeFilesUpToTheLimit)
 {
     put(folder / "four.bin", {1, 2, 3, 4});
@@ -133,6 +141,21 @@ TEST_F(Files, ReadsWholeFilesUpToTheLimit)
     const auto missing = readWholeFile(folder / "none.bin", 4);
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().message.find("none.bin"), std::string::npos);
+}
+
+// A folder name beyond ASCII (UTF-8 inside the program) is written, replaced and read as it is.
+TEST_F(Files, FoldersWithNonAsciiNamesWork)
+{
+    const fs::path inner = folder / fs::path(u8"Jos\u00e9 \u0416\u0443\u043a");
+    fs::create_directories(inner);
+    const fs::path target = inner / "profile.bin";
+    ASSERT_TRUE(writeFileAtomically(target, Bytes{1, 2}));
+    ASSERT_TRUE(writeFileAtomically(target, Bytes{3}));
+    EXPECT_EQ(*readWholeFile(target, 16), (Bytes{3}));
+    const auto fresh = writeNewFile(inner, "backup", ".bin", Bytes{4});
+    ASSERT_TRUE(fresh) << fresh.error().message;
+    EXPECT_EQ(*readWholeFile(*fresh, 16), (Bytes{4}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(inner), {}), 2); // no temporary file left
 }
 
 // Moving out of a result moves its value instead of copying it.

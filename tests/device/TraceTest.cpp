@@ -33,6 +33,7 @@ TEST(Trace, FileSinkAppendsOneLinePerReport)
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    in.close(); // Windows removes no open file
     std::filesystem::remove(path);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "earlier line");

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# build-windows.sh DIR: cross-builds the programs and their tests for 64-bit Windows with MinGW-w64,
+# into DIR/build, and lays the programs out in DIR/tarvik-mouse-windows (tarvik-mouse.exe with the
+# Qt and runtime DLLs and the platform plugin beside it, tarvikctl.exe as one static file), packed
+# as DIR/tarvik-mouse-windows.zip. Qt, libpng and GoogleTest for Windows are built once into a cache
+# folder (scripts/build-windows-deps.sh); the first run takes 20-25 minutes longer.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(realpath -m "$1")
+mkdir -p "$dir"
+
+"$top/scripts/install-deps.sh" windows
+deps=$("$top/scripts/build-windows-deps.sh")
+
+# The build-time embedder runs on this machine: built natively, when a source is newer.
+host=$dir/host-tools
+embed_sources=("$top/tools/embed/embed.cpp" "$top/common/Files.cpp" "$top/common/Hex.cpp")
+mkdir -p "$host"
+if [ ! -x "$host/tarvik-embed" ] || [ -n "$(find "${embed_sources[@]}" "$top/common" -newer "$host/tarvik-embed" -name '*.[ch]*')" ]; then
+  g++ -std=c++20 -O1 -I"$top" "${embed_sources[@]}" -o "$host/tarvik-embed"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+"$deps/bin/qt-cmake" -G Ninja -S "$top" -B "$dir/build" --log-level=WARNING \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$deps" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTARVIK_WERROR=ON -DTARVIK_BUILD_BENCH=OFF -DTARVIK_BUILD_TESTS=ON \
+  -DTARVIK_HOST_TOOLS="$host" "${launcher[@]}" >/dev/null
+# The programs, the logic tests and the window tests that run under Wine (scripts/test-windows.sh).
+targets=(tarvik-mouse tarvikctl common_tests device_tests report_descriptor_tests config_tests
+         macros_tests hostmouse_tests skin_layout_tests
+         skin_pictures_tests window_tests cpi_window_tests)
+cmake --build "$dir/build" --parallel "${TARVIK_WINDOWS_JOBS:-$(nproc)}" --target "${targets[@]}"
+
+# What windeployqt would lay out: the programs, Qt's DLLs, the platform and style plugins and the
+# compiler's runtime DLLs.
+out=$dir/tarvik-mouse-windows
+rm -rf "$out" && mkdir -p "$out/platforms" "$out/styles"
+cp "$dir/build/app/tarvik-mouse/tarvik-mouse.exe" "$dir/build/app/tarvikctl/tarvikctl.exe" "$out/"
+cp "$deps"/bin/Qt6{Core,Gui,Widgets,Network}.dll "$out/"
+cp "$deps/plugins/platforms/qwindows.dll" "$out/platforms/"
+cp "$deps"/plugins/styles/*.dll "$out/styles/"
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  cp "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)" "$out/"
+done
+x86_64-w64-mingw32-strip "$out"/*.exe
+rm -f "$dir/tarvik-mouse-windows.zip"
+(cd "$dir" && zip -qr tarvik-mouse-windows.zip tarvik-mouse-windows)
+echo "Windows build: $out and $dir/tarvik-mouse-windows.zip"

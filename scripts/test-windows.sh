@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# test-windows.sh DIR LINUX_BUILD: runs what scripts/build-windows.sh DIR built under Wine, on a
+# private Xvfb display and a Wine prefix in DIR: the logic and window tests, then tarvikctl.exe and
+# tarvik-mouse.exe on the simulated mouse, whose reports must equal the Linux build's (LINUX_BUILD's
+# programs) for the same commands, the pointer settings in Wine's registry, and a screenshot of the
+# window (DIR/window.png). Every Wine call has a time limit; Wine is shut down at the end.
+set -euo pipefail
+dir=$(realpath "$1")
+linux=$(realpath "$2")
+out=$dir/tarvik-mouse-windows
+deps=$("$(dirname "$0")/build-windows-deps.sh")
+work=$dir/test-run
+rm -rf "$work" && mkdir -p "$work"
+
+export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the prefix's first start
+# Test programs find Qt's and the compiler's DLLs in the laid-out folder, plugins in Qt's.
+export WINEPATH="$(winepath -w "$out" 2>/dev/null || echo "Z:${out//\//\\}")"
+export QT_PLUGIN_PATH="Z:${deps//\//\\}\\plugins"
+wine=/usr/lib/wine/wine64
+[ -x /usr/bin/wine ] && wine=/usr/bin/wine
+
+# A free X display of its own.
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+finish() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  timeout 30 wineserver -w >/dev/null 2>&1 || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap finish EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+# run SECONDS PROGRAM ARGS...: a Windows program under Wine, stopped after SECONDS.
+run() {
+  local limit=$1
+  shift
+  timeout -k 10 "$limit" "$wine" "$@"
+}
+fail() { echo "Windows stage: $*" >&2; exit 1; }
+
+echo "-- Wine prefix"
+timeout -k 10 300 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot did not finish"
+timeout 60 wineserver -w || true
+
+echo "-- logic and window tests"
+for test in common_tests device_tests report_descriptor_tests config_tests macros_tests hostmouse_tests \
+            skin_layout_tests skin_pictures_tests; do
+  exe=$(find "$dir/build/tests" -name "$test.exe" | head -n 1)
+  [ -n "$exe" ] || fail "$test.exe was not built"
+  run 600 "$exe" --gtest_brief=1 >"$work/$test.log" 2>&1 || { cat "$work/$test.log"; fail "$test failed"; }
+  tail -n 1 "$work/$test.log"
+done
+for test in window_tests cpi_window_tests; do
+  exe=$(find "$dir/build/tests" -name "$test.exe" | head -n 1)
+  [ -n "$exe" ] || fail "$test.exe was not built"
+  QT_QPA_PLATFORM=offscreen run 600 "$exe" --gtest_brief=1 >"$work/$test.log" 2>&1 ||
+    { cat "$work/$test.log"; fail "$test failed"; }
+  tail -n 1 "$work/$test.log"
+done
+
+# Runs one tarvikctl command on both builds with the trace and a simulated image of their own and
+# compares the reports and the kept image: same CMD...
+same() {
+  local name=$1
+  shift
+  rm -f "$work/$name".{linux,windows}.{trace,bin}
+  TARVIK_TRACE="$work/$name.linux.trace" XDG_DATA_HOME="$work/linux-data" \
+    timeout 60 "$linux/app/tarvikctl/tarvikctl" --simulate=i2c --sim-image="$work/$name.linux.bin" "$@" \
+    >"$work/$name.linux.out"
+  TARVIK_TRACE="$(winepath -w "$work/$name.windows.trace")" \
+    run 120 "$out/tarvikctl.exe" --simulate=i2c --sim-image="$(winepath -w "$work/$name.windows.bin")" "$@" \
+    >"$work/$name.windows.out" || fail "tarvikctl.exe $* failed"
+  cmp "$work/$name.linux.trace" "$work/$name.windows.trace" || fail "tarvikctl.exe $* sent other reports"
+  cmp "$work/$name.linux.bin" "$work/$name.windows.bin" || fail "tarvikctl.exe $* kept another image"
+  tr -d '\r' <"$work/$name.windows.out" | cmp - "$work/$name.linux.out" || fail "tarvikctl.exe $* printed otherwise"
+  echo "tarvikctl.exe $*: $(wc -l <"$work/$name.windows.trace") reports as on Linux"
+}
+echo "-- tarvikctl.exe on the simulated mouse"
+same cpi cpi set 3 1600
+same info info
+
+echo "-- tarvikctl.exe pointer settings in Wine's registry"
+run 60 "$out/tarvikctl.exe" pointer set wheel 7 >/dev/null || fail "pointer set failed"
+run 60 "$wine" reg query 'HKCU\Control Panel\Desktop' /v WheelScrollLines | tr -d '\r' | grep -q 'REG_SZ *7$' ||
+  fail "WheelScrollLines is not 7 in the registry"
+run 60 "$out/tarvikctl.exe" pointer show | tr -d '\r' >"$work/pointer.out" || fail "pointer show failed"
+grep -q 'heel.*7' "$work/pointer.out" || { cat "$work/pointer.out"; fail "pointer show does not show 7 wheel lines"; }
+
+echo "-- tarvikctl.exe info without a mouse"
+status=0
+run 60 "$out/tarvikctl.exe" info >"$work/nomouse.out" 2>"$work/nomouse.err" || status=$?
+[ "$status" -eq 1 ] || fail "info without a mouse ended with $status, not 1"
+tr -d '\r' <"$work/nomouse.err" | grep -q '^No mouse found' || { cat "$work/nomouse.err"; fail "no message"; }
+
+echo "-- tarvik-mouse.exe: the first read"
+TARVIK_TRACE="$work/window.linux.trace" QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/linux-data" \
+  timeout 60 "$linux/app/tarvik-mouse/tarvik-mouse" --simulate=i2c --quit-after-read
+TARVIK_TRACE="$(winepath -w "$work/window.windows.trace")" \
+  run 120 "$out/tarvik-mouse.exe" --simulate=i2c --quit-after-read || fail "tarvik-mouse.exe --quit-after-read failed"
+cmp "$work/window.linux.trace" "$work/window.windows.trace" || fail "the window's first read differs"
+echo "tarvik-mouse.exe: $(wc -l <"$work/window.windows.trace") reports as on Linux"
+
+echo "-- tarvik-mouse.exe: the window on the screen"
+run 120 "$out/tarvik-mouse.exe" --simulate=i2c &
+window=$!
+timeout 60 xdotool search --sync --onlyvisible --name "Tarvik" >/dev/null || fail "the window did not appear"
+sleep 3
+import -window root "$dir/window.png"
+kill "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+colours=$(convert "$dir/window.png" -format '%k' info:)
+[ "$colours" -gt 50 ] || fail "the screenshot shows $colours colours: no window drawn"
+echo "window: $dir/window.png ($colours colours)"
+echo "Windows stage passed."
