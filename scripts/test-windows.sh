@@ -15,10 +15,12 @@ rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the prefix's first start
 # Test programs find Qt's and the compiler's DLLs in the laid-out folder, plugins in Qt's.
-export WINEPATH="$(winepath -w "$out" 2>/dev/null || echo "Z:${out//\//\\}")"
-export QT_PLUGIN_PATH="Z:${deps//\//\\}\\plugins"
+# A Linux path as Wine's programs see it: drive Z: is the root folder.
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+export WINEPATH="$(windows_path "$out")"
+export QT_PLUGIN_PATH="$(windows_path "$deps/plugins")"
 wine=/usr/lib/wine/wine64
-[ -x /usr/bin/wine ] && wine=/usr/bin/wine
+wineserver=/usr/lib/wine/wineserver
 
 # A free X display of its own.
 display=90
@@ -27,8 +29,8 @@ Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$display"
 finish() {
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  timeout 30 wineserver -w >/dev/null 2>&1 || true
+  timeout 30 "$wineserver" -k >/dev/null 2>&1 || true
+  timeout 30 "$wineserver" -w >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
 }
@@ -45,7 +47,7 @@ fail() { echo "Windows stage: $*" >&2; exit 1; }
 
 echo "-- Wine prefix"
 timeout -k 10 300 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot did not finish"
-timeout 60 wineserver -w || true
+timeout 60 "$wineserver" -w || true
 
 echo "-- logic and window tests"
 for test in common_tests device_tests report_descriptor_tests config_tests macros_tests hostmouse_tests \
@@ -72,8 +74,8 @@ same() {
   TARVIK_TRACE="$work/$name.linux.trace" XDG_DATA_HOME="$work/linux-data" \
     timeout 60 "$linux/app/tarvikctl/tarvikctl" --simulate=i2c --sim-image="$work/$name.linux.bin" "$@" \
     >"$work/$name.linux.out"
-  TARVIK_TRACE="$(winepath -w "$work/$name.windows.trace")" \
-    run 120 "$out/tarvikctl.exe" --simulate=i2c --sim-image="$(winepath -w "$work/$name.windows.bin")" "$@" \
+  TARVIK_TRACE="$(windows_path "$work/$name.windows.trace")" \
+    run 120 "$out/tarvikctl.exe" --simulate=i2c --sim-image="$(windows_path "$work/$name.windows.bin")" "$@" \
     >"$work/$name.windows.out" || fail "tarvikctl.exe $* failed"
   cmp "$work/$name.linux.trace" "$work/$name.windows.trace" || fail "tarvikctl.exe $* sent other reports"
   cmp "$work/$name.linux.bin" "$work/$name.windows.bin" || fail "tarvikctl.exe $* kept another image"
@@ -86,7 +88,7 @@ same info info
 
 echo "-- tarvikctl.exe pointer settings in Wine's registry"
 run 60 "$out/tarvikctl.exe" pointer set wheel 7 >/dev/null || fail "pointer set failed"
-run 60 "$wine" reg query 'HKCU\Control Panel\Desktop' /v WheelScrollLines | tr -d '\r' | grep -q 'REG_SZ *7$' ||
+run 60 reg query 'HKCU\Control Panel\Desktop' /v WheelScrollLines | tr -d '\r' | grep -q 'REG_SZ *7$' ||
   fail "WheelScrollLines is not 7 in the registry"
 run 60 "$out/tarvikctl.exe" pointer show | tr -d '\r' >"$work/pointer.out" || fail "pointer show failed"
 grep -q 'heel.*7' "$work/pointer.out" || { cat "$work/pointer.out"; fail "pointer show does not show 7 wheel lines"; }
@@ -100,7 +102,7 @@ tr -d '\r' <"$work/nomouse.err" | grep -q '^No mouse found' || { cat "$work/nomo
 echo "-- tarvik-mouse.exe: the first read"
 TARVIK_TRACE="$work/window.linux.trace" QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/linux-data" \
   timeout 60 "$linux/app/tarvik-mouse/tarvik-mouse" --simulate=i2c --quit-after-read
-TARVIK_TRACE="$(winepath -w "$work/window.windows.trace")" \
+TARVIK_TRACE="$(windows_path "$work/window.windows.trace")" \
   run 120 "$out/tarvik-mouse.exe" --simulate=i2c --quit-after-read || fail "tarvik-mouse.exe --quit-after-read failed"
 cmp "$work/window.linux.trace" "$work/window.windows.trace" || fail "the window's first read differs"
 echo "tarvik-mouse.exe: $(wc -l <"$work/window.windows.trace") reports as on Linux"
