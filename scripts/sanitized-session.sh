@@ -6,6 +6,10 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Folders of its own: a window of the user's (whose single-instance name lives in the temporary
+# folder) or the user's settings take no part.
+mkdir -m 700 "$work/runtime" "$work/tmp"
+export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config"
 export XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

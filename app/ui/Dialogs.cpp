@@ -92,6 +92,13 @@ QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString&
     return QFileDialog::getOpenFileName(parent, caption, QDir::homePath(), filter);
 }
 
+QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (fileHook())
+        return fileHook()();
+    return QFileDialog::getSaveFileName(parent, caption, QDir::homePath(), filter);
+}
+
 BusyWindow::BusyWindow(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_mainWindow(mainWindow)

@@ -45,11 +45,13 @@ using MessageHook = std::function<void(const QString& text)>;
 using PasswordHook = std::function<std::optional<QString>()>;
 void setMessageHook(MessageHook hook);
 void setPasswordHook(PasswordHook hook);
-// While set, choosing a file to open returns the hook's answer (empty for "Cancel").
+// While set, choosing a file to open or to save returns the hook's answer (empty for "Cancel").
 using FileHook = std::function<QString()>;
 void setFileHook(FileHook hook);
-// The file dialog for opening a file, starting in the home folder; empty when cancelled.
+// The file dialogs for opening and for saving a file, starting in the home folder; empty when
+// cancelled.
 QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
+QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& filter);
 // While set, choosing a colour returns the hook's answer (nothing for "Cancel").
 using ColourHook = std::function<std::optional<QColor>(const QColor& initial)>;
 void setColourHook(ColourHook hook);

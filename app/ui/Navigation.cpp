@@ -11,8 +11,6 @@
 #include "sensor/LedDefaults.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
 #include <QUrl>
 
 namespace tarvik::ui {
@@ -214,8 +212,7 @@ void MainWindow::saveButtonClicked()
         showMessage(text("Str022"));
         return;
     }
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, text("Str009"), QDir::homePath(), QStringLiteral("*.bin"));
+    const QString chosen = chooseFileToSave(this, text("Str009"), QStringLiteral("*.bin"));
     if (chosen.isEmpty())
         return;
     Btn_Read();

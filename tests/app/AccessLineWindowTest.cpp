@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +22,38 @@ namespace {
 using device::SimulatedHidService;
 
 const QString kDenied = QStringLiteral("Mouse found but not accessible: run tarvikctl doctor");
+
+// The simulated mice, counting the window's searches for a mouse.
+class CountingSearches final : public device::HidService
+{
+public:
+    explicit CountingSearches(device::HidService& inner) : m_inner(inner) {}
+
+    std::vector<device::HidInterfaceInfo> enumerate() override
+    {
+        ++searches;
+        return m_inner.enumerate();
+    }
+    device::OpenResult open(const std::string& path) override { return m_inner.open(path); }
+    bool setFeature(device::HidHandle handle, std::span<const std::uint8_t> report) override
+    {
+        return m_inner.setFeature(handle, report);
+    }
+    bool getFeature(device::HidHandle handle, std::span<std::uint8_t> report) override
+    {
+        return m_inner.getFeature(handle, report);
+    }
+    int readInput(device::HidHandle handle, std::span<std::uint8_t> report) override
+    {
+        return m_inner.readInput(handle, report);
+    }
+    void close(device::HidHandle handle) override { m_inner.close(handle); }
+
+    std::atomic<int> searches{0};
+
+private:
+    device::HidService& m_inner;
+};
 
 class AccessLineWindowTest : public ::testing::Test
 {
@@ -44,7 +77,7 @@ protected:
 
     void start()
     {
-        window = std::make_unique<MainWindow>(sim, Timings{}.scaled(0.01));
+        window = std::make_unique<MainWindow>(counting, Timings{}.scaled(0.01));
         addPageModules(*window);
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
@@ -62,6 +95,7 @@ protected:
     }
 
     SimulatedHidService sim;
+    CountingSearches counting{sim};
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_dataFolder;
@@ -83,7 +117,8 @@ TEST_F(AccessLineWindowTest, MouseThatCannotBeOpenedIsNamedWithTheDoctorCommand)
 TEST_F(AccessLineWindowTest, NoLineWithoutAMouseOrWithAUsableOne)
 {
     start();
-    QTest::qWait(100); // several polling steps
+    runUntil([this] { return counting.searches >= 5; });
+    ASSERT_GE(counting.searches, 5); // several polling steps found nothing
     EXPECT_EQ(statusLine(), QStringLiteral("No mouse found"));
 
     sim.addMouse(config::StorageKind::I2C);

@@ -3,6 +3,7 @@
 #include "app/tarvikctl/Cli.h"
 #include "common/Hex.h"
 #include "device/Reports.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,7 @@ class SimulatedMouseCommand : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::path(::testing::TempDir()) /
-                   (std::string("command-") + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        m_folder = tarvik::testing::makeUniqueFolder("tarvik-command");
         ::setenv("TARVIK_TRACE", (m_folder / "trace").c_str(), 1);
     }
     void TearDown() override
@@ -57,14 +54,21 @@ protected:
         return runCli(words);
     }
 
-    // The register writes of the last run, as report bytes.
-    std::vector<std::string> registerWrites() const
+    // The reports the last run sent, as report bytes.
+    std::vector<std::string> sentReports() const
     {
         std::ifstream in(m_folder / "trace");
-        std::vector<std::string> writes;
+        std::vector<std::string> reports;
         for (std::string line; std::getline(in, line);)
-            if (line.find(" 40 05 00 ") != std::string::npos)
-                writes.push_back(line.substr(line.find("40 05")));
+            if (line.rfind("send ", 0) == 0)
+                reports.push_back(line.substr(line.find(' ', 5) + 1));
+        return reports;
+    }
+    // The register writes among them.
+    std::vector<std::string> registerWrites() const
+    {
+        std::vector<std::string> writes = sentReports();
+        std::erase_if(writes, [](const std::string& report) { return report.rfind("40 05 00 ", 0) != 0; });
         return writes;
     }
 

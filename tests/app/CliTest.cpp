@@ -35,15 +35,30 @@ TEST(Cli, EngineerCommandsPrintWhatTheMouseHolds)
     EXPECT_EQ(reg.out, "0000: 36 A7 06 C7 FF FF 7F 7F AF 20 35 29 10 30 1A 00\n0010: 00 45 02 EF\n");
     const Outcome xdata = runCli({"--simulate=i2c", "xdata", "read", "0x1234"});
     EXPECT_EQ(xdata.out, "1234: 00\n");
-    for (const std::vector<std::string>& write : {std::vector<std::string>{"reg", "write", "164", "0x0F"},
-                                                  {"mem", "write", "0x600", "0A0B", "0c"},
-                                                  {"xdata", "write", "0x7241", "1"},
-                                                  {"reset"}}) {
-        std::vector<std::string> arguments{"--simulate=i2c"};
-        arguments.insert(arguments.end(), write.begin(), write.end());
-        const Outcome outcome = runCli(arguments);
-        EXPECT_EQ(outcome.code, kExitOk) << write[0] << ": " << outcome.err;
-    }
+}
+
+// The engineer's writes on a mouse kept in a file: each sends its report and lands.
+using EngineerCommands = SimulatedMouseCommand;
+
+TEST_F(EngineerCommands, WritesSendTheirReportsAndLand)
+{
+    const auto lastSent = [this] { return sentReports().empty() ? std::string() : sentReports().back(); };
+    Outcome outcome = run({"reg", "write", "164", "0x0F"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(lastSent(), "40 05 00 A4 0F 00 00 01");
+    EXPECT_EQ(run({"mem", "read", "164", "1"}).out, "00A4: 0F\n");
+
+    outcome = run({"mem", "write", "0x600", "0A0B", "0c"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(run({"mem", "read", "0x600", "3"}).out, "0600: 0A 0B 0C\n");
+
+    outcome = run({"xdata", "write", "0x7241", "1"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(lastSent(), "40 01 72 41 01 00 00 00");
+
+    outcome = run({"reset"});
+    EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ(lastSent(), "40 0E 00 00 00 00 00 00");
 }
 
 TEST(Cli, TraceShowsTheExactReports)

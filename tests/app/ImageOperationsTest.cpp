@@ -3,6 +3,7 @@
 #include "config/FactoryImages.h"
 
 #include "../device/SimFixture.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ using device::testing::MouseFixture;
 
 TEST(Backup, NamedByKindAndTimeAndNeverOverwritten)
 {
-    const fs::path folder = fs::temp_directory_path() / "tarvik-backup-test" / "backups";
-    fs::remove_all(folder.parent_path());
+    const tarvik::testing::UniqueFolder unique("tarvik-backup");
+    const fs::path folder = unique.path() / "backups";
     const DeviceImage image = config::factoryFreshImage(StorageKind::I2C);
     const auto when = std::chrono::system_clock::now();
 
@@ -31,7 +32,6 @@ TEST(Backup, NamedByKindAndTimeAndNeverOverwritten)
     EXPECT_TRUE(first->filename().string().starts_with("tarvik-I2C-"));
     EXPECT_EQ(first->extension(), ".bin");
     EXPECT_EQ(fs::file_size(*second), 2048u);
-    fs::remove_all(folder.parent_path());
 }
 
 TEST(CompareImages, CountsDifferencesFromTheFirst)

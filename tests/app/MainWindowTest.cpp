@@ -3,6 +3,8 @@
 #include "app/ui/MainWindow.h"
 #include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
+#include "app/ui/SingleInstance.h"
+#include "common/Files.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
 #include "device/sim/SimulatedHidService.h"
@@ -21,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
+#include <utility>
 
 namespace tarvik::ui {
 namespace {
@@ -349,7 +353,7 @@ TEST_F(MainWindowTest, PagesBuiltLaterMatchPagesBuiltWithTheWindow)
         int language;
     };
     for (const Case c : {Case{false, 2}, Case{true, 1}, Case{true, 2}}) {
-        SCOPED_TRACE(testing::Message() << "mouse " << c.mouse << ", language " << c.language);
+        SCOPED_TRACE(::testing::Message() << "mouse " << c.mouse << ", language " << c.language);
         auto run = [&](bool deferred) {
             SimulatedHidService mouse;
             if (c.mouse)
@@ -544,6 +548,51 @@ TEST_F(MainWindowTest, UndoAfterResetLeavesTheMouseAsBeforeAndCanItselfBeUndone)
               config::LoadDefaultImages(config::StorageKind::I2C)[1].bytes);
 }
 
+TEST_F(MainWindowTest, SaveKeepsWhatTheMouseHoldsAndLoadRefusesAWrongFileBeforeSendingAnything)
+{
+    std::vector<std::uint8_t> memory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    memory[300] ^= 0x55;
+    sim.addMouse(config::StorageKind::I2C, memory);
+    startConnected();
+    messages.clear();
+    // Saved under the chosen name with ".bin" added: the mouse's memory as it is.
+    const auto saved = m_dataFolder / "profile";
+    setFileHook([&saved] { return QString::fromStdString(saved.string()); });
+    click(QStringLiteral("Btn_Save_1"));
+    setFileHook({});
+    runUntil([this] { return std::filesystem::exists(m_dataFolder / "profile.bin"); });
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Profile saved to %1.")
+                                                 .arg(QString::fromStdString((m_dataFolder / "profile.bin").string()))});
+    std::ifstream in(m_dataFolder / "profile.bin", std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), memory);
+
+    // A file one byte short, and one of the right length with the storage marker of a "Flash"
+    // mouse (0xF0 for 0xE0 at byte 495).
+    const auto shortFile = m_dataFolder / "short.bin";
+    const auto flashFile = m_dataFolder / "flash.bin";
+    ASSERT_TRUE(writeFileAtomically(shortFile, std::span(memory).first(2047)));
+    std::vector<std::uint8_t> flashMarked = memory;
+    flashMarked[495] = 0xF0;
+    ASSERT_TRUE(writeFileAtomically(flashFile, flashMarked));
+    const std::pair<std::filesystem::path, QString> cases[] = {
+        {shortFile, QStringLiteral("\"%1\": The file is 2047 bytes long; a profile for the \"I2C\" storage kind "
+                                   "is 2048 bytes.")
+                        .arg(QString::fromStdString(shortFile.string()))},
+        {flashFile, QStringLiteral("Loading .bin is error!")},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file.string());
+        setFileHook([&file] { return QString::fromStdString(file.string()); });
+        messages.clear();
+        clearTrace();
+        click(QStringLiteral("Btn_Load_1"));
+        setFileHook({});
+        EXPECT_EQ(messages, std::vector<QString>{message});
+        EXPECT_TRUE(sentReports().empty());
+        EXPECT_TRUE(std::equal(memory.begin(), memory.end(), sim.mouse().memory().begin()));
+    }
+}
+
 TEST_F(MainWindowTest, AMouseThatDoesNotComeBackWithinTheWaitIsReportedOnceAndFoundLater)
 {
     sim.addMouse(config::StorageKind::I2C);
@@ -594,6 +643,21 @@ TEST_F(MainWindowTest, AFaultDuringTheReadAtConnectionIsReadAgainOrLookedForAgai
         EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(messages, kNoDevice)), c.noDeviceMessages);
         window.reset();
     }
+}
+
+TEST(SingleInstance, ASecondStartAsksTheFirstToComeForwardAndEnds)
+{
+    const tarvik::testing::UniqueFolder folder("tarvik-instance");
+    const QString key = QString::fromStdString((folder.path() / "instance").string());
+    SingleInstance first(key);
+    int activations = 0;
+    first.onActivate([&activations] { ++activations; });
+    ASSERT_TRUE(first.becomeFirst());
+
+    SingleInstance second(key);
+    EXPECT_FALSE(second.becomeFirst());
+    windowtest::runUntil([&activations] { return activations > 0; });
+    EXPECT_EQ(activations, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
+#include "tests/common/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,6 +53,14 @@ public:
         return reports;
     }
 
+    // The command reports among them (the data reports of block writes left out).
+    std::vector<std::string> commands()
+    {
+        std::vector<std::string> reports = sent();
+        std::erase_if(reports, [](const std::string& report) { return !report.starts_with("40 "); });
+        return reports;
+    }
+
     void clear()
     {
         std::lock_guard lock(m_mutex);
@@ -80,14 +89,10 @@ inline void clickLabel(const MainWindow& window, const QString& name)
     emit label->clicked();
 }
 
-// A folder of the running test's own in the temporary folder, created; `prefix` names the suite.
+// A new folder of the running test's own in the temporary folder; `prefix` names the suite.
 inline std::filesystem::path testFolder(const std::string& prefix)
 {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        (prefix + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    return folder;
+    return tarvik::testing::makeUniqueFolder(prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 // Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
@@ -150,10 +155,25 @@ inline std::vector<std::string> snapshot(const QWidget& root)
     return lines;
 }
 
-// The `main` of a window test program: the offscreen platform unless another is asked for, the
-// application object, then every test.
+// The locale the window tests run in, whatever the environment says: the engineer terms (chosen
+// by LC_ALL before LC_MESSAGES and LANG) are the English ones.
+inline constexpr char kTestLocale[] = "C.UTF-8";
+
+// While it lives, windows built choose their engineer terms for the locale `name`.
+class TermLocale
+{
+public:
+    explicit TermLocale(const char* name) { ::setenv("LC_ALL", name, 1); }
+    ~TermLocale() { ::setenv("LC_ALL", kTestLocale, 1); }
+    TermLocale(const TermLocale&) = delete;
+    TermLocale& operator=(const TermLocale&) = delete;
+};
+
+// The `main` of a window test program: the test locale, the offscreen platform unless another is
+// asked for, the application object, then every test.
 inline int runWindowTests(int argc, char** argv)
 {
+    ::setenv("LC_ALL", kTestLocale, 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

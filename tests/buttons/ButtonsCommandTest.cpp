@@ -51,8 +51,8 @@ TEST(ButtonReport, FactoryImageOne)
 
 TEST(ButtonsCommand, ProfileFileAndFaults)
 {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "buttons-command";
-    std::filesystem::create_directories(folder);
+    const tarvik::testing::UniqueFolder unique("tarvik-buttons-command");
+    const auto& folder = unique.path();
     const auto image = config::factoryFreshImage(StorageKind::Flash);
     const auto path = folder / "flash.bin";
     std::ofstream(path, std::ios::binary)

@@ -23,10 +23,7 @@ class ButtonsSet : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("buttons-set-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(m_folder);
+        m_folder = tarvik::testing::makeUniqueFolder("tarvik-buttons-set");
         // An "I2C" mouse fresh from the factory that holds the device macro "Reload".
         macros::DeviceMacros stored(StorageKind::I2C);
         std::vector<std::uint8_t> steps(macros::kMacroSlotSize, 0);
@@ -53,6 +50,14 @@ protected:
     {
         words.insert(words.begin(), {"--simulate=i2c", "--sim-image=" + image().string()});
         return runCli(words);
+    }
+    // The lines `buttons` prints for profile `profile` ("1" to "3").
+    static std::string profileLines(const std::string& shown, const std::string& profile)
+    {
+        const std::size_t start = shown.find("Profile " + profile + " (");
+        if (start == std::string::npos)
+            return {};
+        return shown.substr(start, shown.find("\nProfile ", start) - start);
     }
     std::string traceText() const
     {
@@ -87,11 +92,12 @@ TEST_F(ButtonsSet, ChangesReadBackWithButtons)
         ASSERT_EQ(set.code, 0) << c.set[2] << ": " << set.err;
         const Outcome shown = run({"buttons"});
         ASSERT_EQ(shown.code, 0);
-        EXPECT_NE(shown.out.find(c.shown), std::string::npos) << c.shown << "\n" << shown.out;
+        EXPECT_NE(profileLines(shown.out, c.set[0]).find(c.shown + "\n"), std::string::npos)
+            << c.shown << "\n" << shown.out;
     }
     const Outcome shown = run({"buttons"});
     // Each change kept the others: the first is still there at the end.
-    EXPECT_NE(shown.out.find("Button 2: 01040008 Middle Key"), std::string::npos);
+    EXPECT_NE(profileLines(shown.out, "1").find("Button 2: 01040008 Middle Key\n"), std::string::npos);
 }
 
 TEST_F(ButtonsSet, RefusalsSendNothing)

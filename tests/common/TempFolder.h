@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tarvik::testing {
@@ -55,6 +57,38 @@ protected:
     }
 
     std::filesystem::path folder;
+};
+
+// A new empty folder under the system's temporary folder, named `prefix` and a random number:
+// creating it fails when the name is taken, so no other run, of this test or another, shares it.
+// The caller removes it.
+inline std::filesystem::path makeUniqueFolder(const std::string& prefix)
+{
+    std::random_device random;
+    for (;;) {
+        const auto folder = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder))
+            return folder;
+    }
+}
+
+// Such a folder, removed with all it holds when this object ends.
+class UniqueFolder
+{
+public:
+    explicit UniqueFolder(const std::string& prefix) : m_path(makeUniqueFolder(prefix)) {}
+    ~UniqueFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    UniqueFolder(const UniqueFolder&) = delete;
+    UniqueFolder& operator=(const UniqueFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
 };
 
 #ifndef _WIN32

@@ -18,11 +18,7 @@ class ProfileFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("tarvik-profile-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = tarvik::testing::makeUniqueFolder("tarvik-profile");
     }
     void TearDown() override { fs::remove_all(folder); }
 

@@ -1,4 +1,5 @@
 #include "device/hidapi/HidapiService.h"
+#include "tests/common/TempFolder.h"
 
 #include "device/Backends.h"
 
@@ -43,29 +44,7 @@ const Bytes kVendorDescriptor = {
     0xC0,             // End Collection
 };
 
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-hidapi-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using tarvik::testing::UniqueFolder;
 
 void writeFile(const fs::path& file, const Bytes& bytes)
 {
@@ -80,14 +59,13 @@ void writeFile(const fs::path& file, const Bytes& bytes)
 class SysfsDescriptorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_FALSE(m_root.path().empty()); }
 
     fs::path descriptorFile(const std::string& node) const
     {
         return m_root.path() / "class" / "hidraw" / node / "device" / "report_descriptor";
     }
 
-    TempDir m_root;
+    UniqueFolder m_root{"tarvik-hidapi"};
 };
 
 TEST_F(SysfsDescriptorTest, ReadsTheLengthsOfTheNodesDescriptor)
@@ -159,8 +137,7 @@ TEST(HidapiServiceTest, EnumerateListsOnlyEntriesWithAPath)
 // refused before hidapi sees them.
 TEST(HidapiServiceTest, OpenRefusesWhatIsNotAHidrawNode)
 {
-    TempDir dir;
-    ASSERT_FALSE(dir.path().empty());
+    const UniqueFolder dir("tarvik-hidapi");
     writeFile(dir.path() / "file", {0x00});
     ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
 
@@ -226,6 +203,7 @@ struct FakeSystem
     int opens = 0;
     int openDevices = 0;
     int readsWaiting = 0;
+    int featuresDuringARead = 0; // feature exchanges answered while a read waited
     std::vector<std::string> faults;
 
     void fault(const std::string& what)
@@ -321,6 +299,8 @@ int fakeGetFeatureReport(void* device, std::uint8_t* data, std::size_t length)
     Inside inside(device);
     std::this_thread::sleep_for(20us);
     std::lock_guard lock(g_system->mutex);
+    if (g_system->readsWaiting > 0)
+        ++g_system->featuresDuringARead;
     const auto it = g_system->answers.find(data[0]);
     if (it == g_system->answers.end())
         return -1;
@@ -550,12 +530,12 @@ TEST_F(FakeDeviceTest, FeatureExchangesDoNotWaitForAPendingRead)
     std::thread reader = startRead(m_handle, result);
     waitForWaitingRead();
 
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i) {
         Bytes report = {0x41, 0, 0, 0, 0, 0, 0, 0};
         EXPECT_TRUE(m_service->getFeature(m_handle, report));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // Exchanges that waited for the read would each come between two of its slices, never during one.
+    EXPECT_GT(m_system.featuresDuringARead, 0);
     m_service->close(m_handle);
     reader.join();
 }

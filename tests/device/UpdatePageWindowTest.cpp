@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -178,14 +179,15 @@ TEST_F(UpdatePageWindowTest, CpiAndProfileKeysGiveTheirRefreshesInOrder)
     EXPECT_EQ(sentReports(), (std::vector<std::string>{"40 09 00 A6 00 01 00 00", "40 09 00 A6 00 01 00 00",
                                                        "40 09 00 A4 00 01 00 00"}));
 
-    // An unknown event sets no flag; a release then has nothing to do.
+    // An unknown event sets no flag; a release then has nothing to do. The keys pressed after it
+    // mark the end: every refresh it might have caused comes before theirs.
     refreshes.clear();
     sim.sendInputEvent(3);
     sim.sendInputEvent(0);
     sim.pressMouseKey(SimulatedHidService::MouseKey::Cpi);
-    runUntil([this] { return !refreshes.empty(); });
-    QTest::qWait(20);
-    EXPECT_EQ(refreshes, std::vector<std::string>{"cpi"});
+    sim.pressMouseKey(SimulatedHidService::MouseKey::Profile);
+    runUntil([this] { return std::ranges::find(refreshes, "profile") != refreshes.end(); });
+    EXPECT_EQ(refreshes, (std::vector<std::string>{"cpi", "profile"}));
 }
 
 TEST_F(UpdatePageWindowTest, TheProfileKeyTakesTheMacroPageToTheKeyPageOfTheNewProfile)
@@ -221,19 +223,17 @@ TEST_F(UpdatePageWindowTest, UnpluggingWhileARefreshWaitsNeitherCrashesNorHangs)
     sim.sendInputEvent(0);
     sim.unplug();
     runUntil([this] { return window->state().errorPageShown; });
-    refreshes.clear(); // the no-device screen's own refresh
-    QTest::qWait(100); // past the refresh wait: the read it makes fails and changes nothing
-    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
-    EXPECT_TRUE(refreshes.empty());
     EXPECT_EQ(window->currentPage(), shell::Page::Keys);
 
-    // The mouse comes back: the listener follows the new handle.
+    // The mouse comes back: the listener follows the new handle. It takes the next key only once
+    // the refresh that waited has run (a read that failed, or one of the mouse that is back), so
+    // when the key's refresh comes, that one has shown nothing more.
     sim.replug();
     runUntil([this] { return !window->state().errorPageShown; });
-    refreshes.clear();
     sim.pressMouseKey(SimulatedHidService::MouseKey::Profile);
-    runUntil([this] { return !refreshes.empty(); });
+    runUntil([this] { return window->state().marker == shell::Marker::Profile2; });
     EXPECT_EQ(window->state().marker, shell::Marker::Profile2);
+    EXPECT_EQ(messages, std::vector<QString>{kNoDevice});
 }
 
 TEST_F(UpdatePageWindowTest, ClosingWhileARefreshWaitsEndsAtOnce)
@@ -244,8 +244,14 @@ TEST_F(UpdatePageWindowTest, ClosingWhileARefreshWaitsEndsAtOnce)
     start(timings);
     sim.sendInputEvent(1);
     sim.sendInputEvent(0);
-    QTest::qWait(20); // the listener is in its wait now
-    window.reset();   // and ends with the window
+    // The listener has taken the press and the release: it is in its wait now.
+    const auto inputsTaken = [this] {
+        std::lock_guard lock(m_traceMutex);
+        return std::ranges::count_if(m_trace, [](const std::string& line) { return line.starts_with("input "); });
+    };
+    runUntil([&] { return inputsTaken() >= 2; });
+    ASSERT_EQ(inputsTaken(), 2);
+    window.reset(); // and ends with the window
     EXPECT_TRUE(refreshes.empty());
 }
 

@@ -6,6 +6,8 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
 #include "buttons/ui/ButtonMenuView.h"
+#include "common/Hex.h"
+#include "config/FactoryImages.h"
 #include "device/sim/SimulatedHidService.h"
 #include "tests/app/WindowTestSupport.h"
 
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarvik::ui {
@@ -241,9 +244,24 @@ TEST_F(OperatorKeysWindowTest, DefaultWritesTheBuiltInDefaultsAndShowsTheResult)
     waitForRead();
     EXPECT_FALSE(result->isHidden());
     EXPECT_TRUE(engineer<QPushButton>(QStringLiteral("Btn_Save_6"))->isEnabled());
-    // The whole image went out (block writes), then the mouse was restarted.
-    const auto sent = trace.sent();
-    EXPECT_TRUE(std::ranges::any_of(sent, [](const std::string& r) { return r.rfind("40 07", 0) == 0; }));
+    // The whole image went out as one block write of 2048 bytes, was read back, then the mouse
+    // was restarted; it holds the bytes of the write's 293 data reports.
+    const std::vector<std::string> commands = trace.commands();
+    const auto write = std::ranges::find(commands, "40 07 00 00 08 00 00 00");
+    ASSERT_GE(std::distance(write, commands.end()), 3);
+    EXPECT_EQ(std::vector<std::string>(write + 1, write + 3),
+              (std::vector<std::string>{"40 09 00 00 08 00 00 00", "40 0E 00 00 00 00 00 00"}));
+    std::vector<std::uint8_t> written;
+    for (const std::string& report : trace.sent()) {
+        if (!report.starts_with("41 "))
+            continue;
+        const auto bytes = parseHexBytes(report.substr(3));
+        ASSERT_TRUE(bytes) << report;
+        written.insert(written.end(), bytes->begin(), bytes->end());
+    }
+    ASSERT_EQ(written.size(), 293u * 7u);
+    written.resize(2048);
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), sim.mouse(m_mouse).memory().begin()));
 
     // Without a mouse "Default" only hides the result.
     sim.unplug(m_mouse);
@@ -258,15 +276,19 @@ TEST_F(OperatorKeysWindowTest, RapidFireIsOneStateWithTheAdvancedPage)
 {
     startConnected();
     openEngineerPage();
-    // Fire key 1 to 5 shots: the Extended section and the fire-key buttons go out, and the
-    // Advanced page shows the count without sending again.
+    // Fire key 1 to 5 shots: the three profiles with the fire-key buttons (192, 147 bytes) and the
+    // Extended section (484, 12 bytes) go out, the User section is read again and the profile byte
+    // poked; the Advanced page shows the count without sending again.
     list("cb_Fire1Count")->setCurrentIndex(4);
     emit list("cb_Fire1Count")->activated(4);
-    const auto sent = trace.sent();
-    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(trace.commands(),
+              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 07 01 E4 00 0C 00 00", "40 06 00 A4 00 1C 00 00",
+                                        "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"}));
+    EXPECT_EQ(std::vector<std::uint8_t>(sim.mouse(m_mouse).memory().begin() + 484,
+                                        sim.mouse(m_mouse).memory().begin() + 496),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0x04, 0x00, 0x3C, 0x04, 0x00, 0x3C, 0x07, 0x00, 0x3C, 0xE0}));
     EXPECT_EQ(window->state().config.dataBuf[341], 4);
     EXPECT_EQ(window->control<QLineEdit>(QStringLiteral("Edt_Repeat1"))->text(), QStringLiteral("5"));
-    EXPECT_EQ(trace.sent(), sent);
 
     // The interval edit holds 4094 at most.
     engineer<QLineEdit>(QStringLiteral("edt_Fire2Time"))->setText(QStringLiteral("5000"));
@@ -325,7 +347,20 @@ TEST_F(OperatorKeysWindowTest, GunModeBoxIsTheKeyPagesSwitch8)
     ASSERT_FALSE(box->isChecked());
     box->click();
     EXPECT_TRUE(box->isChecked());
-    EXPECT_FALSE(trace.sent().empty());
+    // The Vendor section as it was (164 bytes in register writes of three), then the profiles with
+    // b3 of profile 2's fire macro on button 8 (byte 272) set for the factory's mode choice, the
+    // middle key (0x08), and profile 2's check byte (289) sealed again.
+    const std::vector<std::string> commands = trace.commands();
+    ASSERT_EQ(commands.size(), 55u + 4u);
+    EXPECT_EQ(commands.front(), "40 05 00 00 36 A7 06 03");
+    EXPECT_EQ(commands[54], "40 05 00 A2 00 9B 00 02");
+    EXPECT_EQ(std::vector<std::string>(commands.begin() + 55, commands.end()),
+              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 06 00 A4 00 1C 00 00",
+                                        "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"}));
+    std::vector<std::uint8_t> expected = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    expected[272] = 0x08;
+    expected[289] = 0x3A;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sim.mouse(m_mouse).memory().begin()));
     EXPECT_EQ(pictureOf(window->control<QLabel>(QStringLiteral("Img_ComboKey8"))), QStringLiteral("CbS_E"));
     // Opening the page again shows the shared state and sends nothing.
     trace.clear();

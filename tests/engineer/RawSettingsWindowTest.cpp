@@ -52,6 +52,14 @@ protected:
         setMessageHook([](const QString&) {});
         setPasswordHook([] { return std::optional<QString>(QStringLiteral("VhrabuCvbAHQ")); });
         sim.addMouse(config::StorageKind::I2C);
+        openWindow();
+    }
+
+    // A new window, once it has read the mouse.
+    void openWindow()
+    {
+        window.reset();
+        imagesShown = 0;
         window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01));
         addPageModules(*window);
         QObject::connect(window.get(), &MainWindow::imageShown, window.get(), [this] { ++imagesShown; });
@@ -116,14 +124,12 @@ TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)
     std::span<std::uint8_t> memory = sim.mouse().memory();
     for (std::uint8_t offset : {0, 2, 9, 39, 41, 111})
         memory[offset] ^= 0x21;
-    memory[5] |= 0xC0; // "RGB LED", "Multi Key" in the option byte
+    memory[5] = static_cast<std::uint8_t>((memory[5] & 0x33) | 0xC4); // "RGB LED", "Multi Key", CPI set 1
     memory[163] = config::ComputeCheckByte(memory.first(164));
     memory[config::kLedTypeAndModeOffset] = 0x42; // but a "Sync" LED type
     memory[191] = config::ComputeCheckByte(memory.subspan(164, 28));
     memory[484] = 77;
     memory[485] = 78;
-    const config::DataBuf dataBuf =
-        config::dataBufOf({config::StorageKind::I2C, {memory.begin(), memory.end()}});
     window->Btn_Read();
     windowtest::runUntil([this] { return !window->state().refreshing; });
     // No write of any kind: data memory, register or block.
@@ -131,16 +137,17 @@ TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)
         for (const char* write : {"40 01 ", "40 05 ", "40 07 "})
             EXPECT_NE(report.rfind(write, 0), 0u) << report;
 
-    EXPECT_EQ(edit("edt_VID")->text().toStdString(), hexNumber(config::readBe16(dataBuf, 0), 4));
-    EXPECT_EQ(edit("edt_PID")->text().toStdString(), hexNumber(config::readBe16(dataBuf, 2), 4));
-    EXPECT_EQ(edit("edt_USBDesc")->text().toStdString(), config::productString(dataBuf));
-    EXPECT_EQ(edit("edt_Avg_lb_lq")->text().toStdString(), hexNumber(dataBuf[9], 2));
-    EXPECT_EQ(edit("edt_Misc_G8CorBit")->text().toStdString(), hexNumber(dataBuf[39], 2));
-    EXPECT_EQ(edit("edt_LEDInit1")->text().toStdString(), hexNumber(dataBuf[41], 2));
+    // Factory image 1's bytes, each with bits 5 and 0 flipped.
+    EXPECT_EQ(edit("edt_VID")->text(), QStringLiteral("17A7"));
+    EXPECT_EQ(edit("edt_PID")->text(), QStringLiteral("27C7"));
+    EXPECT_EQ(edit("edt_USBDesc")->text(), QStringLiteral("fameMouse"));
+    EXPECT_EQ(edit("edt_Avg_lb_lq")->text(), QStringLiteral("01"));
+    EXPECT_EQ(edit("edt_Misc_G8CorBit")->text(), QStringLiteral("21"));
+    EXPECT_EQ(edit("edt_LEDInit1")->text(), QStringLiteral("3B"));
     EXPECT_EQ(edit("edt_VendorID")->text(), QStringLiteral("77"));
     EXPECT_EQ(edit("edt_ProductID_Rd")->text(), QStringLiteral("78"));
-    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_CPISet"))->currentIndex(),
-              engineer::optionItem(*engineer::findOptionList("cb_CPISet"), dataBuf));
+    EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_CPISet"))->currentText(),
+              QStringLiteral("1000,2400,3200,6000"));
     // The LED type brings its own package and key matrix items.
     EXPECT_EQ(window->control<QComboBox>(QStringLiteral("cb_Package"))->currentText(),
               QStringLiteral("V-Urad LED"));
@@ -294,9 +301,8 @@ TEST_F(RawSettingsWindowTest, GroupsShowTheirHintsAndTermCaptions)
 {
     openEngineerTab("ts_Operator");
     EXPECT_EQ(window->control<QGroupBox>(QStringLiteral("gbUSBDesc"))->title(),
-              QString::fromUtf8(window->engineerTerms().EngineerTerm(52).data()));
-    EXPECT_EQ(window->control<QLabel>(QStringLiteral("lbl_ProductID"))->text(),
-              QString::fromUtf8(window->engineerTerms().EngineerTerm(129).data()));
+              QStringLiteral("VID/PID/USB Description"));
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("lbl_ProductID"))->text(), QStringLiteral("Product ID:"));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(window->control(QStringLiteral("gbUSBDesc")), &enter);
     EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))
@@ -306,6 +312,16 @@ TEST_F(RawSettingsWindowTest, GroupsShowTheirHintsAndTermCaptions)
     EXPECT_TRUE(window->control<QLabel>(QStringLiteral("lbl_Content"))
                     ->text()
                     .startsWith(QStringLiteral("Sensor registers")));
+}
+
+TEST_F(RawSettingsWindowTest, AChineseLocaleGivesTheChineseTerms)
+{
+    const windowtest::TermLocale chinese("zh_CN.UTF-8");
+    openWindow();
+    openEngineerTab("ts_Operator");
+    EXPECT_EQ(window->control<QGroupBox>(QStringLiteral("gbUSBDesc"))->title(),
+              QStringLiteral("VID/PID/USB字串描述符"));
+    EXPECT_EQ(window->control<QLabel>(QStringLiteral("lbl_ProductID"))->text(), QStringLiteral("产品编码:"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // through GIO's keyfile backend in a temporary XDG_CONFIG_HOME, so no real desktop is touched.
 #include "hostmouse/PointerBackend.h"
 #include "hostmouse/GSettingsPointerBackend.h"
+#include "tests/common/TempFolder.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ std::string fileText(const std::filesystem::path& path)
 
 TEST(PointerFileBackend, KeepsEveryValueBetweenRuns)
 {
-    const auto file = g_configHome / "file-test" / "pointer.conf";
+    const tarvik::testing::UniqueFolder folder("tarvik-pointer-file");
+    const auto file = folder.path() / "settings" / "pointer.conf";
     EXPECT_EQ(makeFileBackend(file)->read(), PointerValues{}); // no file yet
     const PointerValues values{4, kPrecisionOff, 830, 7, 7};
     ASSERT_TRUE(makeFileBackend(file)->write(values));

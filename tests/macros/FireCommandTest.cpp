@@ -23,9 +23,7 @@ class FireCommand : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::path(::testing::TempDir()) /
-                   ("fire-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(m_folder);
+        m_folder = tarvik::testing::makeUniqueFolder("tarvik-fire");
         const auto memory = config::factoryFreshImage(StorageKind::I2C).bytes;
         std::ofstream(image(), std::ios::binary)
             .write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));

@@ -2,6 +2,7 @@
 #include "common/Files.h"
 #include "config/FactoryImages.h"
 #include "macros/MacroLibrary.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +159,8 @@ TEST(GunKeys, CodesFromTheSettingsAndBack)
 
 TEST(GunKeys, DeletingEntry2Of3KeepsTheFileAt40Bytes)
 {
-    const auto file = std::filesystem::temp_directory_path() / "tarvik-gunkeys" / "Fire Macro.bin";
-    std::filesystem::remove_all(file.parent_path());
+    const tarvik::testing::UniqueFolder unique("tarvik-gunkeys");
+    const auto file = unique.path() / "gunkeys" / "Fire Macro.bin";
     auto loaded = loadGunKeys(file);
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(loaded->exists);
@@ -184,14 +185,13 @@ TEST(GunKeys, DeletingEntry2Of3KeepsTheFileAt40Bytes)
     for (int i = 2; i <= 10; ++i)
         ASSERT_TRUE(short_.add({0x0B, 0, 1, 0}));
     EXPECT_FALSE(short_.add({0x0B, 0, 1, 0}));
-    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST(GunKeys, StartUpKeepsADamagedFileAside)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "tarvik-gunkeys-startup";
+    const tarvik::testing::UniqueFolder unique("tarvik-gunkeys-startup");
+    const auto folder = unique.path() / "gunkeys";
     const auto file = folder / "Fire Macro.bin";
-    std::filesystem::remove_all(folder);
     // Missing: an empty list, nothing moved.
     auto missing = loadGunKeysAtStartup(file);
     ASSERT_TRUE(missing);
@@ -220,7 +220,6 @@ TEST(GunKeys, StartUpKeepsADamagedFileAside)
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "Fire Macro.bin.damaged"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Fire Macro.bin.damaged2"));
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -22,12 +22,9 @@ class LibraryFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder =
-            fs::temp_directory_path() /
-            ("tarvik-macros-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        folder = tarvik::testing::makeUniqueFolder("tarvik-macros") / "library";
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { fs::remove_all(folder.parent_path()); }
 
     Bytes read(const fs::path& path) { return readWholeFile(path, 1 << 20).value(); }
     void write(const fs::path& path, const Bytes& bytes)

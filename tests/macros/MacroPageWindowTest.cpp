@@ -165,19 +165,28 @@ const Lines kCtrlCRightClick{"1 Ctrl CODE:8101", "1 C CODE:8206",        "2 C CO
 TEST_F(MacroPageWindowTest, RecordsTheWindowsKeysAndClicksInEachDelayMode)
 {
     startOnMacroPage();
+    // A measured delay in the stored code: its two bytes are whatever the clock gave.
+    constexpr int kAny = -1;
     struct Case
     {
         const char* modeLabel;
-        Lines expected; // without delays for record delay, whose delays are measured
+        Lines expected;        // without delays for record delay, whose delays are measured
+        std::vector<int> code; // the stored steps: Ctrl, C, C, Ctrl, right button, end
     };
     const Case cases[] = {
         {"IB_NoDelay",
          {"00", "1 Ctrl CODE:8101", "1 C CODE:8206", "2 C CODE:0206", "2 Ctrl CODE:0101",
-          "1 RightKey CODE:00A2", "2 RightKey CODE:0022"}},
+          "1 RightKey CODE:00A2", "2 RightKey CODE:0022"},
+         {0x81, 0x01, 0x82, 0x06, 0x02, 0x06, 0x01, 0x01, 0xA2, 0x22, 0x00}},
         {"IB_DelayTime",
          {"0170", "1 Ctrl CODE:8101", "0 70", "1 C CODE:8206", "0 70", "2 C CODE:0206", "0 70",
-          "2 Ctrl CODE:0101", "0 70", "1 RightKey CODE:00A2", "0 70", "2 RightKey CODE:0022"}},
-        {"IB_RecDelay", {}},
+          "2 Ctrl CODE:0101", "0 70", "1 RightKey CODE:00A2", "0 70", "2 RightKey CODE:0022"},
+         {0x81, 0x01, 0xFE, 0x00, 0x46, 0x82, 0x06, 0xFE, 0x00, 0x46, 0x02, 0x06, 0xFE, 0x00, 0x46, 0x01, 0x01,
+          0xFE, 0x00, 0x46, 0xA2, 0xFE, 0x00, 0x46, 0x22, 0x00}},
+        {"IB_RecDelay",
+         {},
+         {0x81, 0x01, 0xFE, kAny, kAny, 0x82, 0x06, 0xFE, kAny, kAny, 0x02, 0x06, 0xFE, kAny, kAny, 0x01, 0x01,
+          0xFE, kAny, kAny, 0xA2, 0xFE, kAny, kAny, 0x22, 0x00}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modeLabel);
@@ -203,9 +212,15 @@ TEST_F(MacroPageWindowTest, RecordsTheWindowsKeysAndClicksInEachDelayMode)
             EXPECT_EQ(lines, c.expected);
         }
         // The library file holds the encoded steps at once.
-        const auto code = macros::encodeMacro(lines, macros::kMacroSlotSize);
-        ASSERT_TRUE(code);
-        EXPECT_EQ(storedMacro(), *code);
+        std::vector<std::uint8_t> stored = storedMacro();
+        ASSERT_EQ(stored.size(), c.code.size());
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (c.code[i] == kAny)
+                stored[i] = 0;
+        std::vector<std::uint8_t> expected;
+        for (const int byte : c.code)
+            expected.push_back(static_cast<std::uint8_t>(byte == kAny ? 0 : byte));
+        EXPECT_EQ(stored, expected);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,12 +67,14 @@ TEST_F(CpiCommand, WrongArgumentsAreUsageErrorsBeforeAnythingIsSent)
 
 TEST_F(CpiCommand, RateRestartsOnlyForANewRate)
 {
+    const std::string reset = hexBytes(device::deviceResetReport());
+    const auto resets = [&] { return std::ranges::count(sentReports(), reset); };
     const Outcome same = run({"rate", "1000"});
     ASSERT_EQ(same.code, 0) << same.err;
-    EXPECT_EQ(same.out.find("restarts"), std::string::npos);
+    EXPECT_EQ(resets(), 0);
     const Outcome changed = run({"rate", "250"});
     ASSERT_EQ(changed.code, 0) << changed.err;
-    EXPECT_NE(changed.out.find("restarts"), std::string::npos);
+    EXPECT_EQ(resets(), 1);
     EXPECT_NE(run({"cpi", "show"}).out.find("Report rate: 250 Hz"), std::string::npos);
 }
 

@@ -195,16 +195,11 @@ TEST_F(CpiWindowTest, ColourDialogSendsChangedComponentsThenAllThree)
 {
     sim.addMouse(config::StorageKind::I2C);
     startConnected();
-    const config::Rgb before = config::readRgb(window->state().config.dataBuf, config::cpiColourOffset(3));
-    chosenColour = QColor(before.red, 0x12, 0x34);
+    // Factory image 1 gives level 3 the colour 0000FF: red stays, green and blue change.
+    chosenColour = QColor(0x00, 0x12, 0x34);
     click(QStringLiteral("lbl_DPI3Col"));
-    std::vector<std::string> expected;
-    if (before.green != 0x12)
-        expected.push_back(registerWrite(94, {0x12}));
-    if (before.blue != 0x34)
-        expected.push_back(registerWrite(95, {0x34}));
-    expected.push_back(registerWrite(93, {before.red, 0x12, 0x34}));
-    EXPECT_EQ(sentReports(), expected);
+    EXPECT_EQ(sentReports(), (std::vector<std::string>{registerWrite(94, {0x12}), registerWrite(95, {0x34}),
+                                                       registerWrite(93, {0x00, 0x12, 0x34})}));
     clearTrace();
     chosenColour.reset(); // "Cancel"
     click(QStringLiteral("lbl_DPI3Col"));
@@ -273,7 +268,12 @@ TEST_F(CpiWindowTest, AimBarRewritesEveryAimKeyOrAsksForOne)
     EXPECT_EQ(picture(QStringLiteral("Img_AIMDPI_5")), QStringLiteral("Bar2_E"));
     const auto code = config::readCode(window->state().config.dataBuf, config::buttonOffset(2, 5));
     EXPECT_EQ(config::buttonCodeText(code), "05040000");
-    EXPECT_FALSE(sentReports().empty());
+    // The three profiles go out as one block of 147 bytes at 192, the User section is read again
+    // and the profile byte poked; the mouse holds the new code at profile 2's button 5 (257).
+    EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 06 00 A4 00 1C 00 00",
+                                                  registerWrite(164, {0x0F}), registerWrite(164, {0x00})}));
+    EXPECT_EQ(std::vector<std::uint8_t>(sim.mouse().memory().begin() + 257, sim.mouse().memory().begin() + 261),
+              (std::vector<std::uint8_t>{0x05, 0x04, 0x00, 0x00}));
     EXPECT_TRUE(messages.empty());
 
     // Without an AIM key the step goes back to 1 and the user is asked to choose one.

@@ -16,11 +16,7 @@ class LedCommand : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tarvikctl-led-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = tarvik::testing::makeUniqueFolder("tarvikctl-led");
         ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
         ::setenv("TARVIK_TRACE", (folder / "trace").c_str(), 1);
     }
@@ -161,8 +157,14 @@ TEST_F(LedCommand, BadArgumentsTouchNoMouse)
         EXPECT_EQ(outcome.code, kExitUsage) << arguments[0];
         EXPECT_FALSE(std::filesystem::exists(folder / "trace")) << arguments[0];
     }
+    // A switch to profile 2 on button 3 of profile 1 (bytes 200 to 203) takes the fixed colour.
+    const Outcome set = runCli({"--simulate=i2c", "--sim-image=" + (folder / "mouse.bin").string(), "buttons", "set",
+                                "1", "3", "Game Mode"});
+    ASSERT_EQ(set.code, kExitOk) << set.err;
     const Outcome outcome = led({"profile-colour", "2", "fixed"});
     EXPECT_EQ(outcome.code, kExitOk) << outcome.err;
+    EXPECT_EQ((std::vector<std::uint8_t>{memoryByte(200), memoryByte(201), memoryByte(202), memoryByte(203)}),
+              (std::vector<std::uint8_t>{0x07, 0x81, 0xF0, 0x20}));
 }
 
 } // namespace

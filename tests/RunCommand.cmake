@@ -1,0 +1,36 @@
+# cmake -DEXIT=<code> -P RunCommand.cmake -- <program> [<argument>...]
+# Runs the program as a user would, but with a home, runtime, data and temporary folder of its own,
+# so that nothing of the user's (a running window, kept settings) takes part. Its output passes
+# through; the run fails unless the program ends with exit code <code>.
+set(first 0)
+foreach(i RANGE ${CMAKE_ARGC})
+  if(first)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(first 1)
+  endif()
+endforeach()
+if(NOT command OR NOT DEFINED EXIT)
+  message(FATAL_ERROR "usage: cmake -DEXIT=<code> -P RunCommand.cmake -- <program> [<argument>...]")
+endif()
+
+string(RANDOM LENGTH 12 suffix)
+if(DEFINED ENV{TMPDIR})
+  set(folder "$ENV{TMPDIR}/tarvik-run-${suffix}")
+else()
+  set(folder "/tmp/tarvik-run-${suffix}")
+endif()
+file(MAKE_DIRECTORY "${folder}/runtime" "${folder}/tmp")
+file(CHMOD "${folder}" "${folder}/runtime" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{HOME} "${folder}")
+set(ENV{XDG_RUNTIME_DIR} "${folder}/runtime")
+set(ENV{XDG_DATA_HOME} "${folder}/data")
+set(ENV{XDG_CONFIG_HOME} "${folder}/config")
+set(ENV{XDG_CACHE_HOME} "${folder}/cache")
+set(ENV{TMPDIR} "${folder}/tmp")
+
+execute_process(COMMAND ${command} RESULT_VARIABLE result)
+file(REMOVE_RECURSE "${folder}")
+if(NOT "${result}" STREQUAL "${EXIT}")
+  message(FATAL_ERROR "RunCommand: exit code ${result}, expected ${EXIT}")
+endif()
