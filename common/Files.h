@@ -18,6 +18,10 @@ namespace tarvik {
 [[nodiscard]] Result<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
                                                               std::size_t maxBytes);
 
+// A name the user chose to save a file under: an error for an empty name or a folder, saying that
+// it cannot `action` ("save", "export") there.
+[[nodiscard]] Status checkChosenFileName(const std::filesystem::path& chosen, std::string_view action);
+
 // Writes to a fresh temporary file beside `path` (created exclusively under a unique name, never
 // through a link), flushes it to the disk and renames it into place, so that `path` holds either
 // its old content or all of `bytes`, never a part. A file that is replaced keeps its permission

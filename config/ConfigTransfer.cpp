@@ -1,7 +1,12 @@
 #include "config/ConfigTransfer.h"
 
+#include "common/ConfirmedRead.h"
+#include "common/Hex.h"
+
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvik::config {
 
@@ -20,7 +25,51 @@ std::uint32_t blockSize(StorageKind kind)
     return kind == StorageKind::I2C ? kI2cMemorySize : kFlashBlockSize;
 }
 
+// A write and the read of the same range: one attempt, then one more when the range reads back
+// different. `where` names the place of a byte of the range.
+Status writeVerified(std::span<const std::uint8_t> bytes, std::string_view what,
+                     const std::function<bool()>& write, const std::function<bool(std::span<std::uint8_t>)>& read,
+                     const std::function<std::string(std::size_t)>& where)
+{
+    constexpr int kAttempts = 2;
+    std::vector<std::uint8_t> back(bytes.size());
+    bool accepted = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        accepted = write();
+        if (accepted && read(back) && std::ranges::equal(back, bytes))
+            return Done{};
+    }
+    if (!accepted)
+        return refused(what);
+    std::size_t first = bytes.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (back[i] != bytes[i] && count++ == 0)
+            first = i;
+    return deviceError("The " + std::string(what) + " did not land: " + std::to_string(count) +
+                       " byte(s) read back differently after two attempts, the first at " +
+                       where(first) + ".");
+}
+
 } // namespace
+
+Status WriteBlockVerified(device::CommandProtocol& protocol, std::uint16_t address,
+                          std::span<const std::uint8_t> bytes, std::string_view what)
+{
+    return writeVerified(
+        bytes, what, [&] { return protocol.BlockWrite(address, bytes); },
+        [&](std::span<std::uint8_t> back) { return protocol.BlockRead(address, back); },
+        [&](std::size_t at) { return "address 0x" + hexNumber(static_cast<std::uint32_t>(address + at), 4); });
+}
+
+Status WriteRegistersVerified(device::CommandProtocol& protocol, std::uint8_t address,
+                              std::span<const std::uint8_t> bytes, std::string_view what)
+{
+    return writeVerified(
+        bytes, what, [&] { return protocol.RegisterWriteRange(address, bytes); },
+        [&](std::span<std::uint8_t> back) { return protocol.RegisterRead(address, back); },
+        [&](std::size_t at) { return "register " + std::to_string(address + at); });
+}
 
 Result<DeviceImage> ReadWholeImage(device::CommandProtocol& protocol, StorageKind kind)
 {
@@ -58,17 +107,24 @@ Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, Config
         std::ranges::copy(sectionBytes(state.dataBuf, Section::Extended), stagedExtended.begin());
 
     if (kind == StorageKind::I2C) {
-        if (!protocol.BlockWrite(sectionAddress(Section::Profile1, kind), staged))
-            return refused("profile write");
+        if (Status written = WriteBlockVerified(protocol, sectionAddress(Section::Profile1, kind), staged,
+                                                "profile write");
+            !written)
+            return written;
     } else {
         // The profiles share one 256-byte block with the patch header and the reserved block.
         const auto block = flashProfileBlock(state);
-        if (!protocol.BlockWrite(
-                static_cast<std::uint16_t>(pieceLocation(Piece::FlashPatchHeader, kind)->address), block))
-            return refused("profile write");
+        if (Status written = WriteBlockVerified(
+                protocol, static_cast<std::uint16_t>(pieceLocation(Piece::FlashPatchHeader, kind)->address),
+                block, "profile write");
+            !written)
+            return written;
     }
-    if (withExtended && !protocol.BlockWrite(identityAddress(kind), stagedExtended))
-        return refused("Extended section write");
+    if (withExtended)
+        if (Status written =
+                WriteBlockVerified(protocol, identityAddress(kind), stagedExtended, "Extended section write");
+            !written)
+            return written;
 
     if (Status status = RefreshProfileParameter(protocol, state.dataBuf); !status)
         return status;
@@ -84,10 +140,8 @@ namespace {
 Status writeSection(device::CommandProtocol& protocol, DataBuf& dataBuf, Section section)
 {
     SealSection(dataBuf, section);
-    const auto bytes = sectionBytes(dataBuf, section);
-    if (!protocol.RegisterWriteRange(static_cast<std::uint8_t>(sectionLayout(section).offset), bytes))
-        return refused("section write");
-    return Done{};
+    return WriteRegistersVerified(protocol, static_cast<std::uint8_t>(sectionLayout(section).offset),
+                                  sectionBytes(dataBuf, section), "section write");
 }
 
 } // namespace
@@ -104,9 +158,19 @@ Status WriteUserSection(device::CommandProtocol& protocol, DataBuf& dataBuf)
 
 Status RefreshProfileParameter(device::CommandProtocol& protocol, DataBuf& dataBuf)
 {
-    if (!protocol.RegisterRead(static_cast<std::uint8_t>(sectionLayout(Section::User).offset),
-                               sectionBytes(dataBuf, Section::User)))
-        return refused("User section read");
+    const auto address = static_cast<std::uint8_t>(sectionLayout(Section::User).offset);
+    const auto user = sectionBytes(dataBuf, Section::User);
+    const auto read = readUntilTwoAgree<std::vector<std::uint8_t>>(
+        [&]() -> Result<std::vector<std::uint8_t>> {
+            std::vector<std::uint8_t> bytes(user.size());
+            if (!protocol.RegisterRead(address, bytes))
+                return refused("User section read");
+            return bytes;
+        },
+        "The mouse's User section");
+    if (!read)
+        return read.error();
+    std::ranges::copy(*read, user.begin());
     return Done{};
 }
 

@@ -18,17 +18,26 @@ using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
 [[nodiscard]] Result<DeviceImage> ReadWholeImage(device::CommandProtocol& protocol, StorageKind kind);
 [[nodiscard]] Status WriteWholeImage(device::CommandProtocol& protocol, const DeviceImage& image);
 
+// Writes `bytes` at memory `address` with one block write and reads the range back; a failed report
+// or a range that reads back different is written once more, and then an error that names `what`.
+[[nodiscard]] Status WriteBlockVerified(device::CommandProtocol& protocol, std::uint16_t address,
+                                        std::span<const std::uint8_t> bytes, std::string_view what);
+// The same for register writes of 3 bytes from register `address`, read back with a register read.
+[[nodiscard]] Status WriteRegistersVerified(device::CommandProtocol& protocol, std::uint8_t address,
+                                            std::span<const std::uint8_t> bytes, std::string_view what);
+
 // Seals the three Profile sections and writes them (with the Extended section when asked, through
-// the staged Extended buffer), re-reads the User section and pokes the current profile so that
-// the mouse applies the new buttons.
+// the staged Extended buffer), each write read back, re-reads the User section and pokes the current
+// profile so that the mouse applies the new buttons.
 [[nodiscard]] Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
                                    StagedExtended& stagedExtended, bool withExtended);
 
-// Seal the section and send it with register writes of 3 bytes.
+// Seal the section and send it with register writes of 3 bytes, read back (`WriteRegistersVerified`).
 [[nodiscard]] Status WriteVendorSection(device::CommandProtocol& protocol, DataBuf& dataBuf);
 [[nodiscard]] Status WriteUserSection(device::CommandProtocol& protocol, DataBuf& dataBuf);
 
-// Reads the User section back from the mouse into `DataBuf`.
+// Reads the User section back from the mouse into `DataBuf`, until two reads agree (at most three):
+// its profile byte is written back to the mouse.
 [[nodiscard]] Status RefreshProfileParameter(device::CommandProtocol& protocol, DataBuf& dataBuf);
 
 // Sends each chunk as one register write, in order; the first refused write is an error (those

@@ -23,6 +23,13 @@ std::uint32_t memorySize(StorageKind kind);
 // the mouse's memory for each storage kind.
 enum class Section { Vendor, User, Profile1, Profile2, Profile3, Extended };
 
+// The section's name in messages: "Vendor", "User", "Profile 1" to "Profile 3", "Extended".
+constexpr std::string_view sectionName(Section section)
+{
+    constexpr std::string_view kNames[] = {"Vendor", "User", "Profile 1", "Profile 2", "Profile 3", "Extended"};
+    return kNames[static_cast<std::size_t>(section)];
+}
+
 struct SectionLayout
 {
     Section section;

@@ -18,8 +18,6 @@ std::string rgbText(Rgb colour)
            std::to_string(colour.blue);
 }
 
-constexpr std::string_view kSectionNames[] = {"Vendor",    "User",      "Profile 1",
-                                              "Profile 2", "Profile 3", "Extended"};
 constexpr std::string_view kProfileNames[] = {"Office Mode", "Game Mode", "Third Mode"};
 
 ReportGroup sectionStatus(const DeviceImage& image, const DataBuf& dataBuf)
@@ -35,7 +33,7 @@ ReportGroup sectionStatus(const DeviceImage& image, const DataBuf& dataBuf)
                                hexNumber(ComputeCheckByte(bytes), 2) +
                                "); the program rebuilds it from its defaults";
         }
-        group.items.push_back({std::string(kSectionNames[static_cast<std::size_t>(layout.section)]) +
+        group.items.push_back({std::string(sectionName(layout.section)) +
                                    " section at " + hexNumber(sectionAddress(layout.section, image.kind), 4),
                                status});
     }

@@ -57,6 +57,13 @@ void appendUtf8(std::string& out, char32_t point)
 
 } // namespace
 
+Error unstorableNameError(std::span<const std::uint8_t, kNameSize> field)
+{
+    return userError("The macro name \"" + decodeName(field) +
+                     "\" cannot be kept in the mouse: its first character is stored with a 0xFF byte, which the "
+                     "mouse's macro area reads as its end. Begin the name with another character.");
+}
+
 Result<NameField> encodeName(std::string_view name)
 {
     const auto points = codePoints(name);

@@ -29,6 +29,15 @@ inline bool nameInUse(std::span<const std::uint8_t, kNameSize> field)
     return field[0] != 0 || field[1] != 0;
 }
 
+// The "I2C" macro area ends at a name whose first unit has a 0xFF byte ("ÿ", "仿", full-width
+// letters), so a macro named so would read back as an empty slot: such names are refused.
+inline bool nameStorable(std::span<const std::uint8_t, kNameSize> field)
+{
+    return field[0] != 0xFF && field[1] != 0xFF;
+}
+// The refusal (Blame::User) of a name that is not `nameStorable`, naming it.
+Error unstorableNameError(std::span<const std::uint8_t, kNameSize> field);
+
 // "Flash" device slots and fire macros count a name of 0xFF 0xFF (erased memory) as unused too.
 inline bool nameInUseOrErased(std::span<const std::uint8_t, kNameSize> field)
 {

@@ -105,6 +105,19 @@ std::uint16_t headerChecksum(const ImagePieces& pieces, StorageKind kind)
     return patchHeaderFields(pieces, kind).checksum;
 }
 
+Status checkProgrammedPatch(const ImagePieces& pieces, StorageKind kind, std::uint16_t written)
+{
+    const std::uint16_t header = headerChecksum(pieces, kind);
+    if (header != written)
+        return deviceError("The mouse reports the patch code checksum " + hexNumber(header, 4) +
+                           " after the restart; " + hexNumber(written, 4) + " was written.");
+    const std::uint16_t code = patchCodeChecksum(pieces[Piece::PatchCode]);
+    if (code != written)
+        return deviceError("The patch code the mouse holds after the restart has the checksum " +
+                           hexNumber(code, 4) + "; " + hexNumber(written, 4) + " was written.");
+    return Done{};
+}
+
 std::vector<ReportGroup> describePatch(const ImagePieces& pieces, StorageKind kind)
 {
     const PatchHeaderFields fields = patchHeaderFields(pieces, kind);

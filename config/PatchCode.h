@@ -52,6 +52,10 @@ std::uint16_t headerChecksum(const ImagePieces& pieces, StorageKind kind);
 // The patch header of the kind and where it lies in the mouse's memory.
 Piece patchHeaderPiece(StorageKind kind);
 
+// After programming and the restart: the patch header the mouse holds carries `written`, and the
+// code it holds has that checksum; an error that says which one does not.
+[[nodiscard]] Status checkProgrammedPatch(const ImagePieces& pieces, StorageKind kind, std::uint16_t written);
+
 // A "Flash" mouse already runs patch code: its header's byte 0 is 0x80. Never for "I2C".
 bool patchPresent(const ImagePieces& pieces);
 

@@ -1,5 +1,7 @@
 #include "config/PatchTransfer.h"
 
+#include "config/ConfigTransfer.h"
+
 #include <string>
 
 namespace tarvik::config {
@@ -7,9 +9,10 @@ namespace tarvik::config {
 Status SendPatchProgram(device::CommandProtocol& protocol, const PatchProgram& program)
 {
     for (const PatchWrite& write : program.writes)
-        if (!protocol.BlockWrite(write.address, write.bytes))
-            return deviceError("The mouse did not accept the patch write at " +
-                               std::to_string(write.address) + ".");
+        if (Status written = WriteBlockVerified(protocol, write.address, write.bytes,
+                                                "patch write at " + std::to_string(write.address));
+            !written)
+            return written;
     return Done{};
 }
 

@@ -6,7 +6,8 @@
 
 namespace tarvik::config {
 
-// Sends the writes of a patch program in order; a write the mouse refuses ends it with an error.
+// Sends the writes of a patch program in order, each read back (`WriteBlockVerified`); a write that
+// does not land ends it with an error.
 [[nodiscard]] Status SendPatchProgram(device::CommandProtocol& protocol, const PatchProgram& program);
 
 // The patch header and patch code of the kind as the mouse holds them now (other pieces empty).

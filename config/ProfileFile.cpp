@@ -17,10 +17,8 @@ fs::path profileFileName(const fs::path& chosen)
 
 Result<fs::path> profileSavePath(const fs::path& chosen)
 {
-    std::error_code ignored;
-    if (chosen.empty() || !chosen.has_filename() || fs::is_directory(chosen, ignored))
-        return userError("Cannot save to \"" + chosen.string() + "\": give the name of a file, not " +
-                         (chosen.empty() ? std::string("an empty name.") : "a folder."));
+    if (Status checked = checkChosenFileName(chosen, "save"); !checked)
+        return checked.error();
     return profileFileName(chosen);
 }
 

@@ -86,14 +86,17 @@ bool CommandProtocol::RegisterWriteRange(std::uint8_t address, std::span<const s
     ExchangeGuard guard(m_link.exchangeLock());
     if (!guard.owns() || m_link.setFeatureHandle() == kInvalidHandle)
         return false;
+    // Every chunk is sent even after a refused one, as the mouse expects the whole range.
+    bool allSent = true;
     const std::size_t count = chunkCount(bytes.size(), kMaxRegisterWriteBytes);
     for (std::size_t i = 0; i < count; ++i) {
         const Chunk chunk = chunkAt(bytes.size(), kMaxRegisterWriteBytes, i);
         showBusy();
-        (void)SendCommand(registerWriteReport(static_cast<std::uint8_t>(address + chunk.offset),
-                                              bytes.subspan(chunk.offset, chunk.size)));
+        allSent = SendCommand(registerWriteReport(static_cast<std::uint8_t>(address + chunk.offset),
+                                                  bytes.subspan(chunk.offset, chunk.size))) &&
+                  allSent;
     }
-    return true;
+    return allSent;
 }
 
 bool CommandProtocol::readOperation(const Report& command, std::span<std::uint8_t> destination, bool busy)
@@ -150,15 +153,18 @@ bool CommandProtocol::BlockWrite(std::uint16_t address, std::span<const std::uin
     m_staging.fill(0xFF);
     if (!SendCommand(blockWriteReport(address, static_cast<std::uint16_t>(source.size()))))
         return false;
+    // Every data report is sent even after a failed one, so that the mouse's count of the block ends
+    // where the program's does; the failure is reported at the end.
+    bool allSent = true;
     const std::size_t count = chunkCount(source.size(), kPayloadLength);
     for (std::size_t i = 0; i < count; ++i) {
         showBusy();
         const Chunk chunk = chunkAt(source.size(), kPayloadLength, i);
         std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(chunk.offset), chunk.size,
                     m_staging.begin());
-        (void)SendData(m_staging);
+        allSent = SendData(m_staging) && allSent;
     }
-    return true;
+    return allSent;
 }
 
 DeviceQueryResult CommandProtocol::DeviceQuery()

@@ -42,9 +42,10 @@ struct DeviceQueryResult
 // `DeviceLink`.
 //
 // Each operation checks the handle it needs first and returns false without sending anything when
-// it is invalid. A command the mouse refuses ends the operation with false. Failures of single data
-// reports are not reported: fetched bytes stay 0xFF where a fetch failed, a lost chunk of a write is
-// simply lost. One whole exchange runs under the link's exchange lock; an exchange started on the
+// it is invalid. A command the mouse refuses ends the operation with false. A write whose data
+// report (or register chunk) could not be sent returns false after sending the rest. Failed fetches
+// are not reported: fetched bytes stay 0xFF where a fetch failed; a read that a change builds on is
+// confirmed by the caller. One whole exchange runs under the link's exchange lock; an exchange started on the
 // thread that is already inside one (from the busy callback) is refused.
 class CommandProtocol
 {
@@ -57,6 +58,8 @@ public:
     void setBusyIndicator(BusyIndicator* busy) { m_busy = busy; }
     // The link the operations go through (to search the mouse again after a restart).
     DeviceLink& link() { return m_link; }
+    // The pause between reports, also for the waits around a restart.
+    Pause& pause() { return m_pause; }
 
     // Controller data memory (a data space of its own, 16-bit addresses).
     bool XDataWrite(std::uint16_t address, std::uint8_t value);
@@ -72,14 +75,14 @@ public:
     // Four bytes at once (one button function code).
     bool QuadRegisterWrite(std::uint8_t address, std::span<const std::uint8_t, 4> bytes);
     // Register writes of 3 bytes (the last one 1 or 2) over `bytes`. The busy indicator is shown
-    // before each and left shown. True if the set-feature handle was valid; chunk results are not
-    // looked at. The range must end at register 255 at most.
+    // before each and left shown. True when every chunk was accepted. The range must end at register
+    // 255 at most.
     bool RegisterWriteRange(std::uint8_t address, std::span<const std::uint8_t> bytes);
     // Fills `destination` (1 to 255 bytes) with 0xFF, then with the bytes the mouse returns.
     bool RegisterRead(std::uint8_t address, std::span<std::uint8_t> destination);
 
     // `source` (1 to 65535 bytes) at a 16-bit memory address. The busy indicator is shown before
-    // each data report and left shown for the caller to hide.
+    // each data report and left shown for the caller to hide. True when every report was sent.
     bool BlockWrite(std::uint16_t address, std::span<const std::uint8_t> source);
     // Fills `destination` (1 to 65535 bytes) with 0xFF, then with the bytes the mouse returns.
     bool BlockRead(std::uint16_t address, std::span<std::uint8_t> destination);

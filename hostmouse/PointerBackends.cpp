@@ -22,6 +22,8 @@ constexpr std::string_view kGnomeDesktops[] = {"GNOME", "GNOME-Flashback", "GNOM
 
 // A settings file is a few lines; anything longer is not ours.
 constexpr std::size_t kMaxFileBytes = 4096;
+// How long a change waits for another program's change of the file to end.
+constexpr std::chrono::milliseconds kLockWait{5000};
 
 class FileBackend final : public PointerBackend
 {
@@ -40,6 +42,8 @@ public:
             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
 
+    // Under the file's lock, the present values go over what the file holds now; a file that cannot
+    // be read (or is no settings file by its kind or size) is an error and left as it is.
     Status write(const PointerValues& values) override
     {
         std::error_code error;
@@ -47,7 +51,17 @@ public:
         if (error)
             return fileError("Cannot create the folder \"" + m_file.parent_path().string() +
                              "\": " + error.message() + ".");
-        const std::string text = formatPointerFile(overlaid(read(), values));
+        auto lock = FileLock::acquire(m_file.string() + ".lock", kLockWait);
+        if (!lock)
+            return lock.error();
+        PointerValues stored;
+        if (std::filesystem::exists(std::filesystem::symlink_status(m_file, error))) {
+            const auto bytes = readWholeFile(m_file, kMaxFileBytes);
+            if (!bytes)
+                return bytes.error();
+            stored = parsePointerFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        }
+        const std::string text = formatPointerFile(overlaid(stored, values));
         return writeFileAtomically(
             m_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }

@@ -187,6 +187,8 @@ Result<std::size_t> DeviceMacros::add(const NameField& name, std::span<const std
 {
     if (m_macros.size() >= capacity())
         return userError("");
+    if (!config::nameStorable(name))
+        return config::unstorableNameError(name);
     DeviceMacro macro;
     macro.name = name;
     if (m_kind == StorageKind::Flash) {

@@ -17,6 +17,8 @@ namespace {
 
 // Library and import files larger than this are refused rather than read.
 constexpr std::size_t kMaxFileRead = 1 << 20;
+// How long a change waits for another program's change of the library to end.
+constexpr std::chrono::milliseconds kLockWait{5000};
 
 Error refusal(std::string_view message = {}) { return userError(std::string(message)); }
 
@@ -83,6 +85,8 @@ Result<std::size_t> MacroLibrary::add(std::string_view name)
     const auto field = encodeName(name);
     if (!field)
         return field.error();
+    if (!config::nameStorable(*field))
+        return config::unstorableNameError(*field);
     if (find(name))
         return refusal(kMacroExistsMessage);
     const std::size_t slot = m_size++;
@@ -98,6 +102,8 @@ Status MacroLibrary::rename(std::size_t slot, std::string_view name)
     const auto field = encodeName(name);
     if (!field)
         return field.error();
+    if (!config::nameStorable(*field))
+        return config::unstorableNameError(*field);
     if (find(name))
         return refusal(kMacroExistsMessage);
     std::ranges::copy(*field, recordBytes(slot).begin());
@@ -129,6 +135,8 @@ Result<std::size_t> MacroLibrary::importOne(std::span<const std::uint8_t> file)
     const auto name = std::span<const std::uint8_t>(incoming).first<kNameSize>();
     if (!nameInUse(name))
         return fileError("The file holds no macro: its name is empty.");
+    if (!config::nameStorable(name))
+        return config::unstorableNameError(name);
     for (std::size_t slot = 0; slot < m_size; ++slot)
         if (std::ranges::equal(nameField(slot), name))
             return refusal(kMacroExistsMessage);
@@ -201,8 +209,25 @@ Result<LibraryStore> LibraryStore::open(const std::filesystem::path& file)
 }
 
 template <class T, class Change>
-Result<T> LibraryStore::commit(Change change)
+Result<T> LibraryStore::commit(Change change, bool bySlot)
 {
+    auto lock = FileLock::acquire(m_file.string() + ".lock", kLockWait);
+    if (!lock)
+        return lock.error();
+    std::error_code error;
+    if (std::filesystem::exists(m_file, error)) {
+        auto bytes = readWholeFile(m_file, kMaxFileRead);
+        if (!bytes)
+            return bytes.error();
+        MacroLibrary current = MacroLibrary::fromBytes(*bytes);
+        if (!std::ranges::equal(current.bytes(), m_library.bytes())) {
+            m_library = std::move(current);
+            ++m_outsideChanges;
+            if (bySlot)
+                return fileError("Another program changed the macro library meanwhile; it has been read again "
+                                 "and nothing was changed. Try again.");
+        }
+    }
     MacroLibrary changed = m_library;
     Result<T> result = change(changed);
     if (!result)
@@ -215,12 +240,12 @@ Result<T> LibraryStore::commit(Change change)
 
 Result<std::size_t> LibraryStore::add(std::string_view name)
 {
-    return commit<std::size_t>([&](MacroLibrary& library) { return library.add(name); });
+    return commit<std::size_t>([&](MacroLibrary& library) { return library.add(name); }, false);
 }
 
 Status LibraryStore::rename(std::size_t slot, std::string_view name)
 {
-    return commit<Done>([&](MacroLibrary& library) { return library.rename(slot, name); });
+    return commit<Done>([&](MacroLibrary& library) { return library.rename(slot, name); }, true);
 }
 
 Result<std::size_t> LibraryStore::remove(std::size_t slot)
@@ -229,12 +254,13 @@ Result<std::size_t> LibraryStore::remove(std::size_t slot)
         if (slot >= library.size())
             return programError("No macro in library slot " + std::to_string(slot) + ".");
         return library.remove(slot);
-    });
+    }, true);
 }
 
 Result<std::size_t> LibraryStore::storeSteps(std::size_t slot, std::span<const std::string> lines)
 {
-    return commit<std::size_t>([&](MacroLibrary& library) { return library.storeSteps(slot, lines); });
+    return commit<std::size_t>([&](MacroLibrary& library) { return library.storeSteps(slot, lines); },
+                               true);
 }
 
 Result<std::size_t> LibraryStore::importOne(const std::filesystem::path& source)
@@ -244,7 +270,7 @@ Result<std::size_t> LibraryStore::importOne(const std::filesystem::path& source)
     auto bytes = readWholeFile(source, kMaxFileRead);
     if (!bytes)
         return bytes.error();
-    return commit<std::size_t>([&](MacroLibrary& library) { return library.importOne(*bytes); });
+    return commit<std::size_t>([&](MacroLibrary& library) { return library.importOne(*bytes); }, false);
 }
 
 Status LibraryStore::importAll(const std::filesystem::path& source)
@@ -255,7 +281,7 @@ Status LibraryStore::importAll(const std::filesystem::path& source)
     return commit<Done>([&](MacroLibrary& library) -> Status {
         library.importAll(*bytes);
         return Done{};
-    });
+    }, false);
 }
 
 Result<std::filesystem::path> LibraryStore::exportOne(std::size_t slot,

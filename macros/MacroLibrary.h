@@ -105,6 +105,8 @@ public:
 
     const MacroLibrary& library() const { return m_library; }
     const std::filesystem::path& file() const { return m_file; }
+    // How many times a change found the file changed by another program and read it again.
+    int outsideChanges() const { return m_outsideChanges; }
 
     [[nodiscard]] Result<std::size_t> add(std::string_view name);
     [[nodiscard]] Status rename(std::size_t slot, std::string_view name);
@@ -123,12 +125,16 @@ private:
         : m_library(std::move(library)), m_file(std::move(file))
     {
     }
-    // Applies `change` to a copy, saves the copy and keeps it when the save succeeded.
+    // Under the library's lock (one writer at a time across processes), reads the file again, applies
+    // `change` to it, saves the result and keeps it when the save succeeded. A file another program
+    // changed since it was last read is kept: a change by macro position (`bySlot`) is then refused,
+    // as the positions it names may hold other macros now; other changes apply to the new content.
     template <class T, class Change>
-    Result<T> commit(Change change);
+    Result<T> commit(Change change, bool bySlot);
 
     MacroLibrary m_library;
     std::filesystem::path m_file;
+    int m_outsideChanges = 0;
 };
 
 } // namespace tarvik::macros

@@ -12,17 +12,10 @@ using config::StorageKind;
 
 using config::kFlashProfileBlockSize;
 
-Error refused(std::string_view what)
-{
-    return deviceError("The mouse did not accept the " + std::string(what) + ".");
-}
-
 Status write(device::CommandProtocol& protocol, std::uint32_t address, std::span<const std::uint8_t> bytes,
              std::string_view what)
 {
-    if (!protocol.BlockWrite(static_cast<std::uint16_t>(address), bytes))
-        return refused(what);
-    return Done{};
+    return config::WriteBlockVerified(protocol, static_cast<std::uint16_t>(address), bytes, what);
 }
 
 } // namespace
@@ -97,12 +90,12 @@ Status WriteFireBlock(device::CommandProtocol& protocol, StorageKind kind, const
 Status WriteFireConfirm(device::CommandProtocol& protocol, StorageKind kind, config::ConfigState& state,
                         config::StagedExtended& stagedExtended)
 {
-    for (int k = 1; k <= config::kLedColourCount; ++k) {
-        const std::uint8_t offset = config::ledColourOffset(k);
-        const auto colour = std::span<const std::uint8_t>(state.dataBuf).subspan(offset, 3);
-        if (!protocol.RegisterWrite(offset, colour))
-            return refused("LED colour write");
-    }
+    // The colour table is one run of registers, 3 bytes a colour: one register write each.
+    const std::uint8_t first = config::ledColourOffset(1);
+    const auto colours = std::span<const std::uint8_t>(state.dataBuf).subspan(
+        first, static_cast<std::size_t>(config::ledColourOffset(config::kLedColourCount) + 3 - first));
+    if (Status status = config::WriteRegistersVerified(protocol, first, colours, "LED colour write"); !status)
+        return status;
     if (Status status = config::WriteUserSection(protocol, state.dataBuf); !status)
         return status;
     if (Status status = WriteFireBlock(protocol, kind, state); !status)

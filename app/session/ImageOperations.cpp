@@ -1,5 +1,6 @@
 #include "app/session/ImageOperations.h"
 
+#include "common/ConfirmedRead.h"
 #include "common/Files.h"
 #include "common/Hex.h"
 
@@ -100,17 +101,8 @@ Result<fs::path> newestBackup(const fs::path& folder, config::StorageKind kind)
 
 Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol)
 {
-    constexpr int kReads = 3;
-    auto image = readMouseImage(protocol);
-    for (int read = 1; image && read < kReads; ++read) {
-        auto again = readMouseImage(protocol);
-        if (!again || again->bytes == image->bytes)
-            return again;
-        image = std::move(again);
-    }
-    if (!image)
-        return image.error();
-    return deviceError("The mouse's memory reads differently each time; its reports are damaged on the way.");
+    return readUntilTwoAgree<config::DeviceImage>([&] { return readMouseImage(protocol); },
+                                                  "The mouse's memory");
 }
 
 Result<fs::path> backUpMouse(device::CommandProtocol& protocol, const fs::path& folder,

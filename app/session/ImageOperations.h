@@ -33,8 +33,8 @@ std::string backupFileName(config::StorageKind kind, std::chrono::system_clock::
 [[nodiscard]] Result<std::filesystem::path> newestBackup(const std::filesystem::path& folder,
                                                          config::StorageKind kind);
 
-// The mouse's whole memory, read until two reads in a row agree (at most three reads), so that a
-// report lost or damaged on the way cannot end up in a file.
+// The mouse's whole memory, read until two reads agree (at most three reads, a failed one among
+// them), so that a report lost or damaged on the way cannot end up in a file.
 [[nodiscard]] Result<config::DeviceImage> readConfirmedImage(device::CommandProtocol& protocol);
 
 // The mouse's memory before a whole write (`readConfirmedImage`), written as a backup into

@@ -168,13 +168,40 @@ std::optional<config::DeviceImage> readMouseImage(Session& session)
     return std::move(image).value();
 }
 
-int writeImageWithBackup(Session& session, const config::DeviceImage& current,
-                         const config::DeviceImage& image)
+std::optional<config::DeviceImage> readSplitImage(Session& session, config::ConfigState& state, ReadFor purpose,
+                                                  config::BuilderInputs inputs)
+{
+    auto image = purpose == ReadFor::Edit ? session::readConfirmedImage(session.protocol())
+                                          : session::readMouseImage(session.protocol());
+    if (!image) {
+        failed(session, image.error());
+        return std::nullopt;
+    }
+    inputs.deviceKind = image->kind;
+    const config::SplitReport split = config::SplitImage(*image, inputs, state);
+    if (purpose == ReadFor::Edit && !split.repaired.empty()) {
+        std::string names;
+        for (const config::Section section : split.repaired)
+            names += (names.empty() ? "" : ", ") + std::string(config::sectionName(section));
+        session.err << "The mouse's memory is damaged: the " << names
+                    << " section(s) fail their check. Nothing was changed; a whole image (tarvikctl "
+                       "restore 1|2|3 or load FILE) mends it.\n";
+        return std::nullopt;
+    }
+    return std::move(image).value();
+}
+
+int backUpImage(Session& session, const config::DeviceImage& current)
 {
     auto backup = session::writeBackup(current, session::backupFolder(), std::chrono::system_clock::now());
     if (!backup)
         return failed(session, backup.error());
     session.out << "Backed up the mouse's memory to " << backup->string() << ".\n";
+    return kExitOk;
+}
+
+int writeImageAndRestart(Session& session, const config::DeviceImage& image)
+{
     if (Status written = session::writeImageVerified(session.protocol(), image); !written)
         return failed(session, written.error());
     session.out << "Wrote " << image.bytes.size() << " bytes and read them back unchanged.\n";
@@ -603,7 +630,9 @@ int writeWholeImage(Session& session, const config::DeviceImage& image)
     const auto current = session::readConfirmedImage(session.protocol());
     if (!current)
         return failed(session, current.error());
-    return writeImageWithBackup(session, *current, image);
+    if (const int backedUp = backUpImage(session, *current); backedUp != kExitOk)
+        return backedUp;
+    return writeImageAndRestart(session, image);
 }
 
 Result<Action> parseLoad(Arguments arguments)

@@ -34,8 +34,8 @@ Result<buttons::MenuOptions> shippedMenuOptions()
     return buttons::MenuOptions{options->gdEnable, layout->enabled("Btn_B2"), layout->enabled("Btn_B3")};
 }
 
-// The mouse's memory as the window shows it: damaged sections rebuilt from the defaults, and the
-// device macros its codes may name.
+// The mouse's memory as a change builds on it (`readSplitImage`), and the device macros its codes
+// may name.
 struct ShownImage
 {
     config::StorageKind kind;
@@ -45,14 +45,13 @@ struct ShownImage
 
 std::optional<ShownImage> readShownImage(Session& session)
 {
-    const auto image = readMouseImage(session);
+    config::BuilderInputs inputs;
+    inputs.modelIds = config::startupDefaults().ids;
+    ShownImage shown{};
+    const auto image = readSplitImage(session, shown.state, ReadFor::Edit, inputs);
     if (!image)
         return std::nullopt;
-    config::BuilderInputs inputs;
-    inputs.deviceKind = image->kind;
-    inputs.modelIds = config::startupDefaults().ids;
-    ShownImage shown{image->kind, {}, {}};
-    config::SplitImage(*image, inputs, shown.state);
+    shown.kind = image->kind;
     shown.macros = macros::buttonMacros(macros::DeviceMacros::fromPieces(image->kind, shown.state.pieces));
     return shown;
 }

@@ -66,10 +66,20 @@ std::string printableText(std::string_view text);
 void printReport(Session& session, const std::vector<config::ReportGroup>& groups);
 // The mouse's whole memory; explains on `err` when it cannot be read.
 std::optional<config::DeviceImage> readMouseImage(Session& session);
-// Saves `current` (the mouse's memory as just read) as a backup and prints its path, writes `image`
-// whole and reads it back, then restarts the mouse; the exit code.
-int writeImageWithBackup(Session& session, const config::DeviceImage& current,
-                         const config::DeviceImage& image);
+// Why the mouse's memory is read: to show it, or as the ground of a change.
+enum class ReadFor { Show, Edit };
+// The mouse's whole memory, split into `state` with `inputs` (its storage kind set from the mouse).
+// To show it, one read, damaged sections rebuilt from the built-in defaults as the window shows
+// them. For a change, read until two reads agree, so that no damaged report is written back, and a
+// checked section that fails its check is an error: an edit never writes the defaults over it.
+// Nothing, explained on `err`, when it cannot be read.
+std::optional<config::DeviceImage> readSplitImage(Session& session, config::ConfigState& state, ReadFor purpose,
+                                                  config::BuilderInputs inputs = {});
+// Saves `current` (the mouse's memory as read until two reads agree) as a backup and prints its
+// path; the exit code (explained on `err` when it cannot be saved).
+int backUpImage(Session& session, const config::DeviceImage& current);
+// Writes `image` whole and reads it back, then restarts the mouse; the exit code.
+int writeImageAndRestart(Session& session, const config::DeviceImage& image);
 
 // The commands of each subsystem, in their own files.
 std::vector<CommandSpec> buttonsCommands();

@@ -24,7 +24,7 @@ int sendWrites(Session& session, const engineer::RegisterWrites& writes, const s
     return kExitOk;
 }
 
-// The mouse's `DataBuf` (repaired as a whole read repairs it) and its Extended section as read.
+// The mouse's `DataBuf` and its Extended section as a change builds on them (`readSplitImage`).
 struct MouseData
 {
     config::StorageKind kind;
@@ -34,13 +34,10 @@ struct MouseData
 
 std::optional<MouseData> readMouseData(Session& session)
 {
-    const auto image = readMouseImage(session);
+    config::ConfigState state;
+    const auto image = readSplitImage(session, state, ReadFor::Edit);
     if (!image)
         return std::nullopt;
-    config::BuilderInputs inputs;
-    inputs.deviceKind = image->kind;
-    config::ConfigState state;
-    config::SplitImage(*image, inputs, state);
     MouseData mouse{image->kind, state.dataBuf, {}};
     std::copy_n(image->bytes.begin() + config::identityAddress(image->kind), mouse.staged.size(),
                 mouse.staged.begin());
@@ -158,8 +155,10 @@ Result<Action> parseNumbers(Arguments arguments)
             return kExitDeviceProblem;
         const engineer::IdentityChange change =
             engineer::setIdentityNumbers(mouse->dataBuf, mouse->staged, vendor, product);
-        if (!session.protocol().BlockWrite(config::identityAddress(mouse->kind), change.staged))
-            return refused(session, "the block write of the Extended section");
+        if (Status written = config::WriteBlockVerified(session.protocol(), config::identityAddress(mouse->kind),
+                                                        change.staged, "Extended section write");
+            !written)
+            return failed(session, written.error());
         session.out << "Vendor number " << int{change.vendor} << ", product number " << int{change.product}
                     << ".\n";
         return kExitOk;

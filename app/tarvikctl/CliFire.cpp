@@ -75,16 +75,15 @@ struct FireState
     }
 };
 
-std::optional<FireState> readFireState(Session& session)
+std::optional<FireState> readFireState(Session& session, ReadFor purpose = ReadFor::Edit)
 {
-    auto image = readMouseImage(session);
+    config::BuilderInputs inputs;
+    inputs.modelIds = config::startupDefaults().ids;
+    config::ConfigState state;
+    auto image = readSplitImage(session, state, purpose, inputs);
     if (!image)
         return std::nullopt;
-    FireState fire{*image, {}};
-    config::BuilderInputs inputs;
-    inputs.deviceKind = image->kind;
-    inputs.modelIds = config::startupDefaults().ids;
-    config::SplitImage(*image, inputs, fire.state);
+    FireState fire{std::move(*image), std::move(state)};
     if (fire.state.pieces[config::Piece::FireMacroArea].size() != macros::kFireBlockSize) {
         session.err << "The mouse's memory has no fire macro block.\n";
         return std::nullopt;
@@ -94,7 +93,7 @@ std::optional<FireState> readFireState(Session& session)
 
 int showFire(Session& session)
 {
-    auto fire = readFireState(session);
+    auto fire = readFireState(session, ReadFor::Show);
     if (!fire)
         return kExitDeviceProblem;
     const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
@@ -335,6 +334,9 @@ Result<Action> parseFireInsert(Arguments arguments)
     insert.slot = static_cast<int>(*slot);
     insert.step = *step;
     insert.choice = macros::kFireInsertChoices[static_cast<std::size_t>(known - kInsertWords.begin())];
+    // Delays and repeat counts are never negative, as `fire set` refuses negative intervals.
+    if ((known->value == InsertValue::Delay || known->value == InsertValue::Repeat) && value.starts_with('-'))
+        return userError(std::string(word) + ": a negative value is refused.");
     // The values are corrected as the panel's boxes correct them.
     const std::size_t comma = value.find(',');
     bool written = false;

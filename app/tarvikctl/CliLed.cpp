@@ -5,6 +5,7 @@
 #include "app/tarvikctl/CliJson.h"
 
 #include "buttons/ButtonReport.h"
+#include "common/ConfirmedRead.h"
 #include "common/Hex.h"
 #include "config/ConfigTransfer.h"
 #include "config/FactoryImages.h"
@@ -158,15 +159,23 @@ int sendWrites(Session& session, const sensor::LedChange& change)
     return kExitOk;
 }
 
-// `DataBuf` up to the end of the User section, read from the mouse's registers.
+// `DataBuf` up to the end of the User section, read from the mouse's registers until two reads
+// agree (at most three), as a change builds on it.
 std::optional<config::DataBuf> readLedRegisters(Session& session)
 {
-    config::DataBuf dataBuf{};
-    if (!session.protocol().RegisterRead(0, std::span(dataBuf).first(kLedRegisterCount))) {
-        refused(session, "register read");
+    auto dataBuf = readUntilTwoAgree<config::DataBuf>(
+        [&]() -> Result<config::DataBuf> {
+            config::DataBuf bytes{};
+            if (!session.protocol().RegisterRead(0, std::span(bytes).first(kLedRegisterCount)))
+                return deviceError("The mouse did not accept the register read.");
+            return bytes;
+        },
+        "The mouse's LED registers");
+    if (!dataBuf) {
+        failed(session, dataBuf.error());
         return std::nullopt;
     }
-    return dataBuf;
+    return *dataBuf;
 }
 
 using RegisterChange = std::function<Result<sensor::LedChange>(const config::DataBuf&, const LedControls&)>;
@@ -216,15 +225,14 @@ Result<Action> parseType(Arguments arguments)
     if (type == std::end(kTypes))
         return userError("Invalid LED type \"" + arguments[0] + "\": expected RGB, Sync or NT.");
     return Action{[type = *type](Session& session) {
-        const auto image = readMouseImage(session);
-        if (!image)
-            return kExitDeviceProblem;
         config::BuilderInputs inputs;
-        inputs.deviceKind = image->kind;
         inputs.modelIds = config::startupDefaults().ids;
         inputs.packageItem = sensor::ledTypeSettings(type).packageItem;
         config::ConfigState state;
-        (void)config::SplitImage(*image, inputs, state);
+        const auto image = readSplitImage(session, state, ReadFor::Edit, inputs);
+        if (!image)
+            return kExitDeviceProblem;
+        inputs.deviceKind = image->kind;
         const LedControls led =
             sensor::showLed(state.dataBuf, {}, displayContext(state.dataBuf, image->kind));
         if (led.type == type) {
@@ -232,13 +240,16 @@ Result<Action> parseType(Arguments arguments)
                         << " already; nothing was changed.\n";
             return kExitOk;
         }
+        // The memory as it was is kept before anything is sent.
+        if (const int backedUp = backUpImage(session, *image); backedUp != kExitOk)
+            return backedUp;
         const sensor::LedChange change = sensor::changeLedType(state.dataBuf, led, type);
         if (const int sent = sendWrites(session, change); sent != kExitOk)
             return sent;
         state.dataBuf = change.dataBuf;
         inputs.ledType = type;
         session.out << "Writing the built-in defaults for LED type " << config::ledTypeText(type) << ".\n";
-        return writeImageWithBackup(session, *image, sensor::TLDefaultParameter(state, *image, inputs).image);
+        return writeImageAndRestart(session, sensor::TLDefaultParameter(state, *image, inputs).image);
     }};
 }
 
@@ -332,13 +343,10 @@ Result<Action> parseProfileColour(Arguments arguments)
     if (!chosen)
         return chosen.error();
     return Action{[profile = chosen->profile, item = chosen->item](Session& session) {
-        const auto image = readMouseImage(session);
+        config::ConfigState state;
+        const auto image = readSplitImage(session, state, ReadFor::Edit);
         if (!image)
             return kExitDeviceProblem;
-        config::ConfigState state;
-        config::BuilderInputs inputs;
-        inputs.deviceKind = image->kind;
-        (void)config::SplitImage(*image, inputs, state);
         const auto context = displayContext(state.dataBuf, image->kind);
         const LedControls led = sensor::showLed(state.dataBuf, {}, context);
         const auto change = sensor::chooseProfileSwitchColour(state.dataBuf, led,

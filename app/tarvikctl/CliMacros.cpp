@@ -49,7 +49,7 @@ Result<std::size_t> findLibraryMacro(const macros::MacroLibrary& library, const 
 {
     if (const auto slot = library.find(name))
         return *slot;
-    return userError("The library holds no macro named \"" + name + "\".");
+    return userError("The library holds no macro named \"" + printableText(name) + "\".");
 }
 
 // Library macro `k` as JSON: its number, name, length and steps.
@@ -131,7 +131,7 @@ Result<Action> parseLibraryImport(Arguments arguments)
                           const auto slot = store.importOne(file);
                           if (!slot)
                               return slot.error();
-                          session.out << "Imported \"" << store.library().name(*slot) << "\" into "
+                          session.out << "Imported \"" << printableText(store.library().name(*slot)) << "\" into "
                                       << store.file().string() << ".\n";
                           return Done{};
                       });
@@ -143,6 +143,8 @@ Result<Action> parseLibraryExport(Arguments arguments)
 {
     if (arguments.size() != 2)
         return wrongArgumentCount("library export NAME FILE");
+    if (Status checked = checkChosenFileName(arguments[1], "export"); !checked)
+        return checked.error();
     return Action{[name = arguments[0], file = arguments[1]](Session& session) {
                       return withLibrary(session, [&](LibraryStore& store) -> Status {
                           const auto slot = findLibraryMacro(store.library(), name);
@@ -151,7 +153,8 @@ Result<Action> parseLibraryExport(Arguments arguments)
                           const auto written = store.exportOne(*slot, file);
                           if (!written)
                               return written.error();
-                          session.out << "Exported \"" << name << "\" to " << written->string() << ".\n";
+                          session.out << "Exported \"" << printableText(name) << "\" to " << printableText(written->string())
+                                      << ".\n";
                           return Done{};
                       });
                   },
@@ -169,7 +172,7 @@ Result<Action> parseLibraryDelete(Arguments arguments)
                               return slot.error();
                           if (auto removed = store.remove(*slot); !removed)
                               return removed.error();
-                          session.out << "Deleted \"" << name << "\" from " << store.file().string() << ".\n";
+                          session.out << "Deleted \"" << printableText(name) << "\" from " << store.file().string() << ".\n";
                           return Done{};
                       });
                   },
@@ -187,7 +190,8 @@ Result<Action> parseLibraryRename(Arguments arguments)
                               return slot.error();
                           if (Status renamed = store.rename(*slot, to); !renamed)
                               return renamed.error();
-                          session.out << "Renamed \"" << from << "\" to \"" << store.library().name(*slot)
+                          session.out << "Renamed \"" << printableText(from) << "\" to \""
+                                      << printableText(store.library().name(*slot))
                                       << "\".\n";
                           return Done{};
                       });
@@ -207,14 +211,12 @@ struct MouseState
 
 std::optional<MouseState> readMouseState(Session& session)
 {
-    auto image = readMouseImage(session);
-    if (!image)
-        return std::nullopt;
     config::BuilderInputs inputs;
-    inputs.deviceKind = image->kind;
     inputs.modelIds = config::startupDefaults().ids;
     config::ConfigState state;
-    config::SplitImage(*image, inputs, state);
+    auto image = readSplitImage(session, state, ReadFor::Edit, inputs);
+    if (!image)
+        return std::nullopt;
     auto macros = macros::DeviceMacros::fromPieces(image->kind, state.pieces);
     return MouseState{std::move(*image), std::move(state), std::move(macros)};
 }
@@ -250,8 +252,8 @@ int saveChange(Session& session, MouseState& mouse, const macros::MouseMacroChan
             const std::size_t offset = config::buttonOffset(p, n);
             const auto code = config::readCode(mouse.config.dataBuf, offset);
             if (code != config::readCode(original, offset))
-                session.out << "Profile " << p << " button " << n << ": \"" << before.button(p, n)
-                            << "\" now \"" << after.button(p, n) << "\" (" << hexBytes(code) << ").\n";
+                session.out << "Profile " << p << " button " << n << ": \"" << printableText(before.button(p, n))
+                            << "\" now \"" << printableText(after.button(p, n)) << "\" (" << hexBytes(code) << ").\n";
         }
     return kExitOk;
 }
@@ -281,7 +283,7 @@ Result<Action> parseMacrosAdd(Arguments arguments)
         }
         if (const int code = saveChange(session, *mouse, *change); code != kExitOk)
             return code;
-        session.out << "Added \"" << name << "\" to the mouse as macro " << change->selected + 1
+        session.out << "Added \"" << printableText(name) << "\" to the mouse as macro " << change->selected + 1
                     << " at address " << change->macros.macros()[change->selected].start << ".\n";
         return kExitOk;
     }};
@@ -297,13 +299,13 @@ Result<Action> parseMacrosDelete(Arguments arguments)
             return kExitDeviceProblem;
         const auto k = findDeviceMacro(mouse->macros, name);
         if (!k)
-            return failed(session, userError("The mouse holds no macro named \"" + name + "\"."));
+            return failed(session, userError("The mouse holds no macro named \"" + printableText(name) + "\"."));
         const config::DataBuf& dataBuf = mouse->config.dataBuf;
         const auto change = macros::deleteFromMouse(
             mouse->macros, *k, dataBuf, buttonNamesOf(dataBuf, mouse->macros), shownProfile(dataBuf));
         if (const int code = saveChange(session, *mouse, change); code != kExitOk)
             return code;
-        session.out << "Deleted \"" << name << "\" from the mouse; " << change.macros.size()
+        session.out << "Deleted \"" << printableText(name) << "\" from the mouse; " << change.macros.size()
                     << " macros remain.\n";
         return kExitOk;
     }};
@@ -313,13 +315,15 @@ Result<Action> parseMacrosExport(Arguments arguments)
 {
     if (arguments.size() != 2)
         return wrongArgumentCount("macros export NAME FILE");
+    if (Status checked = checkChosenFileName(arguments[1], "export"); !checked)
+        return checked.error();
     return Action{[name = arguments[0], file = arguments[1]](Session& session) {
         auto mouse = readMouseState(session);
         if (!mouse)
             return kExitDeviceProblem;
         const auto k = findDeviceMacro(mouse->macros, name);
         if (!k)
-            return failed(session, userError("The mouse holds no macro named \"" + name + "\"."));
+            return failed(session, userError("The mouse holds no macro named \"" + printableText(name) + "\"."));
         // The record of a single-macro file, as the library's Export One writes it.
         const macros::DeviceMacro& macro = mouse->macros.macros()[*k];
         std::vector<std::uint8_t> record(macros::MacroLibrary::kRecordSize, 0);
@@ -330,7 +334,7 @@ Result<Action> parseMacrosExport(Arguments arguments)
         const auto path = macros::exportFileName(file);
         if (Status written = writeFileAtomically(path, record); !written)
             return failed(session, written.error());
-        session.out << "Exported \"" << name << "\" to " << path.string() << ".\n";
+        session.out << "Exported \"" << printableText(name) << "\" to " << printableText(path.string()) << ".\n";
         return kExitOk;
     }};
 }

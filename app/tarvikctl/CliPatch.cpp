@@ -69,9 +69,9 @@ bool findRestartedMouse(Session& session)
     device::DeviceLink& link = session.protocol().link();
     link.invalidateAll();
     const config::UsbIds ids = config::startupDefaults().ids;
-    const auto deadline = std::chrono::steady_clock::now() + kSearchTime;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kSearchInterval);
+    for (auto waited = kSearchInterval; waited <= kSearchTime; waited += kSearchInterval) {
+        session.protocol().pause().waitMicroseconds(
+            static_cast<unsigned>(std::chrono::microseconds(kSearchInterval).count()));
         if (device::FindDevice(link.service(), link, ids.vendorId, ids.productId).found && link.usable())
             return true;
     }
@@ -92,20 +92,14 @@ Result<Action> parsePatchProgram(Arguments arguments)
             return failed(session, kind.error());
         if (Status checked = config::checkPatchFile(*file, path, *kind); !checked)
             return failed(session, checked.error());
-        const auto image = readMouseImage(session);
+        config::ConfigState state;
+        const auto image = readSplitImage(session, state, ReadFor::Edit);
         if (!image)
             return kExitDeviceProblem;
-        config::ConfigState state;
-        config::BuilderInputs inputs;
-        inputs.deviceKind = image->kind;
-        config::SplitImage(*image, inputs, state);
         if (Status loaded = config::LoadPatchFile(*file, path, image->kind, state.pieces); !loaded)
             return failed(session, loaded.error());
-
-        auto backup = session::writeBackup(*image, session::backupFolder(), std::chrono::system_clock::now());
-        if (!backup)
-            return failed(session, backup.error());
-        session.out << "Backed up the mouse's memory to " << backup->string() << ".\n";
+        if (const int backedUp = backUpImage(session, *image); backedUp != kExitOk)
+            return backedUp;
         const bool present = config::patchPresent(state.pieces);
         const config::PatchProgram program = config::ProgramPatch(state, image->kind);
         if (Status sent = config::SendPatchProgram(session.protocol(), program); !sent)
@@ -122,17 +116,21 @@ Result<Action> parsePatchProgram(Arguments arguments)
             session.err << "The mouse did not come back after the restart.\n";
             return kExitDeviceProblem;
         }
-        const auto back = config::ReadMousePatch(session.protocol(), image->kind);
-        if (!back)
-            return failed(session, back.error());
-        const std::uint16_t readBack = config::headerChecksum(*back, image->kind);
-        if (readBack != program.checksum) {
-            session.err << "The mouse reports the patch code checksum " << hexNumber(readBack, 4)
-                        << " after the restart; " << hexNumber(program.checksum, 4) << " was written.\n";
-            return kExitDeviceProblem;
+        // The header and the code are read back; a second read tells a damaged report from a
+        // patch that did not land.
+        constexpr int kReads = 2;
+        Status checked = Done{};
+        for (int read = 0; read < kReads; ++read) {
+            const auto back = config::ReadMousePatch(session.protocol(), image->kind);
+            checked = back ? config::checkProgrammedPatch(*back, image->kind, program.checksum)
+                           : Status(back.error());
+            if (checked)
+                break;
         }
-        session.out << "Patch code checksum after the restart: " << hexNumber(readBack, 4)
-                    << ", as written.\n";
+        if (!checked)
+            return failed(session, checked.error());
+        session.out << "Patch code checksum after the restart: " << hexNumber(program.checksum, 4)
+                    << ", header and code as written.\n";
         return kExitOk;
     }};
 }

@@ -27,15 +27,13 @@ struct MouseConfig
     sensor::CpiState cpi;
 };
 
-std::optional<MouseConfig> readConfig(Session& session)
+std::optional<MouseConfig> readConfig(Session& session, ReadFor purpose = ReadFor::Edit)
 {
-    const auto image = readMouseImage(session);
+    MouseConfig mouse{};
+    const auto image = readSplitImage(session, mouse.state, purpose);
     if (!image)
         return std::nullopt;
-    MouseConfig mouse{image->kind, {}, {}, {}};
-    config::BuilderInputs inputs;
-    inputs.deviceKind = image->kind;
-    config::SplitImage(*image, inputs, mouse.state);
+    mouse.kind = image->kind;
     std::copy_n(image->bytes.begin() + config::identityAddress(image->kind), mouse.stagedExtended.size(),
                 mouse.stagedExtended.begin());
     mouse.cpi = sensor::refreshCpiState({}, mouse.state.dataBuf);
@@ -90,7 +88,7 @@ Result<Action> parseCpiShow(Arguments arguments)
     if (!arguments.empty())
         return wrongArgumentCount("cpi show");
     return Action{[](Session& session) {
-        const auto mouse = readConfig(session);
+        const auto mouse = readConfig(session, ReadFor::Show);
         if (!mouse)
             return kExitDeviceProblem;
         const sensor::CpiState& cpi = mouse->cpi;

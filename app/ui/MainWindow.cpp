@@ -162,6 +162,13 @@ void MainWindow::showMessage(const QString& message)
                             m_language ? QString::fromStdString(m_language->fontName()) : QString());
 }
 
+void MainWindow::showWriteFailure(const Error& error)
+{
+    showMessage(QString::fromStdString(error.shownInWindow()));
+    if (usableMouse())
+        Btn_Read();
+}
+
 Status MainWindow::FormCreate()
 {
     // Initial state: nothing known about a mouse yet.

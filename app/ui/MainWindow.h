@@ -105,6 +105,9 @@ public:
     }
     // Message window with a text of the current language table.
     void showMessage(const QString& text);
+    // A change that did not land in the mouse: says so in plain words, then reads the mouse again so
+    // that the pages show what it holds.
+    void showWriteFailure(const Error& error);
     QString text(const char* id) const;
 
     // --- Connection cycle ---------------------------------------------------------------------

@@ -289,11 +289,10 @@ void KeyPageView::commit(MainWindow& window, const config::DataBuf& dataBuf, con
     window.RefreshCodeTexts();
     if (state.refreshing || !state.deviceStorageKind || writes == Writes{})
         return;
-    // The screen keeps the new assignment; a mouse that did not take it is shown by the next read.
     if (Status sent = sendWrites(window.protocol(), *state.deviceStorageKind, state.config,
                                  state.stagedExtended, writes);
         !sent)
-        window.showMessage(qs(sent.error().message));
+        window.showWriteFailure(sent.error());
 }
 
 } // namespace tarvik::buttons::ui

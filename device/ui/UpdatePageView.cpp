@@ -96,15 +96,11 @@ void programAndRestart(MainWindow& window, config::StorageKind kind, bool progra
     if (!window.ResetAndReconnect())
         return;
     // After the restart's read the buffers hold the mouse's own patch again.
-    if (written && state.deviceStorageKind == kind) {
-        const std::uint16_t readBack = config::headerChecksum(state.config.pieces, kind);
-        if (readBack != *written) {
-            window.showMessage(QString::fromStdString("The mouse reports the patch code checksum " +
-                                                      hexNumber(readBack, 4) + " after the restart; " +
-                                                      hexNumber(*written, 4) + " was written."));
+    if (written && state.deviceStorageKind == kind)
+        if (Status checked = config::checkProgrammedPatch(state.config.pieces, kind, *written); !checked) {
+            window.showMessage(QString::fromStdString(checked.error().message));
             return;
         }
-    }
     if (sent)
         window.offerUndo(note);
 }

@@ -408,8 +408,11 @@ void RawSettingsView::numbersTyped(MainWindow& window)
     state.stagedExtended = change.staged;
     if (!state.deviceStorageKind)
         return;
-    (void)window.protocol().BlockWrite(config::identityAddress(*state.deviceStorageKind), change.staged);
+    const Status written = config::WriteBlockVerified(
+        window.protocol(), config::identityAddress(*state.deviceStorageKind), change.staged, "Extended section write");
     window.busyIndicator().hideBusy();
+    if (!written)
+        window.showWriteFailure(written.error());
 }
 
 void RawSettingsView::xDataRead(MainWindow& window)

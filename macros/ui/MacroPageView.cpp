@@ -429,6 +429,7 @@ void MacroPageView::refreshLibraryList(std::optional<std::size_t> select)
     m_libraryList->clear();
     if (!m_store)
         return;
+    m_shownOutsideChanges = m_store->outsideChanges();
     const MacroLibrary& library = m_store->library();
     for (std::size_t slot = 0; slot < library.size(); ++slot)
         m_libraryList->addItem(QString::fromStdString(library.name(slot)));
@@ -528,6 +529,9 @@ void MacroPageView::librarySaved()
 
 void MacroPageView::showError(const Error& error)
 {
+    // A library another program changed meanwhile is shown as the file now holds it.
+    if (m_store && m_store->outsideChanges() != m_shownOutsideChanges)
+        refreshLibraryList(std::nullopt);
     if (error.message.empty())
         return;
     // Refusals name a language-table text; other errors are shown as they are.
@@ -865,9 +869,9 @@ void MacroPageView::startRecording()
     if (!slot || !m_insertGroup->isHidden())
         return;
     m_window->HideAllMenu();
-    // The selected macro is emptied; the recording replaces it when it stops.
-    if (!commitSteps({}, std::nullopt))
-        return;
+    // The selected macro shows empty; the recording replaces it in the library file when it stops,
+    // so that nothing on disk is lost while it runs.
+    showSteps({}, std::nullopt);
     m_insertRecording = false;
     SetPicture(m_start.image, QStringLiteral("MacroS_03"));
     m_start.label->setText(m_window->text("Str401"));
@@ -1051,6 +1055,9 @@ void MacroPageView::insertStartClicked()
     m_insertDelay->setReadOnly(true);
     m_ok.label->setEnabled(false);
     m_cancel.label->setEnabled(false);
+    // The inserted steps belong to the open macro until OK or Cancel: no other macro may be opened,
+    // made or recorded meanwhile.
+    setOtherMacrosEnabled(false);
     m_capture = std::make_unique<RecordingCapture>(
         m_window, std::move(recorder), kStartButtons, [this] { showRecorded(); },
         [this] { stopRecording(); });
@@ -1089,14 +1096,19 @@ void MacroPageView::insertCancel()
     m_steps->verticalScrollBar()->setValue(m_savedTop);
 }
 
+void MacroPageView::setOtherMacrosEnabled(bool enabled)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(m_libraryList), static_cast<QWidget*>(m_deviceList),
+                            static_cast<QWidget*>(m_new.label), static_cast<QWidget*>(m_start.label)})
+        widget->setEnabled(enabled);
+}
+
 void MacroPageView::closeInsertPanel()
 {
     m_insertGroup->hide();
     m_insertBase->hide();
     m_delayGroup->show();
-    m_deviceList->setEnabled(true);
-    m_new.label->setEnabled(true);
-    m_start.label->setEnabled(true);
+    setOtherMacrosEnabled(true);
 }
 
 } // namespace tarvik::macros::ui

@@ -100,6 +100,9 @@ private:
     void insertOk();
     void insertCancel();
     void closeInsertPanel();
+    // The library list, `LB_MacroName`, `Btn_New` and `Btn_Start`: what opens, makes or records
+    // another macro.
+    void setOtherMacrosEnabled(bool enabled);
 
     void showPanel(QFrame* panel, QPoint globalPos);
     bool listMouseEvent(QObject* watched, QEvent* event);
@@ -107,6 +110,7 @@ private:
 
     tarvik::ui::MainWindow* m_window = nullptr;
     std::optional<LibraryStore> m_store;
+    int m_shownOutsideChanges = 0; // the store's count when the library list was last filled
     std::unique_ptr<QObject> m_listFilter;
 
     QListWidget* m_libraryList = nullptr;

@@ -96,9 +96,12 @@ void applyRewrite(MainWindow& window, const buttons::Rewrite& rewrite)
 {
     shell::ShellState& state = window.state();
     state.config.dataBuf = rewrite.dataBuf;
-    if (sending(window))
-        (void)config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
-                                    state.stagedExtended, rewrite.writes.extended);
+    if (!sending(window))
+        return;
+    if (Status written = config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
+                                               state.stagedExtended, rewrite.writes.extended);
+        !written)
+        window.showWriteFailure(written.error());
 }
 
 // The bars of a step scale: bar k is picture `Img_<prefix>k` (or `Img_<prefix>_k`).

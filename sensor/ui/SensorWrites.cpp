@@ -12,8 +12,10 @@ bool sending(tarvik::ui::MainWindow& window)
 
 void sendWrites(tarvik::ui::MainWindow& window, std::span<const config::RegisterChunk> writes)
 {
-    if (sending(window))
-        (void)config::SendRegisterWrites(window.protocol(), writes); // failures are not reported
+    if (!sending(window))
+        return;
+    if (Status sent = config::SendRegisterWrites(window.protocol(), writes); !sent)
+        window.showWriteFailure(sent.error());
 }
 
 void takeCpiChange(tarvik::ui::MainWindow& window, const CpiChange& change)
@@ -45,9 +47,12 @@ void takeLedChange(tarvik::ui::MainWindow& window, const LedChange& change)
     state.led = change.controls;
     state.config.dataBuf = change.dataBuf;
     sendWrites(window, change.writes);
-    if (change.writeProfiles && sending(window))
-        (void)config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
-                                    state.stagedExtended, false);
+    if (!change.writeProfiles || !sending(window))
+        return;
+    if (Status written =
+            config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended, false);
+        !written)
+        window.showWriteFailure(written.error());
 }
 
 } // namespace tarvik::sensor::ui

@@ -53,13 +53,13 @@ TEST(WriteImageVerified, ReportsWhatDidNotArrive)
     const DeviceImage image = config::LoadDefaultImages(StorageKind::I2C)[2];
     ASSERT_TRUE(writeImageVerified(fixture.protocol, image));
 
-    // Lost data reports are not reported by the transfer itself; the read-back catches them.
+    // Data reports that cannot be sent fail the write (twice), which says where.
     MouseFixture lossy(StorageKind::I2C);
     lossy.mouse().failDataReports(true);
     const Status status = writeImageVerified(lossy.protocol, image);
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error().blame, Blame::Device);
-    EXPECT_NE(status.error().message.find("address 0x"), std::string::npos) << status.error().message;
+    EXPECT_NE(status.error().message.find("memory write at 0"), std::string::npos) << status.error().message;
 }
 
 TEST(ReadMouseImage, AMouseThatGoesAwayHalfwayGivesNoImage)

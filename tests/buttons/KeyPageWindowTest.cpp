@@ -442,13 +442,18 @@ TEST_F(KeyPageWindowTest, ComboSwitches)
     EXPECT_TRUE(shown(QStringLiteral("Img_ComboKey8")));
 }
 
-TEST_F(KeyPageWindowTest, RefusedWriteIsToldOnceAndTheScreenKeepsTheChange)
+// A write the mouse refuses in both attempts is told once, and the page shows what the mouse holds.
+TEST_F(KeyPageWindowTest, RefusedWriteIsToldOnceAndTheScreenShowsTheMouse)
 {
     startConnected(StorageKind::I2C);
-    sim.vanishAfterReports(1);
+    const QString before = caption(2);
+    const std::string codeBefore = codeShown(1, 2);
+    ASSERT_NE(codeBefore, "01020000");
+    const device::SimFault refused[] = {{device::FaultKind::Refuse, 1}, {device::FaultKind::Refuse, 2}};
+    sim.injectFaults(refused);
     choose(2, {"Key_Standard", "Key_Right"});
-    EXPECT_EQ(caption(2), QStringLiteral("Right Key"));
-    EXPECT_EQ(codeShown(1, 2), "01020000");
+    EXPECT_EQ(caption(2), before);
+    EXPECT_EQ(codeShown(1, 2), codeBefore);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("did not accept"))) << messages[0].toStdString();
 }

@@ -1,6 +1,7 @@
 // tarvikctl's patch and watch commands against the simulated mouse, as a user runs them.
 #include "common/Files.h"
 #include "config/FactoryImages.h"
+#include "config/PatchCode.h"
 #include "tests/app/CliRunner.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(PatchCommandTest, ShowsTheHeaderAndProgramsAFileWithBackupAndCheck)
                                   (m_folder / "tarvik-mouse/backups").string()),
               std::string::npos)
         << programmed.out;
-    EXPECT_NE(programmed.out.find("Patch code checksum after the restart: 015A, as written."),
+    EXPECT_NE(programmed.out.find("Patch code checksum after the restart: 015A, header and code as written."),
               std::string::npos)
         << programmed.out;
 
@@ -78,6 +79,25 @@ TEST_F(PatchCommandTest, AShortFileIsRefusedBeforeAnythingIsWritten)
     const auto kept = readWholeFile(m_folder / "mouse.bin", 65536);
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, config::factoryFreshImage(config::StorageKind::Flash).bytes);
+}
+
+// A "Flash" mouse that runs patch code already takes only the header block: the code it holds after
+// the restart is not the file's, and the command says so with exit code 1.
+TEST_F(PatchCommandTest, CodeThatDiffersAfterTheRestartIsAnError)
+{
+    constexpr auto kind = config::StorageKind::Flash;
+    std::vector<std::uint8_t> patch(config::patchFileMinimumSize(kind), 0x00);
+    for (const config::PatchFileRange& range : config::patchFileRanges(kind))
+        if (range.piece == config::Piece::PatchCode)
+            for (std::uint32_t i = 0; i < 8; ++i)
+                patch[range.fileOffset + i] = static_cast<std::uint8_t>(i + 8);
+    const Outcome programmed = runCli({"--simulate=flash", simImage(), "patch", "program", file("p.bin", patch)});
+    EXPECT_EQ(programmed.code, kExitDeviceProblem);
+    EXPECT_NE(programmed.out.find("only the header block was written"), std::string::npos) << programmed.out;
+    EXPECT_NE(programmed.err.find("The patch code the mouse holds after the restart has the checksum 358D;"),
+              std::string::npos)
+        << programmed.err;
+    EXPECT_EQ(programmed.out.find("header and code as written"), std::string::npos) << programmed.out;
 }
 
 TEST_F(PatchCommandTest, WatchPrintsEachPressOfTheMousesOwnKeys)

@@ -353,10 +353,12 @@ TEST_F(UpdatePageWindowTest, AnI2cPatchIsWrittenBackedUpAndReadBackAfterTheResta
     const std::vector<std::uint8_t> code(file.begin() + 16, file.end());
     const std::uint16_t checksum = config::patchCodeChecksum(code);
     const std::vector<std::string> commands = sentCommands();
-    ASSERT_GE(commands.size(), 3u);
+    ASSERT_GE(commands.size(), 5u);
     EXPECT_EQ(commands[0], "40 07 03 F0 00 10 00 00"); // header, 16 bytes at 1008
-    EXPECT_EQ(commands[1], "40 07 04 00 02 00 00 00"); // code, 512 bytes at 1024
-    EXPECT_EQ(commands[2], "40 0E 00 00 00 00 00 00"); // restart
+    EXPECT_EQ(commands[1], "40 09 03 F0 00 10 00 00"); // read back
+    EXPECT_EQ(commands[2], "40 07 04 00 02 00 00 00"); // code, 512 bytes at 1024
+    EXPECT_EQ(commands[3], "40 09 04 00 02 00 00 00");
+    EXPECT_EQ(commands[4], "40 0E 00 00 00 00 00 00"); // restart
     const auto memory = sim.mouse().memory();
     EXPECT_TRUE(std::equal(code.begin(), code.end(), memory.begin() + 1024));
     EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + 1008, memory.begin() + 1016),
@@ -384,9 +386,10 @@ TEST_F(UpdatePageWindowTest, AFlashMouseRunningPatchCodeGetsOnlyTheBlockAt0x1000
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
     const std::vector<std::string> commands = sentCommands();
-    ASSERT_GE(commands.size(), 2u);
+    ASSERT_GE(commands.size(), 3u);
     EXPECT_EQ(commands[0], "40 07 10 00 01 00 00 00");
-    EXPECT_EQ(commands[1], "40 0E 00 00 00 00 00 00");
+    EXPECT_EQ(commands[1], "40 09 10 00 01 00 00 00"); // read back
+    EXPECT_EQ(commands[2], "40 0E 00 00 00 00 00 00");
     EXPECT_EQ(sim.mouse().memory()[0x1000 + 14], 0x01); // 1024 zero bytes: checksum 0x015A
     EXPECT_EQ(sim.mouse().memory()[0x1000 + 15], 0x5A);
     EXPECT_EQ(config::headerChecksum(window->state().config.pieces, StorageKind::Flash), 0x015A);
@@ -413,10 +416,12 @@ TEST_F(UpdatePageWindowTest, AFlashMouseWithoutPatchCodeGetsTheCodeFirst)
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
     const std::vector<std::string> commands = sentCommands();
-    ASSERT_GE(commands.size(), 3u);
+    ASSERT_GE(commands.size(), 5u);
     EXPECT_EQ(commands[0], "40 07 C0 00 04 00 00 00");
-    EXPECT_EQ(commands[1], "40 07 10 00 01 00 00 00");
-    EXPECT_EQ(commands[2], "40 0E 00 00 00 00 00 00");
+    EXPECT_EQ(commands[1], "40 09 C0 00 04 00 00 00"); // read back
+    EXPECT_EQ(commands[2], "40 07 10 00 01 00 00 00");
+    EXPECT_EQ(commands[3], "40 09 10 00 01 00 00 00");
+    EXPECT_EQ(commands[4], "40 0E 00 00 00 00 00 00");
     EXPECT_EQ(sim.mouse().memory()[0xC000 + 1023], 0x5A);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(kProgrammed)) << messages[0].toStdString();
@@ -429,7 +434,9 @@ TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
     chosenFile = QString::fromStdString(writeFile("patch.bin", i2cPatchFile()));
     click(QStringLiteral("Btn_Update_1"));
     click(QStringLiteral("Btn_LoadBIN"));
-    sim.mouse().refuseCommand(1); // the header write
+    // The header write is refused in both attempts.
+    const device::SimFault refused[] = {{device::FaultKind::Refuse, 1}, {device::FaultKind::Refuse, 2}};
+    sim.injectFaults(refused);
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
     ASSERT_EQ(messages.size(), 2u);

@@ -43,6 +43,26 @@ TEST(PointerFileBackend, AWriteKeepsTheValuesItDoesNotCarry)
     EXPECT_EQ(makeFileBackend(file)->read(), (PointerValues{4, kPrecisionOff, 410, kOneScreen, 7}));
 }
 
+// A file that is not a settings file (too long, a folder) is an error for a change, and left as it is.
+TEST(PointerFileBackend, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    const auto folder = g_configHome / "bad-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder.conf");
+    const auto tooLong = folder / "long.conf";
+    const std::string text(5000, '#');
+    std::ofstream(tooLong) << text;
+    for (const auto& file : {tooLong, folder / "folder.conf"}) {
+        SCOPED_TRACE(file.string());
+        const Status written = makeFileBackend(file)->write({4, {}, {}, {}, {}});
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.ok() ? Blame::Program : written.error().blame, Blame::File);
+    }
+    EXPECT_EQ(fileText(tooLong), text);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.conf"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PointerBackendChoice, EnvironmentChoosesTheBackend)
 {
     ::setenv("TARVIK_POINTER_BACKEND", "file", 1);

@@ -129,6 +129,21 @@ TEST(DeviceMacros, AreasWrittenHereReadBackUnchanged)
     EXPECT_EQ(reread.i2cArea(), macros.i2cArea());
 }
 
+// A name whose first character has a 0xFF byte would end the "I2C" area: it is refused, and a 0xFF
+// byte in a later character reads back.
+TEST(DeviceMacros, NamesThatWouldEndTheAreaAreRefused)
+{
+    DeviceMacros macros(StorageKind::I2C);
+    const auto refused = macros.add(name("\xE4\xBB\xBF"), slotOf({0x00})); // "仿": 4E FF
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().blame, Blame::User);
+    EXPECT_EQ(macros.size(), 0u);
+    ASSERT_TRUE(macros.add(name("a\xE4\xBB\xBF"), slotOf({0x00})));
+    const DeviceMacros reread = DeviceMacros::parseI2cArea(macros.i2cArea());
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_EQ(reread.name(0), "a\xE4\xBB\xBF");
+}
+
 TEST(DeviceMacros, BadI2cAreasReadAsFarAsTheyGo)
 {
     EXPECT_EQ(DeviceMacros::parseI2cArea(Bytes(512, 0xFF)).size(), 0u);

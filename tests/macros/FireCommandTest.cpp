@@ -155,6 +155,8 @@ TEST_F(FireCommand, InsertPutsAStepIntoAFireMacroAndRefusesWhatWouldNotFit)
           {"fire", "insert", "4", "1", "repeat-stop=2"},
           {"fire", "insert", "4", "1", "move-front=3"},
           {"fire", "insert", "4", "1", "delay-front=x"},
+          {"fire", "insert", "4", "1", "delay-front=-5"},
+          {"fire", "insert", "4", "1", "repeat-start=-2"},
           {"fire", "insert", "4", "1", "key-front=A"}}) {
         const Outcome outcome = run(words);
         EXPECT_EQ(outcome.code, 2) << words[4];

@@ -132,6 +132,42 @@ TEST(MacroLibrary, DuplicateNamesAndAFullLibraryAreRefused)
     EXPECT_EQ(library.add("more").error().message, "");
 }
 
+// The "I2C" macro area ends at a name whose first character has a 0xFF byte: such names are refused
+// by New, Rename and Import One; a 0xFF byte after the first character is kept.
+TEST(MacroLibrary, NamesTheMouseCannotHoldAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool storable;
+    };
+    const Case cases[] = {
+        {"\xC3\xBF", false},         // "ÿ" U+00FF: 00 FF
+        {"\xE4\xBB\xBF", false},     // "仿" U+4EFF: 4E FF
+        {"\xEF\xBC\xA1" "bc", false}, // full-width "Ａ" U+FF21: FF 21
+        {"a\xE4\xBB\xBF", true},     // "a仿": the 0xFF byte is in the second character
+        {"\xE5\xAE\x8F", true},      // "宏" U+5B8F
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MacroLibrary added;
+        MacroLibrary imported;
+        MacroLibrary renamed;
+        ASSERT_TRUE(renamed.add("r"));
+        const auto add = added.add(c.name);
+        const auto import = imported.importOne(record(c.name, {0x00}));
+        const Status rename = renamed.rename(0, c.name);
+        for (const bool ok : {add.ok(), import.ok(), rename.ok()})
+            EXPECT_EQ(ok, c.storable);
+        if (!c.storable) {
+            EXPECT_EQ(add.error().blame, Blame::User);
+            EXPECT_NE(add.error().message.find("0xFF byte"), std::string::npos) << add.error().message;
+            EXPECT_EQ(added.size() + imported.size(), 0u);
+            EXPECT_EQ(renamed.name(0), "r");
+        }
+    }
+}
+
 TEST(MacroLibrary, FilesOfAnotherSizeAreReadAsFarAsTheyGo)
 {
     const Bytes two = [] {

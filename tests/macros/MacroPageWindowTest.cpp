@@ -352,10 +352,15 @@ TEST_F(MacroPageWindowTest, InsertRecordingFrontAndBackAndCancelRestores)
 {
     startOnMacroPage();
     click(QStringLiteral("IB_NoDelay"));
+    const auto storedBefore = storedMacro();
     mouseClick(QStringLiteral("Btn_Start"));
+    // The library file keeps the macro while the recording runs.
+    EXPECT_EQ(storedMacro(), storedBefore);
     QTest::keyClick(control(QStringLiteral("LB_macro")), Qt::Key_A);
     mouseClick(QStringLiteral("Btn_Start"));
     const Lines recorded = steps();
+    const QString others[] = {QStringLiteral("LB_PCMacroName"), QStringLiteral("LB_MacroName"),
+                              QStringLiteral("Btn_New"), QStringLiteral("Btn_Start")};
 
     for (int entry : {2, 3}) {
         SCOPED_TRACE(entry);
@@ -364,6 +369,9 @@ TEST_F(MacroPageWindowTest, InsertRecordingFrontAndBackAndCancelRestores)
         control<QComboBox>(QStringLiteral("CB_Insert"))->setCurrentIndex(entry);
         click(QStringLiteral("IB_InsertNoDelay"));
         mouseClick(QStringLiteral("Btn_InsertStart"));
+        // No other macro can be opened, made or recorded while the inserted steps are pending.
+        for (const QString& name : others)
+            EXPECT_FALSE(control(name)->isEnabled()) << name.toStdString();
         QTest::keyClick(control(QStringLiteral("LB_macro")), Qt::Key_B);
         mouseClick(QStringLiteral("Btn_InsertStart"));
         const Lines expected =
@@ -376,6 +384,8 @@ TEST_F(MacroPageWindowTest, InsertRecordingFrontAndBackAndCancelRestores)
         EXPECT_EQ(steps(), recorded);
         EXPECT_EQ(control<QListWidget>(QStringLiteral("LB_macro"))->currentRow(), 0);
         EXPECT_FALSE(control(QStringLiteral("Gb_Insert"))->isVisibleTo(window.get()));
+        for (const QString& name : others)
+            EXPECT_TRUE(control(name)->isEnabled()) << name.toStdString();
     }
 }
 

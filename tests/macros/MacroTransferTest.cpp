@@ -121,12 +121,18 @@ TEST(MacroTransfer, FireConfirmWritesColoursOffsetsFireMacrosAndProfiles)
     }
 }
 
-TEST(MacroTransfer, ARefusedWriteIsReported)
+TEST(MacroTransfer, AWriteThatDoesNotLandIsReported)
 {
-    MouseFixture fixture(StorageKind::I2C);
     config::ConfigState state = factoryState(StorageKind::I2C);
     const DeviceMacros macros = DeviceMacros::fromPieces(StorageKind::I2C, state.pieces);
-    fixture.mouse().refuseCommand(2); // the first half of the macro area
+    // One refused write (the first half of the macro area, after the profiles and their read-back)
+    // is mended by the second attempt.
+    MouseFixture once(StorageKind::I2C);
+    once.mouse().refuseCommand(3);
+    ASSERT_TRUE(SaveMacrosToMouse(once.protocol, macros, state));
+    // Data reports that never arrive: both attempts fail, and the save says so.
+    MouseFixture fixture(StorageKind::I2C);
+    fixture.mouse().failDataReports(true);
     const Status saved = SaveMacrosToMouse(fixture.protocol, macros, state);
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().blame, Blame::Device);

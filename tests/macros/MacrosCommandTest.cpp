@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,6 +51,7 @@ TEST_F(MacrosCommand, LibraryAndMouseCommandsInTurn)
          "Macro 1: \"macro1\", 6 bytes: press RightKey, 94 ms, release RightKey"},
         {{"library", "show", "nothing"}, kExitUsage, "no macro named \"nothing\""},
         {{"library", "export", "macro1", "@/one"}, kExitOk, "one.bin"},
+        {{"library", "export", "macro1", ""}, kExitUsage, "give the name of a file, not an empty name"},
         {{"library", "rename", "macro1", "first"}, kExitOk, "Renamed \"macro1\" to \"first\""},
         {{"library", "import", "@/one.bin"}, kExitOk, "Imported \"macro1\""},
         {{"library", "import", "@/one.bin"}, kExitUsage, "This macro already exists"},
@@ -114,6 +118,36 @@ TEST_F(MacrosCommand, DeletingAMouseMacroRebindsItsButtons)
         << deleted.out;
     const Outcome memory = runCli({"--simulate=i2c", mouse, "mem", "read", "196", "12"});
     EXPECT_EQ(memory.out, "00C4: 10 02 00 00 09 02 00 00 01 01 00 00\n");
+}
+
+// Imports started at once, each a process of its own: every one is in the library afterwards.
+TEST_F(MacrosCommand, ImportsAtOnceAreAllKept)
+{
+    ASSERT_EQ(runCli({"library", "list"}).code, kExitOk); // the library file exists before they start
+    constexpr int kImports = 6;
+    std::vector<std::string> files;
+    for (int i = 0; i < kImports; ++i) {
+        std::vector<std::uint8_t> record(macros::MacroLibrary::kRecordSize, 0);
+        std::ranges::copy(config::encodeName("at" + std::to_string(i)).value(), record.begin());
+        files.push_back((m_folder / ("at" + std::to_string(i) + ".bin")).string());
+        ASSERT_TRUE(writeFileAtomically(files.back(), record));
+    }
+    std::vector<pid_t> children;
+    for (const std::string& file : files) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(runCli({"library", "import", file}).code);
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitOk) << status;
+    }
+    const Outcome listed = runCli({"library", "list"});
+    for (int i = 0; i < kImports; ++i)
+        EXPECT_NE(listed.out.find("\"at" + std::to_string(i) + "\""), std::string::npos) << listed.out;
 }
 
 } // namespace

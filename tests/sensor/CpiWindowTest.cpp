@@ -293,7 +293,7 @@ TEST_F(CpiWindowTest, PointerBarsStoreTheirValuesAndNeverTouchTheMouse)
     sim.addMouse(config::StorageKind::I2C);
     startConnected();
     click(QStringLiteral("Img_Spd11"));
-    click(QStringLiteral("Img_DbSpd7"));
+    click(QStringLiteral("Img_DbSpd8"));
     click(QStringLiteral("Img_ScrSpd5"));
     click(QStringLiteral("lbl_IsScreen"));
     EXPECT_FALSE(window->control<QLabel>(QStringLiteral("Img_ScrSpd5"))->isEnabled());
@@ -305,7 +305,7 @@ TEST_F(CpiWindowTest, PointerBarsStoreTheirValuesAndNeverTouchTheMouse)
     const hostmouse::PointerValues stored =
         hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->read();
     EXPECT_EQ(stored.sensitivity, 20);
-    EXPECT_EQ(stored.doubleClickMs, 480);
+    EXPECT_EQ(stored.doubleClickMs, 410);
     EXPECT_EQ(stored.wheelLines, -1);
     click(QStringLiteral("lbl_IsScreen"));
     EXPECT_EQ(hostmouse::makeFileBackend(hostmouse::pointerSettingsFile())->read().wheelLines, 5);
