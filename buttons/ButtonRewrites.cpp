@@ -1,5 +1,6 @@
 #include "buttons/ButtonRewrites.h"
 
+#include "buttons/ButtonReport.h"
 #include "skin/language/LanguageTable.h"
 
 #include <algorithm>
@@ -229,6 +230,25 @@ std::array<FireKeySetting, kFireKeyCount> fireKeysShown(const DataBuf& dataBuf, 
     return shown;
 }
 
+std::array<FireKeySetting, kFireKeyCount>
+fireKeysOfAllProfiles(const DataBuf& dataBuf, const ButtonNames& names, const LanguageTable& language)
+{
+    auto shown = fireKeySettings(dataBuf);
+    for (int profile = 1; profile <= kProfileCount; ++profile)
+        shown = fireKeysShown(dataBuf, names, language, profile, shown);
+    return shown;
+}
+
+std::array<FireKeySetting, kFireKeyCount>
+fireKeysOfCurrentProfile(const DataBuf& dataBuf, const ButtonNames& names, const LanguageTable& language)
+{
+    const auto all = fireKeysOfAllProfiles(dataBuf, names, language);
+    const int profile = config::currentProfileNibble(dataBuf) + 1;
+    if (profile < 1 || profile > kProfileCount)
+        return all;
+    return fireKeysShown(dataBuf, names, language, profile, all);
+}
+
 bool isGunButtonName(const std::string& name, const LanguageTable& language)
 {
     for (const GunPreset& gun : gunPresets())
@@ -388,19 +408,26 @@ ComboChoices deriveComboChoices(const DataBuf& dataBuf, const ButtonNames& names
 CodeParameters deriveComboParameters(const DataBuf& dataBuf, const ButtonNames& names,
                                      const LanguageTable& language, CodeParameters current)
 {
-    current.gunCarryOver = 0x00;
+    current.gunCarryOver = gunCarryOver(dataBuf, names, language);
     forEachButton([&](int p, int n) {
-        const std::string& name = names.button(p, n);
         const std::uint8_t bit = codeAt(dataBuf, p, n)[3];
-        if (const auto function = comboFunctionShown(name, language)) {
+        if (const auto function = comboFunctionShown(names.button(p, n), language)) {
             for (const ModeSwitch& mode : kModeSwitches)
                 if (mode.trigger == *function && bit == mode.bit)
                     current.comboBits[static_cast<std::size_t>(*function)] = bit;
         }
-        if (isGunButtonName(name, language))
-            current.gunCarryOver = bit;
     });
     return current;
+}
+
+std::uint8_t gunCarryOver(const DataBuf& dataBuf, const ButtonNames& names, const LanguageTable& language)
+{
+    std::uint8_t carried = 0x00;
+    forEachButton([&](int p, int n) {
+        if (isGunButtonName(names.button(p, n), language))
+            carried = codeAt(dataBuf, p, n)[3];
+    });
+    return carried;
 }
 
 Result<std::optional<Rewrite>> rewriteAimStep(const DataBuf& dataBuf, const ButtonNames& names,
@@ -439,32 +466,18 @@ std::optional<int> aimStepShown(const DataBuf& dataBuf, const ButtonNames& names
     return anyAim ? step : std::optional<int>{1};
 }
 
-std::vector<MacroButton> markMacroButtons(const ButtonNames& names, std::span<const DeviceMacro> macros)
-{
-    std::vector<MacroButton> marked;
-    forEachButton([&](int p, int n) {
-        const std::string& name = names.button(p, n);
-        if (!name.empty() &&
-            std::ranges::any_of(macros, [&](const DeviceMacro& macro) { return macro.name == name; }))
-            marked.push_back({p, n, name});
-    });
-    return marked;
-}
-
-Rewrite rebindMacroButtons(const DataBuf& dataBuf, std::span<const MacroButton> marked,
-                           std::span<const DeviceMacro> remaining)
+Rewrite followMacroMoves(const DataBuf& dataBuf, std::span<const MacroMove> moves)
 {
     Rewrite result{dataBuf, kProfilesOnly};
-    for (const MacroButton& button : marked) {
-        if (button.profile < 1 || button.profile > kProfileCount || button.button < 1 ||
-            button.button > kButtonCount)
-            continue;
-        ButtonCode code = findMenuEntry(kTagLeftKey)->code;
-        for (const DeviceMacro& macro : remaining)
-            if (macro.name == button.name)
-                code = macroCode(macro.address);
-        setCode(result.dataBuf, button.profile, button.button, code);
-    }
+    forEachButton([&](int p, int n) {
+        const ButtonCode code = codeAt(dataBuf, p, n);
+        if (code[0] != kMacroClass)
+            return;
+        const auto address = static_cast<std::uint16_t>(code[1] << 8 | code[2]);
+        const auto move = std::ranges::find(moves, address, &MacroMove::from);
+        if (move != moves.end())
+            setCode(result.dataBuf, p, n, move->to ? macroCode(*move->to) : findMenuEntry(kTagLeftKey)->code);
+    });
     return result;
 }
 

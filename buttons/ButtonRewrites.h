@@ -60,6 +60,21 @@ std::array<FireKeySetting, kFireKeyCount> fireKeysShown(const config::DataBuf& d
                                                         const skin::LanguageTable& language, int profile,
                                                         std::array<FireKeySetting, kFireKeyCount> shown);
 
+// `TLRefreshFireKey`: for each fire key the setting of the last button of profiles 1, 2, 3 (in that
+// order) carrying it; a fire key that no button carries shows the Extended section's count and
+// interval, not continuous. The continue boxes hold these flags.
+[[nodiscard]] std::array<FireKeySetting, kFireKeyCount>
+fireKeysOfAllProfiles(const config::DataBuf& dataBuf, const ButtonNames& names,
+                      const skin::LanguageTable& language);
+
+// What the Advanced page shows and every rapid-fire change starts from: the settings of all
+// profiles, then those the current profile's buttons carry (`RefreshFireKey` after
+// `TLRefreshFireKey`). A change of one fire key thus rewrites the others as the mouse holds them,
+// continue flags included, whichever profile is current.
+[[nodiscard]] std::array<FireKeySetting, kFireKeyCount>
+fireKeysOfCurrentProfile(const config::DataBuf& dataBuf, const ButtonNames& names,
+                         const skin::LanguageTable& language);
+
 // --- Combo switches -----------------------------------------------------------------------------
 
 // The mode switch choices of `cb_ChangeFireFun`: which function switches between office and game
@@ -93,6 +108,12 @@ struct ComboRewrite
 
 // A button takes part in the gun rules when it shows a gun name or "Fire Macro1" .. "Fire Macro10".
 bool isGunButtonName(const std::string& name, const skin::LanguageTable& language);
+
+// The last byte a gun gets when it is given to a button: b3 of the last button (profiles 1 to 3,
+// buttons 1 to 12) showing a gun name, else 00. It carries the guns' office/game switch bit, never
+// the byte of the function the gun replaces.
+std::uint8_t gunCarryOver(const config::DataBuf& dataBuf, const ButtonNames& names,
+                          const skin::LanguageTable& language);
 
 // `cb_ChangeLEDModeFunChange` with `ledModeChord` as chosen: slot 2 and every "Backward" button.
 // Turning the chord on ends a mode switch that needs the backward or forward chord.
@@ -150,20 +171,18 @@ std::optional<int> aimStepShown(const config::DataBuf& dataBuf, const ButtonName
 
 // --- Device macros ------------------------------------------------------------------------------
 
-// A button that plays a device macro, by the macro's name.
-struct MacroButton
+// A device macro's start address before a change of the mouse's macros, and after it (nothing
+// when the macro was deleted).
+struct MacroMove
 {
-    int profile = 1;
-    int button = 1;
-    std::string name;
+    std::uint16_t from = 0;
+    std::optional<std::uint16_t> to;
 };
 
-// Before a device macro is deleted: every button (all three profiles) showing a device macro name.
-std::vector<MacroButton> markMacroButtons(const ButtonNames& names, std::span<const DeviceMacro> macros);
-
-// After the deletion: each marked button plays the remaining macro of its name (the last of that
-// name), or becomes the left key when its macro is gone.
-Rewrite rebindMacroButtons(const config::DataBuf& dataBuf, std::span<const MacroButton> marked,
-                           std::span<const DeviceMacro> remaining);
+// After macros were added or deleted: every button (all three profiles) whose code plays a moved
+// macro (class 10 at its old start address) plays it at its new address, or becomes the left key
+// when it was deleted. Buttons are found by their codes, never by their captions, so a button of
+// another function keeps it whatever a macro is named.
+Rewrite followMacroMoves(const config::DataBuf& dataBuf, std::span<const MacroMove> moves);
 
 } // namespace tarvik::buttons

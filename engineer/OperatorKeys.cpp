@@ -1,7 +1,5 @@
 #include "engineer/OperatorKeys.h"
 
-#include "buttons/ButtonReport.h"
-#include "buttons/ButtonRewrites.h"
 #include "engineer/EditRules.h"
 
 #include <algorithm>
@@ -32,18 +30,6 @@ buttons::FireKeySetting fireKeyFromControls(int countItem, std::uint32_t interva
 int countItemOf(const buttons::FireKeySetting& setting)
 {
     return std::clamp(setting.count, 1, kFireCountItems) - 1;
-}
-
-std::array<buttons::FireKeySetting, buttons::kFireKeyCount>
-fireKeysOfAllProfiles(const config::DataBuf& dataBuf, const buttons::ButtonNames& names,
-                      const skin::LanguageTable& language)
-{
-    auto shown = buttons::fireKeySettings(dataBuf);
-    for (auto& setting : shown)
-        setting.continuous = false;
-    for (int profile = 1; profile <= config::kProfileCount; ++profile)
-        shown = buttons::fireKeysShown(dataBuf, names, language, profile, shown);
-    return shown;
 }
 
 int slotNumber(GridSlot slot) { return slot.profile * 100 + slot.button; }

@@ -33,13 +33,6 @@ constexpr int kFireTimeDigits = 4;
 // The count list item that shows `setting`.
 [[nodiscard]] int countItemOf(const buttons::FireKeySetting& setting);
 
-// `TLRefreshFireKey`: for each fire key the setting of the last button of profiles 1, 2, 3 (in that
-// order) carrying it; a fire key that no button carries shows the Extended section's count and
-// interval, not continuous.
-[[nodiscard]] std::array<buttons::FireKeySetting, buttons::kFireKeyCount>
-fireKeysOfAllProfiles(const config::DataBuf& dataBuf, const buttons::ButtonNames& names,
-                      const skin::LanguageTable& language);
-
 // --- Button tables --------------------------------------------------------------------------------
 
 // Button n of profile p is slot p * 100 + n, shown on `btn_Key<slot>` with `lbl_Key<slot>`.

@@ -274,18 +274,4 @@ void DeviceMacros::storeInto(config::ImagePieces& pieces) const
     }
 }
 
-void repointButtons(config::DataBuf& dataBuf, int profile, std::span<const std::string> captions,
-                    const DeviceMacros& macros)
-{
-    for (std::size_t button = 0; button < captions.size() && button < config::kButtonCount; ++button) {
-        for (std::size_t k = 0; k < macros.size(); ++k) {
-            if (captions[button] == macros.name(k)) {
-                config::writeCode(dataBuf, config::buttonOffset(profile, static_cast<int>(button) + 1),
-                                  macros.buttonCode(k));
-                break;
-            }
-        }
-    }
-}
-
 } // namespace tarvik::macros

@@ -110,9 +110,4 @@ private:
     std::vector<std::uint8_t> m_area = std::vector<std::uint8_t>(kI2cAreaSize, 0); // "I2C" only
 };
 
-// Save to mouse, first step: every button of the shown profile (1 to 3) whose caption names a
-// device macro gets that macro's current code. `captions` are the captions of buttons 1 to 12.
-void repointButtons(config::DataBuf& dataBuf, int profile, std::span<const std::string> captions,
-                    const DeviceMacros& macros);
-
 } // namespace tarvik::macros

@@ -12,7 +12,7 @@ namespace tarvik::macros {
 [[nodiscard]] Status WriteDeviceMacros(device::CommandProtocol& protocol, const DeviceMacros& macros,
                                        config::ConfigState& state);
 
-// Save to mouse, after the buttons were re-pointed (`repointButtons`): seals the three Profile
+// Save to mouse, after the buttons followed their macros (`followMacroMoves`): seals the three Profile
 // sections, writes them ("I2C" 147 bytes at 192, "Flash" the 256-byte block at 0x1000) and then
 // the device macros.
 [[nodiscard]] Status SaveMacrosToMouse(device::CommandProtocol& protocol, const DeviceMacros& macros,

@@ -6,10 +6,21 @@ namespace tarvik::macros {
 
 namespace {
 
-std::span<const std::string> captionsOf(const buttons::ButtonNames& names, int profile)
+// Each macro of `before` and where it starts in `after`: macro k of `before` is macro
+// `k + shift` there, or gone when it is `deleted`.
+std::vector<buttons::MacroMove> movesOf(const DeviceMacros& before, const DeviceMacros& after,
+                                        std::optional<std::size_t> deleted)
 {
-    const int shown = std::clamp(profile, 1, config::kProfileCount);
-    return names.buttons[static_cast<std::size_t>(shown - 1)];
+    std::vector<buttons::MacroMove> moves;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        buttons::MacroMove move{before.macros()[k].start, std::nullopt};
+        if (k != deleted) {
+            const std::size_t now = deleted && k > *deleted ? k - 1 : k;
+            move.to = after.macros()[now].start;
+        }
+        moves.push_back(move);
+    }
+    return moves;
 }
 
 } // namespace
@@ -31,8 +42,7 @@ std::vector<buttons::DeviceMacro> buttonMacros(std::optional<config::StorageKind
 }
 
 Result<MouseMacroChange> addToMouse(const DeviceMacros& macros, const MacroLibrary& library, std::size_t slot,
-                                    const config::DataBuf& dataBuf, const buttons::ButtonNames& names,
-                                    int shownProfile)
+                                    const config::DataBuf& dataBuf)
 {
     if (slot >= library.size())
         return userError("");
@@ -43,18 +53,15 @@ Result<MouseMacroChange> addToMouse(const DeviceMacros& macros, const MacroLibra
     if (!added)
         return added.error();
     change.selected = *added;
-    repointButtons(change.dataBuf, shownProfile, captionsOf(names, shownProfile), change.macros);
+    change.dataBuf = buttons::followMacroMoves(dataBuf, movesOf(macros, change.macros, std::nullopt)).dataBuf;
     return change;
 }
 
-MouseMacroChange deleteFromMouse(const DeviceMacros& macros, std::size_t k, const config::DataBuf& dataBuf,
-                                 const buttons::ButtonNames& names, int shownProfile)
+MouseMacroChange deleteFromMouse(const DeviceMacros& macros, std::size_t k, const config::DataBuf& dataBuf)
 {
-    const auto marked = buttons::markMacroButtons(names, buttonMacros(macros));
     MouseMacroChange change{macros, dataBuf, 0};
     change.selected = change.macros.remove(k);
-    change.dataBuf = buttons::rebindMacroButtons(dataBuf, marked, buttonMacros(change.macros)).dataBuf;
-    repointButtons(change.dataBuf, shownProfile, captionsOf(names, shownProfile), change.macros);
+    change.dataBuf = buttons::followMacroMoves(dataBuf, movesOf(macros, change.macros, k)).dataBuf;
     return change;
 }
 

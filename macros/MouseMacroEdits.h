@@ -29,21 +29,18 @@ struct MouseMacroChange
     std::size_t selected = 0; // entry of the device list to select
 };
 
-// `names` are the button texts (`buttonNames` with the device macros as they were) and
-// `shownProfile` (1 to 3) the profile whose buttons are re-pointed by their captions.
+// Both find the buttons that play a device macro by their codes (`followMacroMoves`), never by
+// their captions: a button whose function shares a macro's name keeps its function.
 //
-// Add to Mouse: library macro `slot` becomes the last device macro, and the buttons of the shown
-// profile whose caption names a device macro are pointed at its current address. Refused when all
-// slots are used (no message) or the "I2C" area is full ("Str103").
+// Add to Mouse: library macro `slot` becomes the last device macro; a button of a macro whose
+// start moved follows it. Refused when all slots are used (no message) or the "I2C" area is full
+// ("Str103").
 [[nodiscard]] Result<MouseMacroChange> addToMouse(const DeviceMacros& macros, const MacroLibrary& library,
-                                                  std::size_t slot, const config::DataBuf& dataBuf,
-                                                  const buttons::ButtonNames& names, int shownProfile);
+                                                  std::size_t slot, const config::DataBuf& dataBuf);
 
 // Delete of device macro `k`: every button (all profiles) that plays a device macro follows its
-// macro to its new address, or becomes the left key when its macro is gone; then the shown
-// profile's buttons are pointed as for Add.
+// macro to its new address, or becomes the left key when its macro is gone.
 [[nodiscard]] MouseMacroChange deleteFromMouse(const DeviceMacros& macros, std::size_t k,
-                                               const config::DataBuf& dataBuf,
-                                               const buttons::ButtonNames& names, int shownProfile);
+                                               const config::DataBuf& dataBuf);
 
 } // namespace tarvik::macros

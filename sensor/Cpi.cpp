@@ -113,6 +113,11 @@ Result<CpiChange> clickLevelLabel(const CpiState& state, int level)
     return clicked;
 }
 
+bool levelColoursShown(const DataBuf& dataBuf)
+{
+    return config::decodeLedTypeAndMode(dataBuf[config::kLedTypeAndModeOffset]).type != config::LedType::Sync;
+}
+
 Result<ColourChange> setLevelColour(const DataBuf& dataBuf, int level, config::Rgb colour)
 {
     if (Status valid = checkLevel(level); !valid)

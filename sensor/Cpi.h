@@ -73,6 +73,10 @@ struct ColourChange
     RegisterWrites writes;
 };
 
+// Whether the CPI levels show their own colours: not with LED type "Sync", which lights every
+// level alike (the Advanced page then hides the level colours).
+bool levelColoursShown(const config::DataBuf& dataBuf);
+
 // The colour dialog's choice for level 1..8: each component that differs from `DataBuf` is sent
 // alone (the colour edits' own change), then all three at 87 + (level - 1) * 3. `DataBuf` takes it.
 [[nodiscard]] Result<ColourChange> setLevelColour(const config::DataBuf& dataBuf, int level,

@@ -35,12 +35,4 @@ config::BuilderInputs ShellState::builderInputs() const
     return inputs;
 }
 
-std::optional<int> ShellState::markedProfile() const
-{
-    const int m = static_cast<int>(marker);
-    if (m >= 1 && m <= config::kProfileCount)
-        return m;
-    return std::nullopt;
-}
-
 } // namespace tarvik::shell

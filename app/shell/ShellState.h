@@ -49,7 +49,10 @@ struct ShellState
     std::array<std::uint8_t, 12> stagedExtended{}; // the Extended section as the mouse reported it
 
     int languageIndex = 1;
-    Marker marker = Marker::Profile1;
+    Marker marker = Marker::Profile1; // the page bar's marked button
+    // The profile 1..3 the key page shows and edits (`rb_1` .. `rb_3`), whichever page is shown:
+    // set from User byte 164 at every refresh and by the profile buttons.
+    int keyProfile = 1;
 
     bool refreshing = false; // the screen is being filled from DataBuf: handlers send nothing
     bool errorPageShown = true;
@@ -67,8 +70,6 @@ struct ShellState
 
     // What the section builders need to know now.
     config::BuilderInputs builderInputs() const;
-    // The current profile 1..3 as the markers name it, or nothing off the key page.
-    std::optional<int> markedProfile() const;
 };
 
 } // namespace tarvik::shell

@@ -4,6 +4,8 @@
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 #include "app/tarvikctl/CliJson.h"
+#include "app/tarvikctl/CliNames.h"
+#include "buttons/ButtonRewrites.h"
 
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
@@ -229,10 +231,13 @@ int bindFire(Session& session, int profile, int button, int gun, bool keepLeft)
     auto fire = readFireState(session);
     if (!fire)
         return kExitDeviceProblem;
-    const config::ButtonCode previous =
-        config::readCode(fire->state.dataBuf, config::buttonOffset(profile, button));
-    const config::ButtonCode code =
-        macros::gunButtonCode(gun, keepLeft, options->gun6Num, options->gun7Num, previous[3]);
+    const auto naming = ButtonNaming::of(fire->image.kind, fire->state.pieces);
+    if (!naming)
+        return failed(session, naming.error());
+    const config::DataBuf& dataBuf = fire->state.dataBuf;
+    const config::ButtonCode code = macros::gunButtonCode(
+        gun, keepLeft, options->gun6Num, options->gun7Num,
+        buttons::gunCarryOver(dataBuf, naming->names(dataBuf), skin::LanguageTable::shipped()[0]));
     if (!macros::storeGunButtonCode(fire->state.dataBuf, profile, button, code)) {
         session.err << "Guns are given to the buttons of profile 2 only. Nothing was sent.\n";
         return kExitUsage;

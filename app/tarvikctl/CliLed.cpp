@@ -302,7 +302,12 @@ Result<Action> parseColour(Arguments arguments)
                          "\": expected six hex digits RRGGBB such as FF8000.");
     const sensor::Rgb colour{(*bytes)[0], (*bytes)[1], (*bytes)[2]};
     return registerAction(
-        [k = static_cast<int>(*k), colour](const config::DataBuf& dataBuf, const LedControls& led) {
+        [k = static_cast<int>(*k), colour](const config::DataBuf& dataBuf,
+                                           const LedControls& led) -> Result<sensor::LedChange> {
+            // The lighting page hides the colour table for LED types that show no colours.
+            if (!sensor::ledTypeSettings(led.type).coloursShown)
+                return userError("The mouse's LED type " + std::string(config::ledTypeText(led.type)) +
+                                 " shows no table colours. Nothing was sent.");
             return sensor::chooseColour(dataBuf, led, k, colour);
         });
 }

@@ -228,8 +228,6 @@ buttons::ButtonNames buttonNamesOf(const config::DataBuf& dataBuf, const macros:
         dataBuf, {language(), buttons::fireKeySettings(dataBuf), std::nullopt, list, macros.kind()});
 }
 
-int shownProfile(const config::DataBuf& dataBuf) { return config::currentProfileNibble(dataBuf) + 1; }
-
 std::optional<std::size_t> findDeviceMacro(const macros::DeviceMacros& macros, const std::string& name)
 {
     for (std::size_t k = 0; k < macros.size(); ++k)
@@ -272,9 +270,7 @@ Result<Action> parseMacrosAdd(Arguments arguments)
         auto mouse = readMouseState(session);
         if (!mouse)
             return kExitDeviceProblem;
-        const config::DataBuf& dataBuf = mouse->config.dataBuf;
-        const auto change = macros::addToMouse(mouse->macros, store->library(), *slot, dataBuf,
-                                               buttonNamesOf(dataBuf, mouse->macros), shownProfile(dataBuf));
+        const auto change = macros::addToMouse(mouse->macros, store->library(), *slot, mouse->config.dataBuf);
         if (!change) {
             if (change.error().message.empty())
                 return failed(session, userError("The mouse holds " + std::to_string(mouse->macros.size()) +
@@ -300,9 +296,7 @@ Result<Action> parseMacrosDelete(Arguments arguments)
         const auto k = findDeviceMacro(mouse->macros, name);
         if (!k)
             return failed(session, userError("The mouse holds no macro named \"" + printableText(name) + "\"."));
-        const config::DataBuf& dataBuf = mouse->config.dataBuf;
-        const auto change = macros::deleteFromMouse(
-            mouse->macros, *k, dataBuf, buttonNamesOf(dataBuf, mouse->macros), shownProfile(dataBuf));
+        const auto change = macros::deleteFromMouse(mouse->macros, *k, mouse->config.dataBuf);
         if (const int code = saveChange(session, *mouse, change); code != kExitOk)
             return code;
         session.out << "Deleted \"" << printableText(name) << "\" from the mouse; " << change.macros.size()

@@ -3,6 +3,7 @@
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 #include "app/tarvikctl/CliJson.h"
+#include "app/tarvikctl/CliNames.h"
 
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
@@ -42,12 +43,12 @@ std::optional<MouseConfig> readConfig(Session& session, ReadFor purpose = ReadFo
 
 const skin::LanguageTable& language() { return skin::LanguageTable::shipped()[0]; }
 
-buttons::ButtonNames namesOf(const MouseConfig& mouse)
+Result<buttons::ButtonNames> namesOf(const MouseConfig& mouse)
 {
-    const config::DataBuf& dataBuf = mouse.state.dataBuf;
-    const buttons::DisplayContext context{
-        language(), buttons::fireKeySettings(dataBuf), std::nullopt, {}, mouse.kind};
-    return buttons::buttonNames(dataBuf, context);
+    const auto naming = ButtonNaming::of(mouse.kind, mouse.state.pieces);
+    if (!naming)
+        return naming.error();
+    return naming->names(mouse.state.dataBuf);
 }
 
 int sendWrites(Session& session, const sensor::RegisterWrites& writes, std::string_view done)
@@ -183,6 +184,15 @@ Result<Action> parseCpiColour(Arguments arguments)
         const auto mouse = readConfig(session);
         if (!mouse)
             return kExitDeviceProblem;
+        // The Advanced page offers no colour where it hides or greys it.
+        if (!sensor::levelColoursShown(mouse->state.dataBuf))
+            return failed(session, userError("The mouse's LED type is Sync, which lights every CPI level "
+                                             "alike; the levels have no colours of their own. Nothing was "
+                                             "sent."));
+        if (!mouse->cpi.enabled(level))
+            return failed(session, userError("CPI level " + std::to_string(level) +
+                                             " is not in use; set the number of levels first (cpi count). "
+                                             "Nothing was sent."));
         const auto change = sensor::setLevelColour(mouse->state.dataBuf, level, colour);
         if (!change)
             return failed(session, change.error());
@@ -267,15 +277,15 @@ Result<Action> parseFireKey(Arguments arguments)
         [key = static_cast<int>(*key), count = static_cast<int>(*count),
          interval = static_cast<std::uint16_t>(*interval)](const MouseConfig& mouse) -> Result<ButtonChange> {
         const config::DataBuf& dataBuf = mouse.state.dataBuf;
-        const buttons::ButtonNames names = namesOf(mouse);
-        // The other two keys keep their settings; each key keeps its continue switch.
-        auto settings = buttons::fireKeySettings(dataBuf);
-        for (int profile = 1; profile <= config::kProfileCount; ++profile)
-            settings = buttons::fireKeysShown(dataBuf, names, language(), profile, settings);
+        const auto names = namesOf(mouse);
+        if (!names)
+            return names.error();
+        // What the Advanced page shows: the other two keys and every continue switch stay as held.
+        auto settings = buttons::fireKeysOfCurrentProfile(dataBuf, *names, language());
         auto& chosen = settings[static_cast<std::size_t>(key - 1)];
         chosen.count = count;
         chosen.interval = interval;
-        auto rewrite = buttons::rewriteFireKeys(dataBuf, names, language(), settings);
+        auto rewrite = buttons::rewriteFireKeys(dataBuf, *names, language(), settings);
         if (!rewrite)
             return rewrite.error();
         return ButtonChange{std::move(rewrite).value(),
@@ -294,7 +304,10 @@ Result<Action> parseAim(Arguments arguments)
     if (!step)
         return step.error();
     const auto change = [step = static_cast<int>(*step)](const MouseConfig& mouse) -> Result<ButtonChange> {
-        auto rewrite = buttons::rewriteAimStep(mouse.state.dataBuf, namesOf(mouse), language(), step);
+        const auto names = namesOf(mouse);
+        if (!names)
+            return names.error();
+        auto rewrite = buttons::rewriteAimStep(mouse.state.dataBuf, *names, language(), step);
         if (!rewrite)
             return rewrite.error();
         return ButtonChange{std::move(rewrite).value(),
@@ -315,7 +328,10 @@ std::vector<CommandSpec> sensorCommands()
          "CPI levels, values, colours, current level, report rate",
          parseCpiShow},
         {{"cpi", "set"}, "cpi set LEVEL VALUE", "CPI level 1..8 takes VALUE (200 .. 6400)", parseCpiSet},
-        {{"cpi", "count"}, "cpi count N", "N CPI levels in use, the highest one current", parseCpiCount},
+        {{"cpi", "count"},
+         "cpi count N",
+         "N CPI levels in use; the current level is left as it is",
+         parseCpiCount},
         {{"cpi", "current"}, "cpi current LEVEL", "make CPI level 1..8 the current one", parseCpiCurrent},
         {{"cpi", "colour"},
          "cpi colour LEVEL RRGGBB",

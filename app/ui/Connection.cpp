@@ -341,8 +341,9 @@ bool MainWindow::Btn_Read()
 
 void MainWindow::RestorePage()
 {
-    showOnlyPage(shell::Page::Keys);
-    m_state.errorPageShown = false;
+    // The key page of the current profile, with its marker, whichever page the read started on.
+    enterPage(static_cast<shell::Marker>(m_state.keyProfile));
+    showPagePicture(m_state.marker);
     QApplication::processEvents();
 }
 
@@ -421,6 +422,7 @@ void MainWindow::RefreshErrorAP()
     InitNoDevice();
     m_state.errorPageShown = true;
     m_state.marker = shell::Marker::Profile1;
+    m_state.keyProfile = 1;
     showOnlyPage(shell::Page::Keys);
     for (PageModule* module : builtModules())
         module->refresh(*this, RefreshStep::CurrentProfile);
@@ -444,12 +446,13 @@ void MainWindow::RefreshCodeTexts()
 
 void MainWindow::RefreshUI()
 {
-    // The current profile's marker comes from the User section before the modules fill their
-    // views in order.
+    // The current profile comes from the User section before the modules fill their views in
+    // order; the key page is prepared for it whichever page is shown.
     const int profile = config::currentProfileNibble(m_state.config.dataBuf);
-    if (profile >= 0 && profile < config::kProfileCount &&
-        shell::pageOfMarker(m_state.marker) == shell::Page::Keys)
-        m_state.marker = static_cast<shell::Marker>(profile + 1);
+    if (profile >= 0 && profile < config::kProfileCount)
+        m_state.keyProfile = profile + 1;
+    if (shell::pageOfMarker(m_state.marker) == shell::Page::Keys)
+        m_state.marker = static_cast<shell::Marker>(m_state.keyProfile);
     for (int step = 0; step <= static_cast<int>(RefreshStep::FireFunction); ++step)
         for (PageModule* module : builtModules())
             module->refresh(*this, static_cast<RefreshStep>(step));

@@ -257,6 +257,10 @@ void MainWindow::buildPages()
             auto* base = new QLabel(page);
             base->setObjectName(QStringLiteral("Img_Base_%1").arg(p));
             base->installEventFilter(this);
+        } else {
+            // The engineer page has no background picture: the page itself takes the presses that
+            // its tabs, sheets and labels leave unhandled.
+            page->installEventFilter(this);
         }
     }
     // The page pictures.
@@ -370,8 +374,9 @@ void MainWindow::backgroundMouseEvent(QMouseEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QString name = watched->objectName();
-    const bool base =
-        name.startsWith(QLatin1String("Img_Base_")) || name.startsWith(QLatin1String("Disable_All_"));
+    const bool engineerPage = name == QLatin1String("gbPage7");
+    const bool base = engineerPage || name.startsWith(QLatin1String("Img_Base_")) ||
+                      name.startsWith(QLatin1String("Disable_All_"));
     const bool picture = name.startsWith(QLatin1String("Img_P"));
     if (!base && !picture)
         return QWidget::eventFilter(watched, event);
@@ -385,9 +390,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             HideAllMenu();
         return base;
     case QEvent::MouseButtonDblClick:
-        // The key page's background (and the cover over it) and the gun page's background open
-        // the hidden mode; the covers stand for the background they lie on.
-        if (name == QLatin1String("Img_Base_1") || name == QLatin1String("Disable_All_1"))
+        // The key page's background (and the cover over it), the engineer page's and the gun
+        // page's background open the hidden mode; the covers stand for the background they lie on.
+        if (name == QLatin1String("Img_Base_1") || name == QLatin1String("Disable_All_1") || engineerPage)
             backgroundDoubleClicked(shell::HiddenGate::KeyPage);
         else if (name == QLatin1String("Img_Base_6"))
             backgroundDoubleClicked(shell::HiddenGate::GunPage);

@@ -75,6 +75,8 @@ void MainWindow::enterPage(shell::Marker marker)
         setFamilyPicture(qs(bar.family), QStringLiteral("SetS_01"));
     m_state.errorPageShown = false;
     m_state.marker = marker;
+    if (shell::pageOfMarker(marker) == shell::Page::Keys)
+        m_state.keyProfile = static_cast<int>(marker);
     const shell::Page shown = shell::pageOfMarker(marker).value_or(shell::Page::Engineer);
     buildPageWhenFirstOpened(shown);
     showOnlyPage(shown);

@@ -122,10 +122,7 @@ DisplayContext KeyPageView::context(MainWindow& window) const
             state.deviceStorageKind};
 }
 
-int KeyPageView::currentProfile(MainWindow& window) const
-{
-    return window.state().markedProfile().value_or(1);
-}
+int KeyPageView::currentProfile(MainWindow& window) const { return window.state().keyProfile; }
 
 void KeyPageView::showProfile(MainWindow& window)
 {
@@ -141,16 +138,14 @@ void KeyPageView::showProfile(MainWindow& window)
 
 void KeyPageView::showPageCuts(MainWindow& window)
 {
-    const auto profile = window.state().markedProfile();
-    if (!profile)
-        return;
+    const int profile = currentProfile(window);
     const skin::LayoutConfig& layout = window.layout();
     const bool gunDisplay = window.options().gdEnable;
-    m_menu->setCuts(menuCuts(static_cast<MenuPage>(*profile),
+    m_menu->setCuts(menuCuts(static_cast<MenuPage>(profile),
                              {gunDisplay, layout.enabled("Btn_B2"), layout.enabled("Btn_B3")}));
     for (int k = 1; k <= kComboSwitchCount; ++k) {
         const bool enabled = layout.enabled("ComboKey" + std::to_string(k));
-        const bool shown = k == kGunSwitch ? *profile == kGunProfile && gunDisplay && enabled : enabled;
+        const bool shown = k == kGunSwitch ? profile == kGunProfile && gunDisplay && enabled : enabled;
         window.control<QLabel>(QStringLiteral("Img_ComboKey%1").arg(k))->setVisible(shown);
         window.control<HoverLabel>(QStringLiteral("IB_ComboKey%1").arg(k))->setVisible(shown);
     }
@@ -243,7 +238,9 @@ void KeyPageView::Key_FireMacroClick(MainWindow& window)
     if (!state.refreshing && state.deviceStorageKind)
         if (Status read = config::RefreshProfileParameter(window.protocol(), state.config.dataBuf); !read)
             window.showMessage(qs(read.error().message));
-    onFireMacro(window, m_button);
+    const config::DataBuf& dataBuf = state.config.dataBuf;
+    onFireMacro(window, m_button,
+                gunCarryOver(dataBuf, buttonNames(dataBuf, context(window)), window.language()));
 }
 
 void KeyPageView::storeChoice(MainWindow& window, int profile, int button, const ButtonChoice& choice)

@@ -37,8 +37,9 @@ public:
 
     // --- Seams for the pages that complete these features -----------------------------------------
     // "Fire Macro" hands over to the gun page: called (after the menus are hidden and the User
-    // section is read again) with the button the menu was opened for. Unset, the entry does nothing.
-    std::function<void(tarvik::ui::MainWindow&, int button)> onFireMacro;
+    // section is read again) with the button the menu was opened for and the last byte the guns
+    // carry (`gunCarryOver`). Unset, the entry does nothing.
+    std::function<void(tarvik::ui::MainWindow&, int button, std::uint8_t gunCarryOver)> onFireMacro;
     // A function chosen elsewhere (the gun page's confirm) for `button` of `profile`: stored and
     // written like a menu choice.
     void storeChoice(tarvik::ui::MainWindow& window, int profile, int button, const ButtonChoice& choice);

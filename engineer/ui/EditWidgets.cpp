@@ -6,12 +6,16 @@ namespace tarvik::engineer::ui {
 
 namespace {
 
-// Drops every character the edit does not take, so that a typed one changes nothing and a pasted
-// text keeps only its digits.
+// Drops every character the edit does not take, so that a pasted text keeps only its digits. A
+// keystroke that leaves nothing new (a rejected character) is refused outright: Qt would otherwise
+// report the unchanged text as a change, and the edit's handler would send its value again.
 class DigitFilter final : public QValidator
 {
 public:
-    DigitFilter(EditBase base, QObject* parent) : QValidator(parent), m_base(base) {}
+    DigitFilter(EditBase base, QLineEdit* edit) : QValidator(edit), m_base(base)
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_held = text; });
+    }
 
     State validate(QString& input, int& position) const override
     {
@@ -24,6 +28,8 @@ public:
             if (i < position)
                 ++keptBeforeCursor;
         }
+        if (kept.size() != input.size() && kept == m_held)
+            return Invalid;
         input = kept;
         position = keptBeforeCursor;
         return Acceptable;
@@ -31,6 +37,7 @@ public:
 
 private:
     EditBase m_base;
+    QString m_held; // the text the edit last showed
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
+#include "buttons/ButtonRewrites.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "buttons/ui/KeyCaptureDialog.h"
 #include "buttons/ui/KeyPageView.h"
@@ -461,7 +462,7 @@ void OperatorKeysView::fill(MainWindow& window)
     const buttons::ButtonNames shown = names(window);
     showGrids(window);
     showComboChoices(window);
-    showFireKeys(window, fireKeysOfAllProfiles(dataBuf, shown, window.language()));
+    showFireKeys(window, buttons::fireKeysOfAllProfiles(dataBuf, shown, window.language()));
     if (const auto aim = buttons::aimStepShown(dataBuf, shown, window.language(), std::nullopt))
         m_aimItem = *aim - 1;
     list(window, "cb_AIM")->setCurrentIndex(m_aimItem);

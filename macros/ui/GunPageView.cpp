@@ -803,9 +803,10 @@ std::optional<FireBlock> GunPageView::block(MainWindow& window) const
     return FireBlock(piece.data(), kFireBlockSize);
 }
 
-void GunPageView::open(MainWindow& window, int button)
+void GunPageView::open(MainWindow& window, int button, std::uint8_t gunCarryOver)
 {
     m_button = button;
+    m_gunCarryOver = gunCarryOver;
     window.showOnlyPage(shell::Page::Gun);
     selectGun(window, 1);
     showFireMacros(window);
@@ -926,15 +927,13 @@ void GunPageView::Btn_FireConfirmClick(MainWindow& window)
     if (auto* steps = window.control<StepListView>(QStringLiteral("LB_macro")))
         steps->showLines({}, std::nullopt);
     shell::ShellState& state = window.state();
-    const int profile = state.markedProfile().value_or(1);
+    const int profile = state.keyProfile;
     const GunPreset& preset = gunPreset(m_gun);
     if (auto* caption = window.control<HoverLabel>(QStringLiteral("Key%1").arg(m_button)))
         caption->setText(window.text(std::string(preset.nameId).c_str()));
     const bool keepLeft = window.control(QStringLiteral("cb_FireSelLeft"))->property("checked").toBool();
-    const config::ButtonCode previous =
-        config::readCode(state.config.dataBuf, config::buttonOffset(profile, m_button));
     const config::ButtonCode code =
-        gunButtonCode(m_gun, keepLeft, window.options().gun6Num, window.options().gun7Num, previous[3]);
+        gunButtonCode(m_gun, keepLeft, window.options().gun6Num, window.options().gun7Num, m_gunCarryOver);
     if (storeGunButtonCode(state.config.dataBuf, profile, m_button, code))
         window.RefreshCodeTexts();
     if (state.refreshing || !state.deviceStorageKind)

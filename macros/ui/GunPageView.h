@@ -37,8 +37,9 @@ public:
     void hideMenus(tarvik::ui::MainWindow& window) override;
 
     // --- Handlers -------------------------------------------------------------------------------
-    // The key page's "Fire Macro" for `button`: the gun page with gun 1.
-    void open(tarvik::ui::MainWindow& window, int button);
+    // The key page's "Fire Macro" for `button`: the gun page with gun 1; the code Confirm gives
+    // the button ends in `gunCarryOver`.
+    void open(tarvik::ui::MainWindow& window, int button, std::uint8_t gunCarryOver);
     // `Btn_Fire1` .. `Btn_Fire7`.
     void selectGun(tarvik::ui::MainWindow& window, int gun);
     // A parameter box of group 1..3 was typed into.
@@ -94,6 +95,7 @@ private:
     int m_gun = 1;
     SprayPatternView* m_spray = nullptr;
     int m_button = 1;       // the key page's button being assigned
+    std::uint8_t m_gunCarryOver = 0; // the last byte its gun code gets
     bool m_filling = false; // boxes are being filled: their edits change nothing
     // Hidden mode
     std::vector<int> m_listedSlots; // fire macro of each `LB_FireMacroName` row

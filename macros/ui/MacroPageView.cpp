@@ -484,9 +484,15 @@ void MacroPageView::openLibraryMacro()
     const auto length = library.codeLength(*slot);
     if (!length || *length <= 1)
         return;
-    DecodedMacro decoded = decodeMacro(library.code(*slot).first(*length), keyTableName);
+    showDecoded(decodeMacro(library.code(*slot).first(*length), keyTableName));
+}
+
+void MacroPageView::showDecoded(DecodedMacro decoded)
+{
+    // The next recording takes the delay mode the macro was recorded with.
     if (decoded.mode == DelayMode::Fixed)
         m_delay->setText(QString::number(decoded.fixedDelay));
+    setDelayMode(decoded.mode, false);
     showSteps(std::move(decoded.lines), std::nullopt);
 }
 
@@ -501,7 +507,7 @@ void MacroPageView::openDeviceMacro()
         return;
     const auto steps = macros.steps(static_cast<std::size_t>(row));
     if (steps.size() > 1)
-        showSteps(decodeMacro(steps, keyTableName).lines, std::nullopt);
+        showDecoded(decodeMacro(steps, keyTableName));
 }
 
 bool MacroPageView::commitSteps(std::vector<std::string> lines, std::optional<std::size_t> selected)
@@ -716,30 +722,14 @@ void MacroPageView::exportAll()
 
 // --- The mouse's macros ---------------------------------------------------------------------------
 
-namespace {
-
-buttons::ButtonNames namesOf(MainWindow& window, std::span<const buttons::DeviceMacro> macros)
-{
-    const shell::ShellState& state = window.state();
-    const buttons::DisplayContext context{window.language(), buttons::fireKeySettings(state.config.dataBuf),
-                                          std::nullopt, macros, state.deviceStorageKind};
-    return buttons::buttonNames(state.config.dataBuf, context);
-}
-
-int shownProfile(const config::DataBuf& dataBuf) { return config::currentProfileNibble(dataBuf) + 1; }
-
-} // namespace
-
 void MacroPageView::addToMouse()
 {
     const auto slot = selectedLibraryMacro();
     if (!slot || !m_window->usableMouse())
         return;
     const DeviceMacros macros = deviceMacros();
-    const auto list = buttonMacros(macros);
-    const config::DataBuf& dataBuf = m_window->state().config.dataBuf;
-    const auto change = macros::addToMouse(macros, m_store->library(), *slot, dataBuf,
-                                           namesOf(*m_window, list), shownProfile(dataBuf));
+    const auto change =
+        macros::addToMouse(macros, m_store->library(), *slot, m_window->state().config.dataBuf);
     if (!change) {
         showError(change.error());
         m_deviceList->scrollToBottom();
@@ -756,10 +746,8 @@ void MacroPageView::deleteDeviceMacro()
     if (row < 0 || static_cast<std::size_t>(row) >= macros.size() || !m_window->usableMouse())
         return;
     clearEditor();
-    const auto list = buttonMacros(macros);
-    const config::DataBuf& dataBuf = m_window->state().config.dataBuf;
-    const auto change = macros::deleteFromMouse(macros, static_cast<std::size_t>(row), dataBuf,
-                                                namesOf(*m_window, list), shownProfile(dataBuf));
+    const auto change =
+        macros::deleteFromMouse(macros, static_cast<std::size_t>(row), m_window->state().config.dataBuf);
     saveToMouse(change.macros, change.dataBuf, change.selected);
 }
 

@@ -55,6 +55,8 @@ private:
     void openDeviceMacro();
     void clearEditor();
     void showSteps(std::vector<std::string> lines, std::optional<std::size_t> selected);
+    // An opened macro's steps, and the delay mode (and fixed delay) it was recorded with.
+    void showDecoded(DecodedMacro decoded);
     // Encodes the open step list into the selected library slot and writes the library file.
     bool commitSteps(std::vector<std::string> lines, std::optional<std::size_t> selected);
     // After a change of the library: says once a run that the file is saved by itself, and where.

@@ -113,11 +113,6 @@ void drawBars(MainWindow& window, const QString& prefix, int count, int chosen, 
             family + (window.options().stepBarLit(k, chosen) ? QStringLiteral("_E") : QStringLiteral("_D")));
 }
 
-bool syncLedType(const config::DataBuf& dataBuf)
-{
-    return config::decodeLedTypeAndMode(dataBuf[config::kLedTypeAndModeOffset]).type == config::LedType::Sync;
-}
-
 } // namespace
 
 AdvancedPageView::AdvancedPageView(std::unique_ptr<hostmouse::PointerBackend> pointer)
@@ -361,7 +356,7 @@ void AdvancedPageView::refresh(MainWindow& window, RefreshStep step)
         const int profile = config::currentProfileNibble(dataBuf) + 1;
         if (profile >= 1 && profile <= config::kProfileCount) {
             const buttons::ButtonNames names = namesOf(window);
-            m_fireKeys = buttons::fireKeysShown(dataBuf, names, window.language(), profile, m_fireKeys);
+            m_fireKeys = buttons::fireKeysOfCurrentProfile(dataBuf, names, window.language());
             if (const auto aim = buttons::aimStepShown(dataBuf, names, window.language(), profile))
                 m_aimStep = *aim;
         }
@@ -481,7 +476,7 @@ void AdvancedPageView::drawRate(MainWindow& window) const
 void AdvancedPageView::drawColours(MainWindow& window) const
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
-    const bool shown = !syncLedType(dataBuf); // "Sync" mice light every level alike
+    const bool shown = levelColoursShown(dataBuf);
     for (int n = 1; n <= config::kCpiLevelCount; ++n) {
         const config::Rgb colour = config::readRgb(dataBuf, config::cpiColourOffset(n));
         auto* swatch = window.control<QLabel>(levelName("cs_DPI%1Col", n));

@@ -258,21 +258,19 @@ TEST_F(FactoryImage, MissingLanguageTextsMatchNoButton)
     EXPECT_EQ(switches->dataBuf, dataBuf);
 }
 
-TEST_F(FactoryImage, MacroButtonsFollowADeletion)
+TEST_F(FactoryImage, MacroButtonsFollowTheirMacrosByCode)
 {
-    macros = {{0x0200, "Alpha"}, {0x0228, "Beta"}, {0x0246, "Gamma"}};
     set(1, 6, {0x10, 0x02, 0x28, 0x00});
     set(2, 1, {0x10, 0x02, 0x00, 0x00});
     set(3, 9, {0x10, 0x02, 0x46, 0x00});
-    const std::vector<MacroButton> marked = markMacroButtons(names(), macros);
-    ASSERT_EQ(marked.size(), 3u);
-
-    // "Alpha" (40 bytes) deleted: the others move down.
-    const std::vector<DeviceMacro> remaining = {{0x0200, "Beta"}, {0x021E, "Gamma"}};
-    const Rewrite rebound = rebindMacroButtons(dataBuf, marked, remaining);
+    set(3, 10, {0x06, 0x02, 0x00, 0x00}); // another class with a macro's address bytes
+    // "Alpha" at 0200 (40 bytes) deleted: the others move down.
+    const MacroMove moves[] = {{0x0200, std::nullopt}, {0x0228, 0x0200}, {0x0246, 0x021E}};
+    const Rewrite rebound = followMacroMoves(dataBuf, moves);
     EXPECT_EQ(codeAt(rebound.dataBuf, 1, 6), "10020000");
     EXPECT_EQ(codeAt(rebound.dataBuf, 3, 9), "10021E00");
     EXPECT_EQ(codeAt(rebound.dataBuf, 2, 1), "01010000");
+    EXPECT_EQ(codeAt(rebound.dataBuf, 3, 10), "06020000");
     EXPECT_EQ(codeAt(rebound.dataBuf, 1, 1), "01010000");
     EXPECT_EQ(rebound.writes, (Writes{false, true, false}));
 }

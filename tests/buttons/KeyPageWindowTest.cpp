@@ -219,6 +219,47 @@ TEST_F(KeyPageWindowTest, MenuEntrySendsTheProfilesWithTheNewCodeFlash)
     expectMenuEntryWrite(StorageKind::Flash);
 }
 
+TEST_F(KeyPageWindowTest, AWholeReadOffTheKeyPageShowsTheCurrentProfilesPage)
+{
+    // The mouse is in Game Mode when the window starts; Save Profile reads it whole first.
+    startConnected(StorageKind::I2C, windowtest::mouseMemory([](config::DataBuf& dataBuf) {
+                       dataBuf[config::kProfileAndColourOffset] = 0x01;
+                   }));
+    const auto saveFromAdvancedPage = [this] {
+        click(QStringLiteral("Btn_Adv_1"));
+        const std::filesystem::path file = m_dataFolder / "saved.bin";
+        setFileHook([&file] { return QString::fromStdString(file.string()); });
+        window->saveButtonClicked();
+        setFileHook({});
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(window->currentPage(), shell::Page::Keys);
+        EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Adv_1"))), QStringLiteral("SetS_01"));
+    };
+    saveFromAdvancedPage();
+    EXPECT_EQ(window->state().marker, shell::Marker::Profile2);
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Switch_1"))), QStringLiteral("SetS_03"));
+    EXPECT_EQ(caption(1), QStringLiteral("Fire Macro Key"));
+    click(QStringLiteral("Key2"));
+    EXPECT_EQ(control(QStringLiteral("Pnl_Main"))->height(), 194); // Game Mode's menu
+    window->HideAllMenu();
+
+    // The mouse's own profile key makes Office Mode current; the next save shows its page, its
+    // menu without the gun entries, and edits go to profile 1.
+    const auto office = windowtest::mouseMemory([](config::DataBuf&) {});
+    std::ranges::copy(office, sim.mouse().memory().begin());
+    saveFromAdvancedPage();
+    EXPECT_EQ(window->state().marker, shell::Marker::Profile1);
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Main_1"))), QStringLiteral("SetS_03"));
+    EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Switch_1"))), QStringLiteral("SetS_01"));
+    EXPECT_EQ(caption(1), QStringLiteral("Left Key"));
+    clearTrace();
+    choose(2, {"Key_Standard", "Key_Right"});
+    EXPECT_EQ(control(QStringLiteral("Pnl_Main"))->height(), 170);
+    EXPECT_EQ(codeInMouse(1, 2), "01020000");
+    EXPECT_EQ(codeInMouse(2, 2), "0B8F0000"); // Game Mode's button 2 as it was
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(KeyPageWindowTest, LeftKeyGuardInProfileOneOnly)
 {
     startConnected(StorageKind::I2C);

@@ -1,7 +1,5 @@
 #include "engineer/OperatorKeys.h"
 
-#include "buttons/ButtonReport.h"
-#include "buttons/ButtonRewrites.h"
 #include "config/FactoryImages.h"
 #include "config/ImageReport.h"
 #include "skin/language/LanguageTable.h"
@@ -63,30 +61,6 @@ TEST(OperatorKeysTest, MenuOpensUpwardsAndStaysOnTheTabs)
     EXPECT_EQ(gridMenuPlace({1100, 400, 120, 22}, panel, 1248), (skin::Point{1100 + 120 - 190 + 10, 228}));
     // A button near the top: the panel does not leave the page.
     EXPECT_EQ(gridMenuPlace({850, 100, 172, 22}, panel, 1248).y, 0);
-}
-
-TEST(OperatorKeysTest, FireKeysShownFromTheButtonsOfAllProfilesElseTheExtendedSection)
-{
-    const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
-    config::DataBuf dataBuf = config::dataBufOf(config::LoadDefaultImages(config::StorageKind::I2C)[0]);
-    const std::array<FireKeySetting, buttons::kFireKeyCount> settings{
-        {{3, 100, true}, {6, 250, false}, {9, 40, true}}};
-    // Fire key 1 on a button of profile 3 only; fire key 3 on no button.
-    for (int profile = 1; profile <= config::kProfileCount; ++profile)
-        for (int button = 1; button <= config::kButtonCount; ++button)
-            config::writeCode(dataBuf, config::buttonOffset(profile, button), {0x01, 0x01, 0x00, 0x00});
-    config::writeCode(dataBuf, config::buttonOffset(3, 10), buttons::fireKeyCode(settings[0]));
-    config::writeCode(dataBuf, config::buttonOffset(1, 4), buttons::fireKeyCode(settings[1]));
-    for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
-        const FireKeySetting& setting = settings[static_cast<std::size_t>(k - 1)];
-        ASSERT_TRUE(config::setRapidFire(dataBuf, k, {setting.count, setting.interval}).ok());
-    }
-    const buttons::DisplayContext context{
-        language, buttons::fireKeySettings(dataBuf), std::nullopt, {}, config::StorageKind::I2C};
-    const auto shown = fireKeysOfAllProfiles(dataBuf, buttons::buttonNames(dataBuf, context), language);
-    EXPECT_EQ(shown[0], settings[0]);
-    EXPECT_EQ(shown[1], settings[1]);
-    EXPECT_EQ(shown[2], (FireKeySetting{9, 40, false})); // the continue flag lives on buttons only
 }
 
 } // namespace

@@ -179,6 +179,23 @@ TEST_F(RawSettingsWindowTest, LedInitAboveFFBecomesFF)
     EXPECT_EQ(memory()[40], 0xFF);
 }
 
+TEST_F(RawSettingsWindowTest, RejectedKeystrokesSendNothing)
+{
+    openEngineerTab("ts_Engineer");
+    clearEdit("edt_Avg_lb_lq");
+    QTest::keyClicks(edit("edt_Avg_lb_lq"), QStringLiteral("g3Z"));
+    EXPECT_EQ(edit("edt_Avg_lb_lq")->text(), QStringLiteral("3"));
+    EXPECT_EQ(registerWrites(), std::vector<std::string>{registerWrite(9, {0x03})});
+
+    window->control<QTabWidget>(QStringLiteral("Pg_Parameter"))
+        ->setCurrentWidget(window->control(QStringLiteral("ts_Operator")));
+    const QString vendor = edit("edt_VendorID")->text();
+    trace.clear();
+    QTest::keyClicks(edit("edt_VendorID"), QStringLiteral("x-."));
+    EXPECT_EQ(edit("edt_VendorID")->text(), vendor);
+    EXPECT_TRUE(trace.sent().empty()); // no 12-byte block write per rejected key
+}
+
 TEST_F(RawSettingsWindowTest, UsbStringGoesInSixWritesZeroFilled)
 {
     openEngineerTab("ts_Operator");

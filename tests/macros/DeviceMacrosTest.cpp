@@ -48,16 +48,9 @@ TEST(DeviceMacros, I2cStartAddressesFollowTheLengths)
     // The area as packed parses back to the same table.
     EXPECT_EQ(DeviceMacros::parseI2cArea(macros.i2cArea()).macros(), macros.macros());
 
-    config::DataBuf dataBuf{};
-    const std::vector<std::string> captions = {"b", "c", "Left Key"};
     EXPECT_EQ(macros.remove(0), 0u);
     EXPECT_EQ(starts(macros), (std::vector<std::uint16_t>{512, 542}));
-    repointButtons(dataBuf, 3, captions, macros);
-    EXPECT_EQ(config::readCode(dataBuf, config::buttonOffset(3, 1)),
-              (config::ButtonCode{0x10, 0x02, 0x00, 0x00}));
-    EXPECT_EQ(config::readCode(dataBuf, config::buttonOffset(3, 2)),
-              (config::ButtonCode{0x10, 0x02, 0x1E, 0x00}));
-    EXPECT_EQ(config::readCode(dataBuf, config::buttonOffset(3, 3)), (config::ButtonCode{}));
+    EXPECT_EQ(macros.buttonCode(1), (config::ButtonCode{0x10, 0x02, 0x1E, 0x00}));
     // The area's bytes after the last record are zero.
     EXPECT_TRUE(
         std::all_of(macros.i2cArea().begin() + 50, macros.i2cArea().end(), [](auto b) { return b == 0; }));

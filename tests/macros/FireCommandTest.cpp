@@ -112,10 +112,16 @@ TEST_F(FireCommand, BindGivesProfile2sButtonTheGunsCodeOnly)
     const Outcome bound = run({"fire", "bind", "2", "5", "6", "keep-left"});
     ASSERT_EQ(bound.code, 0) << bound.err;
     EXPECT_NE(bound.out.find("5.56mm Fire"), std::string::npos) << bound.out;
-    const auto at = config::sectionAddress(config::Section::Profile2, StorageKind::I2C) + 4 * 4;
-    const auto bytes = memory();
-    EXPECT_EQ(config::buttonCodeText({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]}).substr(0, 6),
-              "0B1502");
+    const auto codeOf = [this](int button) {
+        const auto at =
+            config::sectionAddress(config::Section::Profile2, StorageKind::I2C) + (button - 1) * 4;
+        const auto bytes = memory();
+        return config::buttonCodeText({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
+    };
+    EXPECT_EQ(codeOf(5), "0B150200");
+    // Over fire key 1 (0692003C) the gun ends in the other gun's 00, not in the fire key's 3C.
+    ASSERT_EQ(run({"fire", "bind", "2", "3", "6"}).code, 0);
+    EXPECT_EQ(codeOf(3), "0B050200");
 
     const auto before = memory();
     const Outcome refused = run({"fire", "bind", "1", "5", "3"});

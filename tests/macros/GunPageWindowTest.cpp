@@ -212,7 +212,7 @@ TEST_F(GunPageWindowTest, FireMacroOnProfile2OpensGun1AndConfirmWritesInOrder)
     // Colours and User section as register writes first, then fire block, profiles, Extended.
     const std::vector<std::uint16_t> expected{1536, 192, 484};
     EXPECT_EQ(blockWriteAddresses(), expected);
-    EXPECT_EQ(codeInMouse(2, 4).substr(0, 6), "0B1201");
+    EXPECT_EQ(codeInMouse(2, 4), "0B120100"); // no gun button in the image: the last byte is 00
     // Fire macro 3's Y byte and its interval (after "A1 FE 00 28 FD 00 04 00", Y at 8, delay 10..11).
     EXPECT_EQ(fireByte(3, 8), 9);
     EXPECT_EQ(fireByte(3, 10) << 8 | fireByte(3, 11), 70);
@@ -237,6 +237,27 @@ TEST_F(GunPageWindowTest, ConfirmOnProfile1ChangesOnlyTheCaptionAndExitSendsNoth
     EXPECT_EQ(control<QLabel>(QStringLiteral("Key3"))->text(), QStringLiteral("AKM Fire"));
     EXPECT_EQ(codeInMouse(1, 3), before);
     EXPECT_EQ(fireByte(1, 8), 12);
+}
+
+TEST_F(GunPageWindowTest, AGunCarriesTheLastGunButtonsLastByteNeverTheReplacedOnes)
+{
+    // Guns on profile 1 button 2 (last byte 00) and profile 3 button 7 (08, the last gun button);
+    // profile 2 button 3 carries fire key 1 (0692003C).
+    ASSERT_NO_FATAL_FAILURE(
+        start(StorageKind::I2C, windowtest::mouseMemory([](config::DataBuf& dataBuf) {
+                  config::writeCode(dataBuf, config::buttonOffset(1, 2), {0x0B, 0x12, 0x01, 0x00});
+                  config::writeCode(dataBuf, config::buttonOffset(2, 3), {0x06, 0x92, 0x00, 0x3C});
+                  config::writeCode(dataBuf, config::buttonOffset(3, 7), {0x0B, 0x00, 0x01, 0x08});
+                  for (const auto profile :
+                       {config::Section::Profile1, config::Section::Profile2, config::Section::Profile3})
+                      config::SealSection(dataBuf, profile);
+              })));
+    // Gun 6 ("Gun6_Num" 2, left key not kept) over it ends in 08, not in the fire key's 3C.
+    openGunPage(2, 3);
+    click(QStringLiteral("Btn_Fire6"));
+    click(QStringLiteral("Btn_FireConfirm"));
+    EXPECT_EQ(codeInMouse(2, 3), "0B050208");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GunPageWindowTest, ValueRulesAtTheirLimits)

@@ -171,45 +171,51 @@ config::DataBuf withButton(config::DataBuf dataBuf, int profile, int button, con
     return dataBuf;
 }
 
-TEST(MouseMacroEdits, AddPointsTheShownProfileAndDeleteRebindsEveryProfile)
+TEST(MouseMacroEdits, ButtonsFollowTheirMacrosByCodeNeverByCaption)
 {
+    // Macros named like the functions of profile 1's buttons 1 to 4, which keep their functions.
+    struct Named
+    {
+        const char* name;
+        config::ButtonCode function;
+    };
+    const Named named[] = {{"Left Key", {0x01, 0x01, 0x00, 0x00}},
+                           {"Forward", {0x01, 0x10, 0x00, 0x00}},
+                           {"CPI +", {0x09, 0x01, 0x00, 0x00}},
+                           {"Key Off", {0x00, 0x00, 0x00, 0x00}}};
     MacroLibrary library;
-    for (const char* name : {"one", "two", "three"}) {
-        const auto slot = library.add(name);
+    config::DataBuf dataBuf = config::dataBufOf(config::factoryFreshImage(config::StorageKind::I2C));
+    for (int n = 1; n <= 4; ++n) {
+        const Named& macro = named[n - 1];
+        const auto slot = library.add(macro.name);
         ASSERT_TRUE(slot);
         ASSERT_TRUE(library.storeSteps(*slot, Lines{"00", "1 A CODE:8204", "2 A CODE:0204"}));
+        dataBuf = withButton(dataBuf, 1, n, macro.function);
     }
-    const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
-    const config::DataBuf factory = config::dataBufOf(config::factoryFreshImage(config::StorageKind::I2C));
-    auto namesOf = [&](const config::DataBuf& dataBuf, const DeviceMacros& macros) {
-        const auto list = buttonMacros(macros);
-        return buttons::buttonNames(dataBuf, {language, {}, std::nullopt, list, config::StorageKind::I2C});
-    };
 
     DeviceMacros macros(config::StorageKind::I2C);
-    config::DataBuf dataBuf = factory;
-    for (std::size_t slot = 0; slot < 3; ++slot) {
-        auto added = addToMouse(macros, library, slot, dataBuf, namesOf(dataBuf, macros), 1);
+    for (std::size_t slot = 0; slot < std::size(named); ++slot) {
+        auto added = addToMouse(macros, library, slot, dataBuf);
         ASSERT_TRUE(added) << added.error().message;
+        EXPECT_EQ(added->dataBuf, dataBuf) << named[slot].name;
         macros = added->macros;
-        dataBuf = added->dataBuf;
     }
-    ASSERT_EQ(macros.size(), 3u);
-    // Buttons play "two" (profile 1) and "three" (profile 3), and "one" (profile 2).
-    dataBuf = withButton(dataBuf, 1, 4, macros.buttonCode(1));
-    dataBuf = withButton(dataBuf, 3, 5, macros.buttonCode(2));
+    ASSERT_EQ(macros.size(), 4u);
+    // Buttons play "Forward" (profile 2), "Key Off" (profile 3) and "Left Key" (profile 2).
+    dataBuf = withButton(dataBuf, 2, 4, macros.buttonCode(1));
+    dataBuf = withButton(dataBuf, 3, 5, macros.buttonCode(3));
     dataBuf = withButton(dataBuf, 2, 6, macros.buttonCode(0));
 
-    const auto change = deleteFromMouse(macros, 0, dataBuf, namesOf(dataBuf, macros), 1);
-    EXPECT_EQ(change.macros.size(), 2u);
+    // Deleting "Left Key": the later macros move down and their buttons follow; its own button
+    // becomes the left key; no other button changes.
+    const auto change = deleteFromMouse(macros, 0, dataBuf);
+    EXPECT_EQ(change.macros.size(), 3u);
     EXPECT_EQ(change.selected, 0u);
-    EXPECT_EQ(config::readCode(change.dataBuf, config::buttonOffset(1, 4)), change.macros.buttonCode(0));
-    EXPECT_EQ(config::readCode(change.dataBuf, config::buttonOffset(3, 5)), change.macros.buttonCode(1));
-    const config::ButtonCode leftKey{0x01, 0x01, 0x00, 0x00};
-    EXPECT_EQ(config::readCode(change.dataBuf, config::buttonOffset(2, 6)), leftKey);
-    const auto names = namesOf(change.dataBuf, change.macros);
-    EXPECT_EQ(names.button(1, 4), "two");
-    EXPECT_EQ(names.button(3, 5), "three");
+    ASSERT_NE(change.macros.buttonCode(2), macros.buttonCode(3));
+    config::DataBuf expected = withButton(dataBuf, 2, 4, change.macros.buttonCode(0));
+    expected = withButton(expected, 3, 5, change.macros.buttonCode(2));
+    expected = withButton(expected, 2, 6, {0x01, 0x01, 0x00, 0x00});
+    EXPECT_EQ(change.dataBuf, expected);
 }
 
 TEST(MouseMacroEdits, AddIsRefusedWhenTheMouseIsFull)
@@ -222,10 +228,9 @@ TEST(MouseMacroEdits, AddIsRefusedWhenTheMouseIsFull)
     ASSERT_TRUE(library.storeSteps(0, steps)); // 227 bytes with the name: two fit the area, three do not
     DeviceMacros macros(config::StorageKind::I2C);
     const config::DataBuf dataBuf{};
-    const buttons::ButtonNames names{};
     for (int i = 0; i < 2; ++i)
-        macros = addToMouse(macros, library, 0, dataBuf, names, 1)->macros;
-    const auto refused = addToMouse(macros, library, 0, dataBuf, names, 1);
+        macros = addToMouse(macros, library, 0, dataBuf)->macros;
+    const auto refused = addToMouse(macros, library, 0, dataBuf);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message, kAreaFullMessage);
 }

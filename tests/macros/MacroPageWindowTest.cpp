@@ -283,6 +283,41 @@ TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
     EXPECT_EQ(list->stepText(3), QStringLiteral("Right Alt"));
 }
 
+TEST_F(MacroPageWindowTest, OpeningAMacroRestoresItsDelayMode)
+{
+    startOnMacroPage();
+    const auto record = [this](const char* modeLabel) {
+        click(QLatin1String(modeLabel));
+        mouseClick(QStringLiteral("Btn_Start"));
+        typeCtrlCAndRightClick();
+        mouseClick(QStringLiteral("Btn_Start"));
+    };
+    const auto lit = [this](const char* indicator) {
+        return pictureOf(control<QLabel>(QLatin1String(indicator))) == QStringLiteral("RdS_E");
+    };
+    auto* delay = control<QLineEdit>(QStringLiteral("Edt_Delay"));
+
+    // Recorded with a fixed delay of 70 ms, then reopened after another mode and delay were chosen.
+    click(QStringLiteral("IB_DelayTime"));
+    delay->setText(QStringLiteral("70"));
+    record("IB_DelayTime");
+    click(QStringLiteral("IB_RecDelay"));
+    delay->setText(QStringLiteral("50"));
+    selectLibraryMacro(0);
+    EXPECT_TRUE(lit("LED_DelayTime"));
+    EXPECT_FALSE(lit("LED_RecDelay"));
+    EXPECT_EQ(delay->text(), QStringLiteral("70"));
+    EXPECT_FALSE(delay->isReadOnly());
+
+    // Recorded without delays.
+    record("IB_NoDelay");
+    click(QStringLiteral("IB_DelayTime"));
+    selectLibraryMacro(0);
+    EXPECT_TRUE(lit("LED_NoDelay"));
+    EXPECT_FALSE(lit("LED_DelayTime"));
+    EXPECT_TRUE(delay->isReadOnly());
+}
+
 TEST_F(MacroPageWindowTest, AFullMacroStopsByItself)
 {
     startOnMacroPage();

@@ -65,13 +65,11 @@ TEST(MacroTransfer, SaveToMouseWritesTheProfilesAndTheMacros)
         const auto added = macros.add(name("one"), slotOf({0xA1, 0xFE, 0x00, 0x78, 0x21, 0x00}));
         ASSERT_TRUE(added) << added.error().message << " " << macros.size();
         ASSERT_TRUE(macros.add(name("two"), slotOf({0x82, 0x04, 0x02, 0x04, 0x00})));
-        const std::vector<std::string> captions = {"Left Key", "two"};
-        repointButtons(state.dataBuf, 1, captions, macros);
+        config::writeCode(state.dataBuf, config::buttonOffset(1, 2), macros.buttonCode(1));
 
         ASSERT_TRUE(SaveMacrosToMouse(fixture.protocol, macros, state));
         expectSameMemory(fixture.mouse().memory(), expectedMemory(kind, state));
         EXPECT_TRUE(config::sectionValid(state.dataBuf, config::Section::Profile1));
-        EXPECT_EQ(config::readCode(state.dataBuf, config::buttonOffset(1, 2)), macros.buttonCode(1));
 
         // What the mouse now holds reads back as the same macros.
         config::DeviceImage image{kind, std::vector<std::uint8_t>(fixture.mouse().memory().begin(),

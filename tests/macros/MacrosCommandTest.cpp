@@ -150,5 +150,18 @@ TEST_F(MacrosCommand, ImportsAtOnceAreAllKept)
         EXPECT_NE(listed.out.find("\"at" + std::to_string(i) + "\""), std::string::npos) << listed.out;
 }
 
+TEST_F(MacrosCommand, AMacroNamedLikeAFunctionTakesNoButtonAndButtonsNamesItsOwn)
+{
+    const std::string mouse = "--sim-image=" + (m_folder / "mouse.bin").string();
+    ASSERT_EQ(runCli({"library", "rename", "macro1", "Left Key"}).code, kExitOk);
+    const Outcome added = runCli({"--simulate=i2c", mouse, "macros", "add", "Left Key"});
+    ASSERT_EQ(added.code, kExitOk) << added.err;
+    EXPECT_EQ(added.out.find(" now "), std::string::npos) << added.out; // no button changed
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "buttons", "set", "1", "3", "macro:Left Key"}).code, kExitOk);
+    const Outcome shown = runCli({"--simulate=i2c", mouse, "buttons"});
+    EXPECT_NE(shown.out.find("Button 1: 01010000 Left Key"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Button 3: 10020000 Left Key"), std::string::npos) << shown.out;
+}
+
 } // namespace
 } // namespace tarvik::cli

@@ -65,6 +65,22 @@ TEST_F(CpiCommand, WrongArgumentsAreUsageErrorsBeforeAnythingIsSent)
     EXPECT_TRUE(registerWrites().empty());
 }
 
+TEST_F(CpiCommand, ColoursTheWindowDoesNotOfferAreRefusedWithTheReason)
+{
+    const Outcome unused = run({"cpi", "colour", "6", "0A0B0C"});
+    EXPECT_EQ(unused.code, kExitUsage);
+    EXPECT_NE(unused.err.find("not in use"), std::string::npos) << unused.err;
+    EXPECT_TRUE(registerWrites().empty());
+    ASSERT_EQ(run({"led", "type", "Sync"}).code, 0);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"cpi", "colour", "1", "0A0B0C"}, {"led", "colour", "1", "FF0000"}}) {
+        const Outcome refused = run(words);
+        EXPECT_EQ(refused.code, kExitUsage) << words[0];
+        EXPECT_NE(refused.err.find("Sync"), std::string::npos) << refused.err;
+        EXPECT_TRUE(registerWrites().empty());
+    }
+}
+
 TEST_F(CpiCommand, RateRestartsOnlyForANewRate)
 {
     const std::string reset = hexBytes(device::deviceResetReport());

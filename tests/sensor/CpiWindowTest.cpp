@@ -226,36 +226,96 @@ TEST_F(CpiWindowTest, MouseKeyLevelIsReadBackAndMarked)
     EXPECT_EQ(markedLevel(), 3);
 }
 
+// The reports of a block write of `bytes` at `address`: the command, then 7 bytes a data report;
+// a short last report keeps the bytes of the one before it after its own.
+std::vector<std::string> blockWriteReports(std::uint16_t address, const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::string> reports{hexBytes(std::vector<std::uint8_t>{
+        0x40, 0x07, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address),
+        static_cast<std::uint8_t>(bytes.size() >> 8), static_cast<std::uint8_t>(bytes.size()), 0x00, 0x00})};
+    std::vector<std::uint8_t> data(8, 0xFF);
+    data[0] = 0x41;
+    for (std::size_t at = 0; at < bytes.size(); at += 7) {
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + 7, bytes.size())),
+                  data.begin() + 1);
+        reports.push_back(hexBytes(data));
+    }
+    return reports;
+}
+
 TEST_F(CpiWindowTest, RapidFireEditsAreCorrectedAndRewriteTheFireKeys)
 {
     sim.addMouse(config::StorageKind::I2C);
     startConnected();
-    auto* count = window->control<QLineEdit>(QStringLiteral("Edt_Repeat1"));
+    // Factory image 1 in Office Mode: the Extended section holds 3, 5, 8 clicks 60 ms apart;
+    // profile 2 button 3 carries fire key 1, held (0692003C), profile 3 button 3 fire key 3
+    // (0617003C). Office Mode carries none: the columns show what the mouse holds, the hold switch
+    // of fire key 1 on.
+    const auto edit = [this](const char* name) { return window->control<QLineEdit>(QLatin1String(name)); };
+    EXPECT_EQ(edit("Edt_Repeat1")->text(), QStringLiteral("3"));
+    EXPECT_EQ(edit("Edt_Repeat3")->text(), QStringLiteral("8"));
+    EXPECT_EQ(edit("Edt_DelayTime3")->text(), QStringLiteral("60"));
+    EXPECT_EQ(picture(QStringLiteral("Img_Fire1Continue")), QStringLiteral("CbS_E"));
+    const std::vector<std::uint8_t> factory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
+    const std::vector<std::uint8_t> profiles(factory.begin() + 192, factory.begin() + 339);
+    std::vector<std::uint8_t> extended(factory.begin() + 484, factory.begin() + 496);
+    // After the profiles and the Extended section, `WriteProfiles` reads the User section back and
+    // pokes the current profile.
+    const std::vector<std::string> tail = {"40 06 00 A4 00 1C 00 00", "40 05 00 A4 0F 00 00 01",
+                                           "40 05 00 A4 00 00 00 01"};
+    const auto fireWrite = [&](const std::vector<std::uint8_t>& profileBytes,
+                               const std::vector<std::uint8_t>& extendedBytes) {
+        std::vector<std::string> reports = blockWriteReports(192, profileBytes);
+        const auto second = blockWriteReports(484, extendedBytes);
+        reports.insert(reports.end(), second.begin(), second.end());
+        reports.insert(reports.end(), tail.begin(), tail.end());
+        return reports;
+    };
+
+    // A digit typed into fire key 3's interval: 600 ms (02 58) for it and for profile 3 button 3
+    // (0617 0258, the section's check byte CE becomes E8); profile 2 button 3 keeps fire key 1
+    // held.
+    QTest::keyClick(edit("Edt_DelayTime3"), Qt::Key_End);
+    QTest::keyClick(edit("Edt_DelayTime3"), Qt::Key_0);
+    EXPECT_EQ(edit("Edt_DelayTime3")->text(), QStringLiteral("600"));
+    std::vector<std::uint8_t> changed = profiles;
+    changed[298 - 192 + 2] = 0x02;
+    changed[298 - 192 + 3] = 0x58;
+    changed[338 - 192] = 0xE8;
+    extended[9] = 0x02;
+    extended[10] = 0x58;
+    EXPECT_EQ(sentReports(), fireWrite(changed, extended));
+
+    // The corrections: above 15 clicks at once, 1 on leaving, an empty or too long interval.
+    auto* count = edit("Edt_Repeat1");
     count->setText(QStringLiteral("16"));
     EXPECT_EQ(count->text(), QStringLiteral("15"));
-    EXPECT_FALSE(sentReports().empty());
     EXPECT_EQ(config::rapidFire(window->state().config.dataBuf, 1).shots, 15);
-
     count->setText(QStringLiteral("1"));
     EXPECT_EQ(count->text(), QStringLiteral("1")); // kept while typing
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(count, &leave);
     EXPECT_EQ(count->text(), QStringLiteral("2")); // on leaving
-
-    auto* interval = window->control<QLineEdit>(QStringLiteral("Edt_DelayTime2"));
+    auto* interval = edit("Edt_DelayTime2");
     interval->setText(QString());
     EXPECT_EQ(interval->text(), QStringLiteral("1"));
     interval->setText(QStringLiteral("5000"));
     EXPECT_EQ(interval->text(), QStringLiteral("4094"));
     EXPECT_EQ(config::rapidFire(window->state().config.dataBuf, 2).interval, 4094);
 
+    // Fire key 1's switch turned off: profile 2 button 3 becomes 2 clicks, 60 ms, not held:
+    // 0611003C, with the section's check byte.
     clearTrace();
     click(QStringLiteral("lbl_Fire1Continue"));
-    EXPECT_EQ(picture(QStringLiteral("Img_Fire1Continue")), QStringLiteral("CbS_E"));
-    // Profile 2 button 3 carries fire key 1: count 2, 60 ms, continue.
-    const auto code = config::readCode(window->state().config.dataBuf, config::buttonOffset(2, 3));
-    EXPECT_EQ(config::buttonCodeText(code), "0691003C");
-    EXPECT_FALSE(sentReports().empty());
+    EXPECT_EQ(picture(QStringLiteral("Img_Fire1Continue")), QStringLiteral("CbS_D"));
+    changed[249 - 192 + 1] = 0x11;
+    changed[289 - 192] = 0x8D; // profile 2's check byte
+    // Fire key 1: 2 clicks (01) 60 ms; fire key 2: 4094 ms (0F FE); fire key 3 as typed.
+    const std::vector<std::uint8_t> corrected = {extended[0], extended[1], 0x01, 0x00, 0x3C, 0x04,
+                                                 0x0F,        0xFE,        0x07, 0x02, 0x58, 0xE0};
+    EXPECT_EQ(sentReports(), fireWrite(changed, corrected));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(CpiWindowTest, AimBarRewritesEveryAimKeyOrAsksForOne)
