@@ -232,6 +232,7 @@ TEST_F(KeyPageWindowTest, AWholeReadOffTheKeyPageShowsTheCurrentProfilesPage)
         window->saveButtonClicked();
         setFileHook({});
         EXPECT_TRUE(std::filesystem::exists(file));
+        messages.clear(); // the save's own report
         EXPECT_EQ(window->currentPage(), shell::Page::Keys);
         EXPECT_EQ(pictureOf(control<QLabel>(QStringLiteral("Img_Adv_1"))), QStringLiteral("SetS_01"));
     };
