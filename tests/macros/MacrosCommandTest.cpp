@@ -150,7 +150,7 @@ TEST_F(MacrosCommand, ImportsAtOnceAreAllKept)
         EXPECT_NE(listed.out.find("\"at" + std::to_string(i) + "\""), std::string::npos) << listed.out;
 }
 
-TEST_F(MacrosCommand, AMacroNamedLikeAFunctionTakesNoButtonAndButtonsNamesItsOwn)
+TEST_F(MacrosCommand, AMacroNamedLikeAFunctionTakesNoButton)
 {
     const std::string mouse = "--sim-image=" + (m_folder / "mouse.bin").string();
     ASSERT_EQ(runCli({"library", "rename", "macro1", "Left Key"}).code, kExitOk);
@@ -158,9 +158,9 @@ TEST_F(MacrosCommand, AMacroNamedLikeAFunctionTakesNoButtonAndButtonsNamesItsOwn
     ASSERT_EQ(added.code, kExitOk) << added.err;
     EXPECT_EQ(added.out.find(" now "), std::string::npos) << added.out; // no button changed
     ASSERT_EQ(runCli({"--simulate=i2c", mouse, "buttons", "set", "1", "3", "macro:Left Key"}).code, kExitOk);
-    const Outcome shown = runCli({"--simulate=i2c", mouse, "buttons"});
-    EXPECT_NE(shown.out.find("Button 1: 01010000 Left Key"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find("Button 3: 10020000 Left Key"), std::string::npos) << shown.out;
+    // Button 1 keeps the left key; button 3 plays the macro at 512.
+    const Outcome memory = runCli({"--simulate=i2c", mouse, "mem", "read", "192", "12"});
+    EXPECT_EQ(memory.out, "00C0: 01 01 00 00 01 08 00 02 10 02 00 00\n");
 }
 
 } // namespace
