@@ -343,7 +343,8 @@ TEST_F(LightingGroupsWindowTest, ProfileListsSendTheGameModeWordAndTheSwitchCode
     // one block of 147 bytes at 192, the User section read again and the profile byte poked.
     trace.clear();
     choose(QStringLiteral("cb_Profile2Color"), 10);
-    EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 06 00 A4 00 1C 00 00",
+    EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00",
+                                                          "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
                                                           registerWrite(164, {0x0F}), registerWrite(164, {0x21})}));
     EXPECT_EQ(window->state().led.profileSwitch.colourItems[1], 10);
 }

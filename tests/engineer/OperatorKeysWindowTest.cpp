@@ -277,12 +277,14 @@ TEST_F(OperatorKeysWindowTest, RapidFireIsOneStateWithTheAdvancedPage)
     startConnected();
     openEngineerPage();
     // Fire key 1 to 5 shots: the three profiles with the fire-key buttons (192, 147 bytes) and the
-    // Extended section (484, 12 bytes) go out, the User section is read again and the profile byte
-    // poked; the Advanced page shows the count without sending again.
+    // Extended section (484, 12 bytes) go out, each read back, the User section is read again until
+    // two reads agree and the profile byte poked; the Advanced page shows the count without sending
+    // again.
     list("cb_Fire1Count")->setCurrentIndex(4);
     emit list("cb_Fire1Count")->activated(4);
     EXPECT_EQ(trace.commands(),
-              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 07 01 E4 00 0C 00 00", "40 06 00 A4 00 1C 00 00",
+              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00", "40 07 01 E4 00 0C 00 00",
+                                        "40 09 01 E4 00 0C 00 00", "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
                                         "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"}));
     EXPECT_EQ(std::vector<std::uint8_t>(sim.mouse(m_mouse).memory().begin() + 484,
                                         sim.mouse(m_mouse).memory().begin() + 496),
@@ -351,11 +353,14 @@ TEST_F(OperatorKeysWindowTest, GunModeBoxIsTheKeyPagesSwitch8)
     // b3 of profile 2's fire macro on button 8 (byte 272) set for the factory's mode choice, the
     // middle key (0x08), and profile 2's check byte (289) sealed again.
     const std::vector<std::string> commands = trace.commands();
-    ASSERT_EQ(commands.size(), 55u + 4u);
+    // Each written range is read back; the User section is read until two reads agree.
+    ASSERT_EQ(commands.size(), 55u + 1u + 6u);
     EXPECT_EQ(commands.front(), "40 05 00 00 36 A7 06 03");
     EXPECT_EQ(commands[54], "40 05 00 A2 00 9B 00 02");
-    EXPECT_EQ(std::vector<std::string>(commands.begin() + 55, commands.end()),
-              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 06 00 A4 00 1C 00 00",
+    EXPECT_EQ(commands[55], "40 06 00 00 00 A4 00 00");
+    EXPECT_EQ(std::vector<std::string>(commands.begin() + 56, commands.end()),
+              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00",
+                                        "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
                                         "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"}));
     std::vector<std::uint8_t> expected = config::factoryFreshImage(config::StorageKind::I2C).bytes;
     expected[272] = 0x08;

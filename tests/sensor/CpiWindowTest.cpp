@@ -328,10 +328,12 @@ TEST_F(CpiWindowTest, AimBarRewritesEveryAimKeyOrAsksForOne)
     EXPECT_EQ(picture(QStringLiteral("Img_AIMDPI_5")), QStringLiteral("Bar2_E"));
     const auto code = config::readCode(window->state().config.dataBuf, config::buttonOffset(2, 5));
     EXPECT_EQ(config::buttonCodeText(code), "05040000");
-    // The three profiles go out as one block of 147 bytes at 192, the User section is read again
-    // and the profile byte poked; the mouse holds the new code at profile 2's button 5 (257).
-    EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 06 00 A4 00 1C 00 00",
-                                                  registerWrite(164, {0x0F}), registerWrite(164, {0x00})}));
+    // The three profiles go out as one block of 147 bytes at 192 and are read back, the User
+    // section is read again until two reads agree and the profile byte poked; the mouse holds the
+    // new code at profile 2's button 5 (257).
+    EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00",
+                                                          "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
+                                                          registerWrite(164, {0x0F}), registerWrite(164, {0x00})}));
     EXPECT_EQ(std::vector<std::uint8_t>(sim.mouse().memory().begin() + 257, sim.mouse().memory().begin() + 261),
               (std::vector<std::uint8_t>{0x05, 0x04, 0x00, 0x00}));
     EXPECT_TRUE(messages.empty());
