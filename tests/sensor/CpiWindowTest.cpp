@@ -260,15 +260,17 @@ TEST_F(CpiWindowTest, RapidFireEditsAreCorrectedAndRewriteTheFireKeys)
     const std::vector<std::uint8_t> factory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
     const std::vector<std::uint8_t> profiles(factory.begin() + 192, factory.begin() + 339);
     std::vector<std::uint8_t> extended(factory.begin() + 484, factory.begin() + 496);
-    // After the profiles and the Extended section, `WriteProfiles` reads the User section back and
-    // pokes the current profile.
-    const std::vector<std::string> tail = {"40 06 00 A4 00 1C 00 00", "40 05 00 A4 0F 00 00 01",
-                                           "40 05 00 A4 00 00 00 01"};
+    // The profiles and the Extended section are each read back after their write; then
+    // `WriteProfiles` reads the User section until two reads agree and pokes the current profile.
+    const std::vector<std::string> tail = {"40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
+                                           "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"};
     const auto fireWrite = [&](const std::vector<std::uint8_t>& profileBytes,
                                const std::vector<std::uint8_t>& extendedBytes) {
         std::vector<std::string> reports = blockWriteReports(192, profileBytes);
+        reports.push_back("40 09 00 C0 00 93 00 00");
         const auto second = blockWriteReports(484, extendedBytes);
         reports.insert(reports.end(), second.begin(), second.end());
+        reports.push_back("40 09 01 E4 00 0C 00 00");
         reports.insert(reports.end(), tail.begin(), tail.end());
         return reports;
     };
