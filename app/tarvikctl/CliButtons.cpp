@@ -3,12 +3,12 @@
 // as the engineer page's menu does.
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
+#include "app/tarvikctl/CliNames.h"
 
 #include "buttons/ButtonAssignment.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "config/FactoryImages.h"
-#include "macros/FireMacros.h"
 #include "macros/MouseMacroEdits.h"
 #include "sensor/Led.h"
 #include "skin/language/LanguageTable.h"
@@ -117,23 +117,14 @@ int setComboSlot(Session& session, int slot, const std::string& function)
     const auto menuOptions = shippedMenuOptions();
     if (!menuOptions)
         return failed(session, menuOptions.error());
-    const auto gunKeys = macros::loadGunKeys(macros::gunKeyPath());
-    if (!gunKeys)
-        return failed(session, gunKeys.error());
-    std::array<config::ButtonCode, macros::GunKeyList::kEntryCount> gunCodes{};
-    for (int i = 1; i <= macros::GunKeyList::kEntryCount; ++i)
-        gunCodes[static_cast<std::size_t>(i - 1)] = gunKeys->list.code(i);
     auto shown = readShownImage(session);
     if (!shown)
         return kExitDeviceProblem;
     const config::DataBuf& dataBuf = shown->state.dataBuf;
-
-    const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
-    std::optional<std::span<const config::ButtonCode>> gunKeyFile;
-    if (gunKeys->exists)
-        gunKeyFile = gunCodes;
-    const buttons::DisplayContext context{language, buttons::fireKeySettings(dataBuf), gunKeyFile, shown->macros,
-                                          shown->kind};
+    const auto naming = ButtonNaming::of(shown->kind, shown->state.pieces);
+    if (!naming)
+        return failed(session, naming.error());
+    const buttons::DisplayContext context = naming->context(dataBuf);
     buttons::CodeParameters parameters = buttons::parametersOfImage(dataBuf, context);
     const sensor::LedControls led = sensor::showLed(dataBuf, sensor::LedControls{}, context);
     parameters.profileSwitch = led.profileSwitch;
