@@ -1,6 +1,7 @@
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 #include "app/tarvikctl/CliJson.h"
+#include "app/tarvikctl/CliNames.h"
 
 #include "app/session/ImageOperations.h"
 #include "buttons/ButtonReport.h"
@@ -406,8 +407,8 @@ Result<config::DeviceImage> readImageFile(const std::string& path)
 }
 
 // A command that shows an image: a profile file's when FILE is given (no mouse needed), else the
-// mouse's whole memory.
-using ShowImage = std::function<void(Session&, const config::DeviceImage&)>;
+// mouse's whole memory. `show` gives the exit code.
+using ShowImage = std::function<int(Session&, const config::DeviceImage&)>;
 Result<Action> imageCommand(Arguments arguments, std::string_view usage, ShowImage show)
 {
     if (arguments.size() > 1)
@@ -417,8 +418,7 @@ Result<Action> imageCommand(Arguments arguments, std::string_view usage, ShowIma
                           const auto image = readImageFile(path);
                           if (!image)
                               return failed(session, image.error());
-                          show(session, *image);
-                          return kExitOk;
+                          return show(session, *image);
                       },
                       false};
     }
@@ -426,19 +426,19 @@ Result<Action> imageCommand(Arguments arguments, std::string_view usage, ShowIma
         const auto image = readMouseImage(session);
         if (!image)
             return kExitDeviceProblem;
-        show(session, *image);
-        return kExitOk;
+        return show(session, *image);
     }};
 }
 
 // What `dump` says of an image, with the button fields as `buttons` names them.
-std::vector<config::ReportGroup> describeForDiff(const config::DeviceImage& image)
+Result<std::vector<config::ReportGroup>> describeForDiff(const config::DeviceImage& image)
 {
+    const auto naming = ButtonNaming::of(image);
+    if (!naming)
+        return naming.error();
     std::vector<config::ReportGroup> groups = config::describeImage(image);
     const config::DataBuf dataBuf = config::dataBufOf(image);
-    const buttons::DisplayContext context{
-        skin::LanguageTable::shipped()[0], buttons::fireKeySettings(dataBuf), std::nullopt, {}, image.kind};
-    for (config::ReportGroup& named : buttons::describeButtons(dataBuf, context)) {
+    for (config::ReportGroup& named : buttons::describeButtons(dataBuf, naming->context(dataBuf))) {
         const auto same = std::ranges::find(groups, named.title, &config::ReportGroup::title);
         if (same == groups.end()) {
             groups.push_back(std::move(named));
@@ -461,8 +461,13 @@ constexpr std::string_view kDiffUsage = "diff [FILE] FILE2 [--json]";
 // does, like diff(1).
 int printDifferences(Session& session, const config::DeviceImage& before, const config::DeviceImage& after)
 {
-    const std::vector<config::ReportChange> changes =
-        config::compareReports(describeForDiff(before), describeForDiff(after));
+    const auto beforeGroups = describeForDiff(before);
+    if (!beforeGroups)
+        return failed(session, beforeGroups.error());
+    const auto afterGroups = describeForDiff(after);
+    if (!afterGroups)
+        return failed(session, afterGroups.error());
+    const std::vector<config::ReportChange> changes = config::compareReports(*beforeGroups, *afterGroups);
     if (session.json) {
         Json list = Json::array();
         for (const config::ReportChange& change : changes)
@@ -515,21 +520,21 @@ Result<Action> parseDump(Arguments arguments)
             printJson(session, imageJson(image));
         else
             printReport(session, config::describeImage(image));
+        return kExitOk;
     });
 }
 
 Result<Action> parseButtons(Arguments arguments)
 {
     return imageCommand(arguments, "buttons [FILE]", [](Session& session, const config::DeviceImage& image) {
+        const auto naming = ButtonNaming::of(image);
+        if (!naming)
+            return failed(session, naming.error());
         const config::DataBuf dataBuf = config::dataBufOf(image);
-        const buttons::DisplayContext context{skin::LanguageTable::shipped()[0],
-                                              buttons::fireKeySettings(dataBuf),
-                                              std::nullopt,
-                                              {},
-                                              image.kind};
+        const buttons::DisplayContext context = naming->context(dataBuf);
         if (!session.json) {
             printReport(session, buttons::describeButtons(dataBuf, context));
-            return;
+            return kExitOk;
         }
         const auto codeJson = [&](std::uint16_t offset) {
             const config::ButtonCode code = config::readCode(dataBuf, offset);
@@ -558,6 +563,7 @@ Result<Action> parseButtons(Arguments arguments)
             slots.push_back(std::move(slot));
         }
         printJson(session, {{"profiles", std::move(profiles)}, {"combo_slots", std::move(slots)}});
+        return kExitOk;
     });
 }
 
@@ -601,6 +607,7 @@ Result<Action> parseMacros(Arguments arguments)
             printJson(session, macrosJson(image, usageName));
         else
             printReport(session, macros::describeMacros(image, usageName));
+        return kExitOk;
     });
 }
 

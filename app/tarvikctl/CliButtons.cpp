@@ -9,7 +9,6 @@
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "config/FactoryImages.h"
-#include "macros/MouseMacroEdits.h"
 #include "sensor/Led.h"
 #include "skin/language/LanguageTable.h"
 #include "skin/layout/LayoutConfig.h"
@@ -34,13 +33,11 @@ Result<buttons::MenuOptions> shippedMenuOptions()
     return buttons::MenuOptions{options->gdEnable, layout->enabled("Btn_B2"), layout->enabled("Btn_B3")};
 }
 
-// The mouse's memory as a change builds on it (`readSplitImage`), and the device macros its codes
-// may name.
+// The mouse's memory as a change builds on it (`readSplitImage`).
 struct ShownImage
 {
     config::StorageKind kind;
     config::ConfigState state;
-    std::vector<buttons::DeviceMacro> macros;
 };
 
 std::optional<ShownImage> readShownImage(Session& session)
@@ -52,7 +49,6 @@ std::optional<ShownImage> readShownImage(Session& session)
     if (!image)
         return std::nullopt;
     shown.kind = image->kind;
-    shown.macros = macros::buttonMacros(macros::DeviceMacros::fromPieces(image->kind, shown.state.pieces));
     return shown;
 }
 
@@ -82,9 +78,11 @@ int setButton(Session& session, int profile, int button, const std::string& func
         return kExitDeviceProblem;
     const config::DataBuf& dataBuf = shown->state.dataBuf;
 
-    const skin::LanguageTable& language = skin::LanguageTable::shipped()[0];
-    const buttons::DisplayContext context{language, buttons::fireKeySettings(dataBuf), std::nullopt,
-                                          shown->macros, shown->kind};
+    const auto naming = ButtonNaming::of(shown->kind, shown->state.pieces);
+    if (!naming)
+        return failed(session, naming.error());
+    const buttons::DisplayContext context = naming->context(dataBuf);
+    const skin::LanguageTable& language = context.language;
     const buttons::CodeParameters parameters = buttons::parametersOfImage(dataBuf, context);
     auto choice = buttons::choiceFromText(function, profile, *menuOptions, parameters, context);
     if (!choice) {

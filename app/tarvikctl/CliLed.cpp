@@ -3,6 +3,7 @@
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 #include "app/tarvikctl/CliJson.h"
+#include "app/tarvikctl/CliNames.h"
 
 #include "buttons/ButtonReport.h"
 #include "common/ConfirmedRead.h"
@@ -56,11 +57,6 @@ constexpr BreathWord kBreathWords[] = {
 // The Vendor and User sections are the registers 0 to 191: enough for every LED field but the
 // button codes, and much quicker to read than the whole memory of a "Flash" mouse.
 constexpr std::size_t kLedRegisterCount = 192;
-
-buttons::DisplayContext displayContext(const config::DataBuf& dataBuf, std::optional<StorageKind> kind)
-{
-    return {language(), buttons::fireKeySettings(dataBuf), std::nullopt, {}, kind};
-}
 
 std::string modeName(LedType type, int code)
 {
@@ -187,7 +183,9 @@ Action registerAction(RegisterChange change)
         const auto dataBuf = readLedRegisters(session);
         if (!dataBuf)
             return kExitDeviceProblem;
-        const LedControls led = sensor::showLed(*dataBuf, {}, displayContext(*dataBuf, std::nullopt));
+        // The registers hold no button codes, so there is nothing to name.
+        const LedControls led = sensor::showLed(
+            *dataBuf, {}, {language(), buttons::fireKeySettings(*dataBuf), std::nullopt, {}, std::nullopt});
         const auto result = change(*dataBuf, led);
         if (!result) {
             session.err << result.error().message << '\n';
@@ -205,8 +203,11 @@ Result<Action> parseShow(Arguments arguments)
         const auto image = readMouseImage(session);
         if (!image)
             return kExitDeviceProblem;
+        const auto naming = ButtonNaming::of(*image);
+        if (!naming)
+            return failed(session, naming.error());
         const config::DataBuf dataBuf = config::dataBufOf(*image);
-        const LedControls led = sensor::showLed(dataBuf, {}, displayContext(dataBuf, image->kind));
+        const LedControls led = sensor::showLed(dataBuf, {}, naming->context(dataBuf));
         if (session.json)
             printJson(session, ledJson(dataBuf, led));
         else
@@ -233,8 +234,10 @@ Result<Action> parseType(Arguments arguments)
         if (!image)
             return kExitDeviceProblem;
         inputs.deviceKind = image->kind;
-        const LedControls led =
-            sensor::showLed(state.dataBuf, {}, displayContext(state.dataBuf, image->kind));
+        const auto naming = ButtonNaming::of(image->kind, state.pieces);
+        if (!naming)
+            return failed(session, naming.error());
+        const LedControls led = sensor::showLed(state.dataBuf, {}, naming->context(state.dataBuf));
         if (led.type == type) {
             session.out << "The LED type is " << config::ledTypeText(type)
                         << " already; nothing was changed.\n";
@@ -352,10 +355,11 @@ Result<Action> parseProfileColour(Arguments arguments)
         const auto image = readSplitImage(session, state, ReadFor::Edit);
         if (!image)
             return kExitDeviceProblem;
-        const auto context = displayContext(state.dataBuf, image->kind);
-        const LedControls led = sensor::showLed(state.dataBuf, {}, context);
-        const auto change = sensor::chooseProfileSwitchColour(state.dataBuf, led,
-                                                              buttons::buttonNames(state.dataBuf, context),
+        const auto naming = ButtonNaming::of(image->kind, state.pieces);
+        if (!naming)
+            return failed(session, naming.error());
+        const LedControls led = sensor::showLed(state.dataBuf, {}, naming->context(state.dataBuf));
+        const auto change = sensor::chooseProfileSwitchColour(state.dataBuf, led, naming->names(state.dataBuf),
                                                               language(), profile, item, false);
         if (!change) {
             session.err << change.error().message << '\n';

@@ -3,6 +3,7 @@
 #include "app/tarvikctl/Cli.h"
 #include "app/tarvikctl/CliCommand.h"
 #include "app/tarvikctl/CliJson.h"
+#include "app/tarvikctl/CliNames.h"
 
 #include "buttons/ButtonReport.h"
 #include "buttons/CodeText.h"
@@ -221,12 +222,6 @@ std::optional<MouseState> readMouseState(Session& session)
     return MouseState{std::move(*image), std::move(state), std::move(macros)};
 }
 
-buttons::ButtonNames buttonNamesOf(const config::DataBuf& dataBuf, const macros::DeviceMacros& macros)
-{
-    const auto list = macros::buttonMacros(macros);
-    return buttons::buttonNames(
-        dataBuf, {language(), buttons::fireKeySettings(dataBuf), std::nullopt, list, macros.kind()});
-}
 
 std::optional<std::size_t> findDeviceMacro(const macros::DeviceMacros& macros, const std::string& name)
 {
@@ -239,12 +234,18 @@ std::optional<std::size_t> findDeviceMacro(const macros::DeviceMacros& macros, c
 // Saves the change to the mouse and says which buttons now play something else.
 int saveChange(Session& session, MouseState& mouse, const macros::MouseMacroChange& change)
 {
+    const auto namingBefore = ButtonNaming::of(mouse.macros);
+    if (!namingBefore)
+        return failed(session, namingBefore.error());
+    const auto namingAfter = ButtonNaming::of(change.macros);
+    if (!namingAfter)
+        return failed(session, namingAfter.error());
     const config::DataBuf original = mouse.config.dataBuf;
-    const buttons::ButtonNames before = buttonNamesOf(original, mouse.macros);
+    const buttons::ButtonNames before = namingBefore->names(original);
     mouse.config.dataBuf = change.dataBuf;
     if (Status saved = macros::SaveMacrosToMouse(session.protocol(), change.macros, mouse.config); !saved)
         return failed(session, saved.error());
-    const buttons::ButtonNames after = buttonNamesOf(mouse.config.dataBuf, change.macros);
+    const buttons::ButtonNames after = namingAfter->names(mouse.config.dataBuf);
     for (int p = 1; p <= config::kProfileCount; ++p)
         for (int n = 1; n <= config::kButtonCount; ++n) {
             const std::size_t offset = config::buttonOffset(p, n);

@@ -4,6 +4,7 @@
 #include "tests/app/CliRunner.h"
 
 #include "common/Files.h"
+#include "macros/FireMacros.h"
 #include "macros/MacroLibrary.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,38 @@ TEST_F(MacrosCommand, AMacroNamedLikeAFunctionTakesNoButton)
     // Button 1 keeps the left key; button 3 plays the macro at 512.
     const Outcome memory = runCli({"--simulate=i2c", mouse, "mem", "read", "192", "12"});
     EXPECT_EQ(memory.out, "00C0: 01 01 00 00 01 08 00 02 10 02 00 00\n");
+}
+
+// `buttons` and `diff` name a button that plays a mouse macro by the macro's name, and a gun
+// button by the user's gun-key list when "Fire Macro.bin" holds its code, as the window does.
+TEST_F(MacrosCommand, ButtonsAndDiffNameMacroAndGunButtonsAsTheWindowShowsThem)
+{
+    const std::string mouse = "--sim-image=" + (m_folder / "mouse.bin").string();
+    const std::string before = (m_folder / "before.bin").string();
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "save", before}).code, kExitOk);
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "macros", "add", "macro1"}).code, kExitOk);
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "buttons", "set", "1", "3", "macro:macro1"}).code, kExitOk);
+    ASSERT_EQ(runCli({"--simulate=i2c", mouse, "fire", "bind", "2", "5", "6"}).code, kExitOk);
+    // Entry 2 of the gun-key list holds the code gun 6 gave profile 2's button 5.
+    std::array<std::uint8_t, macros::GunKeyList::kFileSize> gunKeys{};
+    std::ranges::copy(std::array<std::uint8_t, 4>{0x0B, 0x05, 0x02, 0x00}, gunKeys.begin() + 4);
+    ASSERT_TRUE(macros::saveGunKeys(macros::GunKeyList::fromBytes(gunKeys), macros::gunKeyPath()));
+
+    const Outcome buttons = runCli({"--simulate=i2c", mouse, "buttons"});
+    ASSERT_EQ(buttons.code, kExitOk) << buttons.err;
+    EXPECT_NE(buttons.out.find("Button 3: 10020000 macro1\n"), std::string::npos) << buttons.out;
+    EXPECT_NE(buttons.out.find("Button 5: 0B050200 Fire Macro2\n"), std::string::npos) << buttons.out;
+    const Outcome json = runCli({"--simulate=i2c", mouse, "buttons", "--json"});
+    EXPECT_NE(json.out.find("\"macro1\""), std::string::npos) << json.out;
+
+    const Outcome diff = runCli({"--simulate=i2c", mouse, "diff", before});
+    EXPECT_EQ(diff.code, kExitDeviceProblem);
+    EXPECT_NE(diff.out.find("Profile 1 (Office Mode), Button 3: 09020000 CPI - \u2192 10020000 macro1\n"),
+              std::string::npos)
+        << diff.out;
+    EXPECT_NE(diff.out.find("Profile 2 (Game Mode), Button 5: 05020000 AIM Key \u2192 0B050200 Fire Macro2\n"),
+              std::string::npos)
+        << diff.out;
 }
 
 } // namespace
