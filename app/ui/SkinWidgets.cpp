@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -36,19 +35,17 @@ QPixmap skinPixmap(const QString& name)
     const QString key = name.toLower();
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    const auto picture = skin::loadPicture(name.toStdString());
-    if (!picture) {
-        std::fprintf(stderr, "%s\n", picture.error().message.c_str());
+    // Decoded straight into an image of its own, handed over whole: the pixmap converts it in place
+    // instead of keeping a second copy of every picture.
+    QImage image;
+    const Status decoded = skin::loadPictureInto(name.toStdString(), [&image](int width, int height) {
+        image = QImage(width, height, QImage::Format_RGBA8888); // rows of width * 4 bytes, back to back
+        return image.isNull() ? nullptr : image.bits();
+    });
+    if (!decoded) {
+        std::fprintf(stderr, "%s\n", decoded.error().message.c_str());
         return {};
     }
-    // An image of its own, handed over whole: the pixmap converts it in place instead of keeping a
-    // second copy of every picture.
-    QImage image(picture->width, picture->height, QImage::Format_RGBA8888);
-    if (image.isNull())
-        return {};
-    const auto rowBytes = static_cast<std::size_t>(picture->width) * 4;
-    for (int y = 0; y < picture->height; ++y)
-        std::memcpy(image.scanLine(y), picture->rgba.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     cache.insert(key, pixmap);
     return pixmap;

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,19 @@ constexpr int kMaxPictureSide = 4096;
 // Fails (Blame::File) on bytes that are not a whole, valid PNG or a picture wider or higher than
 // kMaxPictureSide, naming the resource, the fault and the byte offset where decoding stopped.
 [[nodiscard]] Result<Picture> decodePng(std::span<const std::uint8_t> bytes, std::string_view resourceName);
+
+// Whether a PNG's own checksums (each chunk's CRC, the Adler-32 of the compressed pixels) are
+// verified. Pictures built into the program were whole when they were built in; outside files
+// are verified.
+enum class Checksums { Verify, Skip };
+
+// The memory a picture is decoded into: given its width and height, the first of `height` rows of
+// `width` * 4 bytes, back to back; nullptr when that memory cannot be had.
+using PictureMemory = std::function<std::uint8_t*(int width, int height)>;
+
+// Decodes like decodePng, straight into the memory `memory` gives: nothing is zero-filled or copied
+// on the way. The memory's contents are undefined when decoding fails.
+[[nodiscard]] Status decodePngInto(std::span<const std::uint8_t> bytes, std::string_view resourceName,
+                                   Checksums checksums, const PictureMemory& memory);
 
 } // namespace tarvik::skin

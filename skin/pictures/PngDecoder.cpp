@@ -79,11 +79,15 @@ struct RowLayout
 };
 
 // Reads the header and asks libpng for 8-bit RGBA rows. False when libpng reported an error.
-bool readHeader(png_structp png, png_infop info, RowLayout* layout)
+bool readHeader(png_structp png, png_infop info, Checksums checksums, RowLayout* layout)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    if (checksums == Checksums::Skip) {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
     png_read_info(png, info);
     png_set_expand(png);   // palette to RGB, grey to 8 bits, tRNS to alpha
     png_set_scale_16(png); // 16-bit components to 8, rounded
@@ -117,7 +121,8 @@ Error decodingError(std::string_view resourceName, const PngSource& source)
 
 } // namespace
 
-Result<Picture> decodePng(std::span<const std::uint8_t> bytes, std::string_view resourceName)
+Status decodePngInto(std::span<const std::uint8_t> bytes, std::string_view resourceName, Checksums checksums,
+                     const PictureMemory& memory)
 {
     PngSource source{bytes.data(), bytes.size(), 0, {}, {}};
     PngReader reader(source);
@@ -126,19 +131,34 @@ Result<Picture> decodePng(std::span<const std::uint8_t> bytes, std::string_view 
                             "\".");
 
     RowLayout layout{};
-    if (!readHeader(reader.png(), reader.info(), &layout))
+    if (!readHeader(reader.png(), reader.info(), checksums, &layout))
         return decodingError(resourceName, source);
     if (layout.rowBytes != std::size_t{layout.width} * 4)
         return programError("The PNG decoder gave rows of " + std::to_string(layout.rowBytes) +
                             " bytes instead of RGBA for picture \"" + std::string(resourceName) + "\".");
 
-    Picture picture{static_cast<int>(layout.width), static_cast<int>(layout.height),
-                    std::vector<std::uint8_t>(layout.rowBytes * layout.height)};
+    std::uint8_t* pixels = memory(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    if (!pixels)
+        return programError("There is no memory for picture \"" + std::string(resourceName) + "\" (" +
+                            std::to_string(layout.width) + " x " + std::to_string(layout.height) + ").");
     std::vector<png_bytep> rows(layout.height);
     for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = picture.rgba.data() + y * layout.rowBytes;
+        rows[y] = pixels + y * layout.rowBytes;
     if (!readRows(reader.png(), reader.info(), rows.data()))
         return decodingError(resourceName, source);
+    return Done{};
+}
+
+Result<Picture> decodePng(std::span<const std::uint8_t> bytes, std::string_view resourceName)
+{
+    Picture picture;
+    const Status decoded =
+        decodePngInto(bytes, resourceName, Checksums::Verify, [&picture](int width, int height) {
+            picture = {width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
+            return picture.rgba.data();
+        });
+    if (!decoded)
+        return decoded.error();
     return picture;
 }
 

@@ -109,15 +109,14 @@ std::optional<std::span<const std::uint8_t>> findPictureBytes(std::string_view n
     return it->bytes;
 }
 
-Result<Picture> loadPicture(std::string_view name)
+Status loadPictureInto(std::string_view name, const PictureMemory& memory)
 {
     const auto bytes = findPictureBytes(name);
     if (!bytes)
         return programError("There is no compiled-in picture \"" + std::string(name) + "\".");
-    auto picture = decodePng(*bytes, name);
-    if (!picture)
-        return programError(picture.error().message);
-    return picture;
+    if (Status decoded = decodePngInto(*bytes, name, Checksums::Skip, memory); !decoded)
+        return programError(decoded.error().message);
+    return Done{};
 }
 
 } // namespace tarvik::skin

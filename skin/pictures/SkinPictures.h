@@ -32,8 +32,9 @@ std::string pagePictureName(int language, int page);
 // The PNG bytes of the compiled-in picture `name`, compared without regard to letter case.
 std::optional<std::span<const std::uint8_t>> findPictureBytes(std::string_view name);
 
-// The compiled-in picture `name` (any letter case), decoded. A missing or undecodable picture is a
-// fault of the build (Blame::Program); the message names the picture.
-[[nodiscard]] Result<Picture> loadPicture(std::string_view name);
+// The compiled-in picture `name` (any letter case), decoded into the memory `memory` gives (see
+// decodePngInto). Its checksums are not verified again: the bytes are the program's own. A missing
+// or undecodable picture is a fault of the build (Blame::Program); the message names the picture.
+[[nodiscard]] Status loadPictureInto(std::string_view name, const PictureMemory& memory);
 
 } // namespace tarvik::skin

@@ -187,6 +187,44 @@ TEST(PngDecoder, CorruptBytesAreAnError)
     EXPECT_FALSE(decodePng({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, "Msg").ok());
 }
 
+// A damaged checksum (the IDAT chunk's CRC, the Adler-32 that ends its compressed data) fails a
+// verified decoding; a decoding that skips checksums still gives every pixel, straight into the
+// memory it was given.
+TEST(PngDecoder, ChecksumsAreVerifiedUnlessSkipped)
+{
+    const Bytes whole = encode(kRgba);
+    const auto idat = std::search(whole.begin(), whole.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, whole.end());
+    const auto type = static_cast<std::size_t>(idat - whole.begin());
+    const std::size_t length = std::size_t{whole[type - 4]} << 24 | std::size_t{whole[type - 3]} << 16 |
+                               std::size_t{whole[type - 2]} << 8 | whole[type - 1];
+    const std::size_t crc = type + 4 + length;
+
+    for (const auto& [what, offset] : {std::pair{"IDAT CRC", crc}, std::pair{"Adler-32", crc - 1}}) {
+        Bytes damaged = whole;
+        damaged[offset] ^= 0x01;
+        Bytes memory;
+        const auto into = [&memory](int width, int height) {
+            memory.assign(std::size_t(width) * std::size_t(height) * 4, 0xEE);
+            return memory.data();
+        };
+        const Status verified = decodePngInto(damaged, "SetS_02", Checksums::Verify, into);
+        ASSERT_FALSE(verified.ok()) << what;
+        EXPECT_THAT(verified.error().message, HasSubstr("\"SetS_02\"")) << what;
+        const Status skipped = decodePngInto(damaged, "SetS_02", Checksums::Skip, into);
+        ASSERT_TRUE(skipped.ok()) << what << ": " << skipped.error().message;
+        EXPECT_EQ(memory, kRgba.rows) << what;
+    }
+}
+
+TEST(PngDecoder, NoMemoryForThePictureIsAnError)
+{
+    const Status decoded = decodePngInto(encode(kRgba), "BtnS_01", Checksums::Verify,
+                                         [](int, int) -> std::uint8_t* { return nullptr; });
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_THAT(decoded.error().message, HasSubstr("\"BtnS_01\" (3 x 2)"));
+}
+
 TEST(PngDecoder, SizeIsBounded)
 {
     const auto widest = decodePng(encode({kMaxPictureSide, 1, PNG_COLOR_TYPE_GRAY, 1,
@@ -216,16 +254,22 @@ TEST(SkinPictures, LookupIgnoresLetterCase)
         EXPECT_EQ(found->data(), exact->data()) << name;
     }
     EXPECT_FALSE(findPictureBytes("KeyS_0").has_value());
-    const auto missing = loadPicture("NoSuchPicture");
+    const Status missing = loadPictureInto("NoSuchPicture", [](int, int) -> std::uint8_t* {
+        ADD_FAILURE() << "memory asked for a missing picture";
+        return nullptr;
+    });
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().blame, Blame::Program);
     EXPECT_THAT(missing.error().message, HasSubstr("\"NoSuchPicture\""));
 }
 
+// Each compiled-in picture is whole (its checksums verified) and of the size it is drawn at.
 TEST(SkinPictures, EveryPictureDecodesAtItsSize)
 {
     for (const auto& expected : skinPictures()) {
-        const auto picture = loadPicture(expected.name);
+        const auto bytes = findPictureBytes(expected.name);
+        ASSERT_TRUE(bytes.has_value()) << expected.name;
+        const auto picture = decodePng(*bytes, expected.name);
         if (!picture.ok()) {
             ADD_FAILURE() << picture.error().message;
             continue;

@@ -44,9 +44,12 @@ Size pictureSize(std::string_view name)
     const std::string key(name);
     if (auto it = sizes.find(key); it != sizes.end())
         return it->second;
-    const auto picture = loadPicture(name);
-    EXPECT_TRUE(picture.ok()) << (picture.ok() ? "" : picture.error().message);
-    const Size size = picture.ok() ? Size{picture->width, picture->height} : Size{};
+    Size size{};
+    const Status loaded = loadPictureInto(name, [&size](int width, int height) -> std::uint8_t* {
+        size = {width, height};
+        return nullptr; // the size is all that is wanted
+    });
+    EXPECT_TRUE(size.width > 0) << name << ": " << (loaded.ok() ? "" : loaded.error().message);
     sizes[key] = size;
     return size;
 }
