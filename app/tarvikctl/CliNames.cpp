@@ -6,7 +6,8 @@
 
 namespace tarvik::cli {
 
-Result<ButtonNaming> ButtonNaming::withMacros(config::StorageKind kind, std::vector<buttons::DeviceMacro> macros)
+Result<ButtonNaming> ButtonNaming::withMacros(config::StorageKind kind,
+                                              std::vector<buttons::DeviceMacro> macros)
 {
     const auto gunKeys = macros::loadGunKeys(macros::gunKeyPath());
     if (!gunKeys)

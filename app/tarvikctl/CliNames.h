@@ -29,7 +29,8 @@ public:
     buttons::ButtonNames names(const config::DataBuf& dataBuf) const;
 
 private:
-    [[nodiscard]] static Result<ButtonNaming> withMacros(config::StorageKind kind, std::vector<buttons::DeviceMacro> macros);
+    [[nodiscard]] static Result<ButtonNaming> withMacros(config::StorageKind kind,
+                                                         std::vector<buttons::DeviceMacro> macros);
 
     config::StorageKind m_kind = config::StorageKind::I2C;
     std::vector<buttons::DeviceMacro> m_macros;

@@ -191,8 +191,9 @@ TEST_F(MacrosCommand, ButtonsAndDiffNameMacroAndGunButtonsAsTheWindowShowsThem)
     EXPECT_NE(diff.out.find("Profile 1 (Office Mode), Button 3: 09020000 CPI - \u2192 10020000 macro1\n"),
               std::string::npos)
         << diff.out;
-    EXPECT_NE(diff.out.find("Profile 2 (Game Mode), Button 5: 05020000 AIM Key \u2192 0B050200 Fire Macro2\n"),
-              std::string::npos)
+    EXPECT_NE(
+        diff.out.find("Profile 2 (Game Mode), Button 5: 05020000 AIM Key \u2192 0B050200 Fire Macro2\n"),
+        std::string::npos)
         << diff.out;
 }
 
