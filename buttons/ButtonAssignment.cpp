@@ -19,7 +19,6 @@ using skin::LanguageTable;
 
 constexpr std::string_view kKeyPrefix = "key:";
 constexpr std::string_view kMacroPrefix = "macro:";
-constexpr std::array<std::string_view, kModifierCount> kModifierNames = {"Ctrl", "Shift", "Alt", "Win"};
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {

@@ -1,5 +1,6 @@
 #include "buttons/CodeText.h"
 
+#include "buttons/KeyCapture.h"
 #include "buttons/KeyIndex.h"
 #include "skin/language/LanguageTable.h"
 
@@ -165,8 +166,6 @@ std::array<std::string_view, 256> namesOfUsages()
     return names;
 }
 
-// Keyboard codes: the modifier bits of b1, bit 0 first.
-constexpr std::array<std::string_view, 4> kModifierNames = {"Ctrl", "Shift", "Alt", "Win"};
 constexpr std::string_view kUserDefinedId = "Str205";
 constexpr std::string_view kFireMacroListPrefix = "Fire Macro";
 

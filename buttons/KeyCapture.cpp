@@ -8,8 +8,6 @@ namespace tarvik::buttons {
 
 namespace {
 
-constexpr std::array<std::string_view, kModifierCount> kModifierCaptions = {"Ctrl", "Shift", "Alt", "Win"};
-
 // Left Ctrl to right Windows: the usages of the eight modifier keys.
 constexpr std::uint8_t kFirstModifierUsage = 0xE0;
 constexpr std::uint8_t kLastModifierUsage = 0xE7;
@@ -51,7 +49,7 @@ void KeyCaptureDialog::setModifier(Modifier modifier, bool checked)
     m_modifierText.clear();
     for (std::size_t i = 0; i < m_boxes.size(); ++i)
         if (m_boxes[i])
-            appendPart(m_modifierText, kModifierCaptions[i]);
+            appendPart(m_modifierText, kModifierNames[i]);
     showEdit();
 }
 

@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvik::buttons {
 
 // The modifier boxes `CB_Ctrl`, `CB_Shift`, `CB_Alt`, `CB_Win`, in the order of their bits.
 enum class Modifier { Ctrl, Shift, Alt, Win };
 constexpr int kModifierCount = 4;
+// Their captions, which are also the names a keyboard code's modifier bits show.
+constexpr std::array<std::string_view, kModifierCount> kModifierNames = {"Ctrl", "Shift", "Alt", "Win"};
 
 // Modifier keys held down when a key is pressed (either side).
 struct HeldKeys

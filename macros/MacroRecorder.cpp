@@ -1,6 +1,5 @@
 #include "macros/MacroRecorder.h"
 
-#include "buttons/CodeText.h"
 #include "buttons/KeyIndex.h"
 
 #include <algorithm>
@@ -43,7 +42,7 @@ std::size_t encodedSteps(std::span<const std::string> lines)
 
 } // namespace
 
-std::string keyTableName(std::uint8_t usage) { return std::string(buttons::usageName(usage)); }
+std::string keyTableName(std::uint8_t usage) { return std::string(buttons::KeyNameOfUsage(usage)); }
 
 MacroRecorder::MacroRecorder(RecorderSettings settings)
     : MacroRecorder(settings, {delayModeLine(settings.mode, settings.fixedDelay)}, 1)

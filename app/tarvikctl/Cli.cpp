@@ -18,6 +18,7 @@
 #include "device/sim/SimulatedHidService.h"
 #include "macros/DeviceMacros.h"
 #include "macros/FireMacros.h"
+#include "macros/MacroRecorder.h"
 #include "macros/MacroReport.h"
 #include "skin/language/LanguageTable.h"
 
@@ -602,11 +603,10 @@ Json macrosJson(const config::DeviceImage& image, const macros::UsageNamer& usag
 Result<Action> parseMacros(Arguments arguments)
 {
     return imageCommand(arguments, "macros [FILE]", [](Session& session, const config::DeviceImage& image) {
-        const auto usageName = [](std::uint8_t usage) { return std::string(buttons::usageName(usage)); };
         if (session.json)
-            printJson(session, macrosJson(image, usageName));
+            printJson(session, macrosJson(image, macros::keyTableName));
         else
-            printReport(session, macros::describeMacros(image, usageName));
+            printReport(session, macros::describeMacros(image, macros::keyTableName));
         return kExitOk;
     });
 }

@@ -1,5 +1,6 @@
 #include "buttons/ui/KeyCaptureDialog.h"
 
+#include "app/ui/QtText.h"
 #include "app/ui/SkinWidgets.h"
 #include "buttons/QtKeyMapping.h"
 #include "skin/language/LanguageTable.h"
@@ -12,6 +13,7 @@
 namespace tarvik::buttons::ui {
 
 using tarvik::ui::HoverLabel;
+using tarvik::ui::qs;
 using tarvik::ui::SetPicture;
 
 namespace {
@@ -19,14 +21,13 @@ namespace {
 struct Box
 {
     const char* name;
-    const char* caption;
     const char* layoutControl;
 };
 constexpr std::array<Box, kModifierCount> kBoxes = {{
-    {"CB_Ctrl", "Ctrl", "MK_C"},
-    {"CB_Shift", "Shift", "MK_S"},
-    {"CB_Alt", "Alt", "MK_A"},
-    {"CB_Win", "Win", "MK_W"},
+    {"CB_Ctrl", "MK_C"},
+    {"CB_Shift", "MK_S"},
+    {"CB_Alt", "MK_A"},
+    {"CB_Win", "MK_W"},
 }};
 
 QString colourStyle(const skin::LayoutConfig& layout, std::string_view triple)
@@ -94,7 +95,7 @@ KeyCaptureWindow::KeyCaptureWindow(QWidget* mainWindow, const skin::LayoutConfig
     m_edit->installEventFilter(this);
 
     for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-        auto* box = new QCheckBox(QLatin1String(kBoxes[i].caption), this);
+        auto* box = new QCheckBox(qs(kModifierNames[i]), this);
         box->setObjectName(QLatin1String(kBoxes[i].name));
         box->setFocusPolicy(Qt::NoFocus);
         const skin::Point at = layout.position(kBoxes[i].layoutControl);

@@ -86,6 +86,21 @@ TEST(MacroRecorder, ModifierKeysOfBothSidesAreModifierSteps)
     EXPECT_EQ(decodeMacro(*code, keyTableName).lines, recorder.lines());
 }
 
+// A key step of a modifier's usage (as the edit-key dialog gives it) reads back with the key
+// table's name, the one the dialog and the recorder show, not the button captions' "Win".
+TEST(MacroRecorder, KeyStepsOfModifierUsagesReadBackWithTheKeyTableNames)
+{
+    const Lines lines{"00",
+                      "1 Left Windows CODE:82E3",
+                      "2 Left Windows CODE:02E3",
+                      "1 Right Windows CODE:82E7",
+                      "1 Ctrl CODE:82E0",
+                      "2 Right Alt CODE:02E6"};
+    const auto code = encodeMacro(lines, kMacroSlotSize);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(decodeMacro(*code, keyTableName).lines, lines);
+}
+
 TEST(MacroRecorder, FixedDelayKeyThenLeftClick)
 {
     MacroRecorder recorder(settings(DelayMode::Fixed));
