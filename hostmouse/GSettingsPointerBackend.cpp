@@ -6,7 +6,6 @@
 
 #include <dlfcn.h>
 
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -107,7 +106,7 @@ public:
         PointerValues values;
         values.wheelLines = own.wheelLines;
         values.wheelBarStep = own.wheelBarStep;
-        values.sensitivity = sensitivityOfGSettingsSpeed(m_gio.getDouble(m_settings, kSpeed));
+        values.sensitivity = sensitivityOfLibinputSpeed(m_gio.getDouble(m_settings, kSpeed));
         gchar* profile = m_gio.getString(m_settings, kAccelProfile);
         if (std::strcmp(profile, "adaptive") == 0)
             values.precision = kPrecisionOn;
@@ -126,7 +125,7 @@ public:
                 failed += failed.empty() ? key : std::string(", ") + key;
         };
         if (values.sensitivity)
-            note(m_gio.setDouble(m_settings, kSpeed, gsettingsSpeedOf(*values.sensitivity)), kSpeed);
+            note(m_gio.setDouble(m_settings, kSpeed, libinputSpeedOf(*values.sensitivity)), kSpeed);
         if (values.precision)
             note(m_gio.setString(m_settings, kAccelProfile,
                                  values.precision->on() ? "adaptive" : "flat"),
@@ -150,19 +149,6 @@ private:
 };
 
 } // namespace
-
-double gsettingsSpeedOf(int sensitivity) { return (sensitivity - 10) / 10.0; }
-
-int sensitivityOfGSettingsSpeed(double speed)
-{
-    int best = sensitivityOfStep(1);
-    for (int step = 2; step <= kStepCount; ++step) {
-        const int candidate = sensitivityOfStep(step);
-        if (std::fabs(gsettingsSpeedOf(candidate) - speed) < std::fabs(gsettingsSpeedOf(best) - speed))
-            best = candidate;
-    }
-    return best;
-}
 
 std::unique_ptr<PointerBackend> makeGSettingsBackend(std::filesystem::path ownFile)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // Where the PC's pointer settings are kept and applied: the desktop's own settings (GSettings on
-// GNOME and other GSettings desktops, the registry on Windows) with the program's own settings file
-// for what the desktop has no setting for. The backend is chosen at run time.
+// GNOME and other GSettings desktops, KDE Plasma's files, the registry on Windows) with the
+// program's own settings file for what the desktop has no setting for. The backend is chosen at
+// run time.
 
+#include "common/Files.h"
 #include "common/Result.h"
 #include "hostmouse/PointerSettings.h"
 
@@ -16,7 +18,7 @@ class PointerBackend
 {
 public:
     virtual ~PointerBackend() = default;
-    // "gsettings", "windows", "file" or "none".
+    // "gsettings", "kde", "windows", "file" or "none".
     virtual std::string_view name() const = 0;
     // Whether the desktop applies what the store holds; the program's own file is read by no
     // desktop.
@@ -37,14 +39,21 @@ std::unique_ptr<PointerBackend> makeFileBackend(std::filesystem::path file);
 // Keeps and applies nothing (the bars still move).
 std::unique_ptr<PointerBackend> makeNoBackend();
 
-// Whether the desktop of XDG_CURRENT_DESKTOP (names separated by ":") applies GNOME's pointer keys
-// (org.gnome.desktop.peripherals): GNOME and the desktops built on its settings daemon.
-bool desktopAppliesGnomePointerKeys(std::string_view currentDesktop);
+// Takes the lock that every change of the pointer settings files holds: the program's own `file`
+// and, on KDE, the desktop's files (created with its folder when missing). Waits a few seconds for
+// another program's change to end.
+[[nodiscard]] Result<FileLock> lockPointerSettings(const std::filesystem::path& file);
 
-// The backend for this desktop: TARVIK_POINTER_BACKEND=file|gsettings|none chooses one; else
+// Whose pointer settings the desktop of XDG_CURRENT_DESKTOP (names separated by ":") applies: GNOME's
+// keys (org.gnome.desktop.peripherals; GNOME and the desktops built on its settings daemon), KDE
+// Plasma's files, or neither.
+enum class PointerDesktop { Gnome, Kde, Other };
+PointerDesktop pointerDesktopOf(std::string_view currentDesktop);
+
+// The backend for this desktop: TARVIK_POINTER_BACKEND=file|gsettings|kde|none chooses one; else
 // Windows uses the registry, and elsewhere GSettings is used on a desktop that applies GNOME's keys
-// when the mouse schema is installed and a storing GSettings backend is there, the own file
-// otherwise. A GSettings choice that is not available gives the file.
+// when the mouse schema is installed and a storing GSettings backend is there, KDE's files on KDE
+// Plasma, the own file otherwise. A GSettings choice that is not available gives the file.
 std::unique_ptr<PointerBackend> openPointerBackend();
 
 } // namespace tarvik::hostmouse

@@ -1,11 +1,11 @@
 #include "common/Files.h"
 #include "hostmouse/GSettingsPointerBackend.h"
+#include "hostmouse/KdePointerBackend.h"
 #include "hostmouse/PointerBackend.h"
 #include "hostmouse/PointerFile.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
 namespace tarvik::hostmouse {
@@ -16,9 +16,14 @@ std::unique_ptr<PointerBackend> makeWindowsBackend(); // WindowsPointerBackend.c
 
 namespace {
 
-// XDG_CURRENT_DESKTOP names of GNOME and of the desktops whose settings daemon is GNOME's.
-constexpr std::string_view kGnomeDesktops[] = {"GNOME", "GNOME-Flashback", "GNOME-Classic",
-                                               "Unity", "Budgie",          "Pantheon"};
+// XDG_CURRENT_DESKTOP names: GNOME and the desktops whose settings daemon is GNOME's, KDE Plasma.
+constexpr std::pair<std::string_view, PointerDesktop> kDesktops[] = {
+    {"GNOME", PointerDesktop::Gnome},  {"GNOME-Flashback", PointerDesktop::Gnome},
+    {"GNOME-Classic", PointerDesktop::Gnome}, {"Unity", PointerDesktop::Gnome},
+    {"Budgie", PointerDesktop::Gnome}, {"Pantheon", PointerDesktop::Gnome},
+    {"KDE", PointerDesktop::Kde}};
+// How long a call on the session bus may take before it counts as failed.
+constexpr std::chrono::milliseconds kSessionBusWait{2000};
 
 // A settings file is a few lines; anything longer is not ours.
 constexpr std::size_t kMaxFileBytes = 4096;
@@ -46,15 +51,11 @@ public:
     // be read (or is no settings file by its kind or size) is an error and left as it is.
     Status write(const PointerValues& values) override
     {
-        std::error_code error;
-        std::filesystem::create_directories(m_file.parent_path(), error);
-        if (error)
-            return fileError("Cannot create the folder \"" + m_file.parent_path().string() +
-                             "\": " + error.message() + ".");
-        auto lock = FileLock::acquire(m_file.string() + ".lock", kLockWait);
+        auto lock = lockPointerSettings(m_file);
         if (!lock)
             return lock.error();
         PointerValues stored;
+        std::error_code error;
         if (std::filesystem::exists(std::filesystem::symlink_status(m_file, error))) {
             const auto bytes = readWholeFile(m_file, kMaxFileBytes);
             if (!bytes)
@@ -81,15 +82,27 @@ public:
 
 } // namespace
 
-bool desktopAppliesGnomePointerKeys(std::string_view currentDesktop)
+Result<FileLock> lockPointerSettings(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return fileError("Cannot create the folder \"" + file.parent_path().string() + "\": " + error.message() +
+                         ".");
+    return FileLock::acquire(file.string() + ".lock", kLockWait);
+}
+
+PointerDesktop pointerDesktopOf(std::string_view currentDesktop)
 {
     while (!currentDesktop.empty()) {
         const auto end = std::min(currentDesktop.find(':'), currentDesktop.size());
-        if (std::ranges::find(kGnomeDesktops, currentDesktop.substr(0, end)) != std::end(kGnomeDesktops))
-            return true;
+        const auto name = currentDesktop.substr(0, end);
+        for (const auto& [known, desktop] : kDesktops)
+            if (known == name)
+                return desktop;
         currentDesktop.remove_prefix(std::min(end + 1, currentDesktop.size()));
     }
-    return false;
+    return PointerDesktop::Other;
 }
 
 std::filesystem::path pointerSettingsFile() { return userConfigFolder() / "pointer.conf"; }
@@ -112,12 +125,20 @@ std::unique_ptr<PointerBackend> openPointerBackend()
 #ifdef _WIN32
     if (choice.empty())
         return makeWindowsBackend();
-#endif
+#else
+    const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+    const PointerDesktop desktop = pointerDesktopOf(current ? current : "");
 #ifdef TARVIK_HAVE_GSETTINGS
-    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    if (choice == "gsettings" || desktopAppliesGnomePointerKeys(desktop ? desktop : ""))
+    if (choice == "gsettings" || (choice.empty() && desktop == PointerDesktop::Gnome))
         if (auto gsettings = makeGSettingsBackend(pointerSettingsFile()))
             return gsettings;
+#endif
+    if (choice == "kde" || (choice.empty() && desktop == PointerDesktop::Kde))
+        // The user's configuration folder is the one that holds the program's own folder.
+        return makeKdeBackend(userConfigFolder().parent_path(), pointerSettingsFile(),
+                              [](const std::vector<std::string>& command) {
+                                  return runProgram(command, kSessionBusWait);
+                              });
 #endif
     return makeFileBackend(pointerSettingsFile());
 }

@@ -1,5 +1,7 @@
 #include "hostmouse/PointerSettings.h"
 
+#include <cmath>
+
 namespace tarvik::hostmouse {
 
 namespace {
@@ -11,6 +13,19 @@ bool validStep(int step) { return step >= 1 && step <= kStepCount; }
 int sensitivityOfStep(int step) { return step == 1 ? 1 : 2 * (step - 1); }
 
 int doubleClickMsOfStep(int step) { return 900 - 70 * (step - 1); }
+
+double libinputSpeedOf(int sensitivity) { return (sensitivity - 10) / 10.0; }
+
+int sensitivityOfLibinputSpeed(double speed)
+{
+    int best = sensitivityOfStep(1);
+    for (int step = 2; step <= kStepCount; ++step) {
+        const int candidate = sensitivityOfStep(step);
+        if (std::fabs(libinputSpeedOf(candidate) - speed) < std::fabs(libinputSpeedOf(best) - speed))
+            best = candidate;
+    }
+    return best;
+}
 
 std::optional<int> stepOfSensitivity(int sensitivity)
 {

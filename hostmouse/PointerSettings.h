@@ -63,6 +63,11 @@ int doubleClickMsOfStep(int step);
 std::optional<int> stepOfSensitivity(int sensitivity);
 std::optional<int> stepOfDoubleClickMs(int milliseconds);
 
+// The libinput pointer speed (-1..1) that GNOME and KDE store, of a pointer speed 1..20:
+// (pointer speed - 10) / 10; and the pointer speed of the table nearest to a libinput speed.
+double libinputSpeedOf(int sensitivity);
+int sensitivityOfLibinputSpeed(double speed);
+
 // The state after reading `values`: each present value that selects a step sets it, the others
 // leave the state as it was; the precision switch is on when any of its three values is not 0;
 // wheel lines -1 turn one-screen mode on with the remembered wheel bar step (1 without one) as the

@@ -2,6 +2,7 @@
 // through GIO's keyfile backend in a temporary XDG_CONFIG_HOME, so no real desktop is touched.
 #include "hostmouse/PointerBackend.h"
 #include "hostmouse/GSettingsPointerBackend.h"
+#include "hostmouse/KdePointerBackend.h"
 #include "tests/common/TempFolder.h"
 
 #include <gio/gio.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace tarvik::hostmouse {
 
@@ -71,6 +74,8 @@ TEST(PointerBackendChoice, EnvironmentChoosesTheBackend)
     EXPECT_EQ(openPointerBackend()->name(), "none");
     ::setenv("TARVIK_POINTER_BACKEND", "gsettings", 1);
     EXPECT_EQ(openPointerBackend()->name(), "gsettings");
+    ::setenv("TARVIK_POINTER_BACKEND", "kde", 1);
+    EXPECT_EQ(openPointerBackend()->name(), "kde");
     ::unsetenv("TARVIK_POINTER_BACKEND");
     // Without a choice the desktop decides (the schema is installed here on every desktop).
     const std::pair<const char*, std::string_view> desktops[] = {
@@ -78,7 +83,7 @@ TEST(PointerBackendChoice, EnvironmentChoosesTheBackend)
         {"ubuntu:GNOME", "gsettings"},
         {"Budgie:GNOME", "gsettings"},
         {"Unity", "gsettings"},
-        {"KDE", "file"},
+        {"KDE", "kde"},
         {"XFCE", "file"},
         {"X-Cinnamon", "file"},
         {"", "file"},
@@ -88,21 +93,209 @@ TEST(PointerBackendChoice, EnvironmentChoosesTheBackend)
         ::setenv("XDG_CURRENT_DESKTOP", desktop, 1);
         const auto chosen = openPointerBackend();
         EXPECT_EQ(chosen->name(), backend) << desktop;
-        EXPECT_EQ(chosen->appliedByDesktop(), backend == "gsettings") << desktop;
+        EXPECT_EQ(chosen->appliedByDesktop(), backend != "file") << desktop;
     }
     ::unsetenv("XDG_CURRENT_DESKTOP");
     EXPECT_EQ(openPointerBackend()->name(), "file");
 }
 
-TEST(GSettingsSpeed, StepsMapToSpeedsAndBackToTheNearestStep)
+// KDE's files as the desktop leaves them, with values of other programs and comments.
+constexpr std::string_view kKcminputrc = "# KDE input settings\n"
+                                         "[Keyboard]\n"
+                                         "RepeatDelay=600\n"
+                                         "\n"
+                                         "[Libinput][1133][49291][Gaming Mouse]\n"
+                                         "PointerAcceleration=0.200\n"
+                                         "\n"
+                                         "[Mouse]\n"
+                                         "X11LibInputXAccelProfileFlat=false\n"
+                                         "cursorTheme=breeze_cursors\n"
+                                         "XLbInptPointerAcceleration=0.2\n";
+constexpr std::string_view kKdeglobals = "[General]\n"
+                                         "ColorScheme=BreezeDark\n"
+                                         "WheelScrollLines=9\n"
+                                         "\n"
+                                         "[KDE]\n"
+                                         "LookAndFeelPackage=org.kde.breezedark.desktop\n"
+                                         "DoubleClickInterval=400\n"
+                                         "\n"
+                                         "[WM]\n"
+                                         "activeBackground=49,54,59\n";
+
+// The session bus as dbus-send shows it: KWin with a mouse (event3), a touchpad (event7) and a
+// keyboard (event9). Every command is kept; an answer not listed is an empty reply.
+struct FakeSessionBus
 {
-    EXPECT_DOUBLE_EQ(gsettingsSpeedOf(sensitivityOfStep(1)), -0.9);
-    EXPECT_DOUBLE_EQ(gsettingsSpeedOf(sensitivityOfStep(6)), 0.0);
-    EXPECT_DOUBLE_EQ(gsettingsSpeedOf(sensitivityOfStep(11)), 1.0);
-    EXPECT_EQ(sensitivityOfGSettingsSpeed(-1.0), 1);
-    EXPECT_EQ(sensitivityOfGSettingsSpeed(0.37), 14);
-    EXPECT_EQ(sensitivityOfGSettingsSpeed(0.0), 10);
-    EXPECT_EQ(sensitivityOfGSettingsSpeed(0.95), 20);
+    std::vector<std::vector<std::string>> commands;
+    std::map<std::string, std::string> answers; // by the command's last two words
+    bool kwinThere = true;
+
+    FakeSessionBus()
+    {
+        const std::string reply = "method return time=1765650000.1 sender=:1.5 -> destination=:1.9 serial=7 reply_serial=2\n";
+        answers["string:org.kde.KWin.InputDeviceManager string:devicesSysNames"] =
+            reply + "   variant       array [\n         string \"event3\"\n         string \"event7\"\n"
+                    "         string \"event9\"\n      ]";
+        for (const auto& [device, pointer, touchpad] :
+             {std::tuple("event3", "true", "false"), std::tuple("event7", "true", "true"),
+              std::tuple("event9", "false", "false")}) {
+            answers[std::string("/org/kde/KWin/InputDevice/") + device + " pointer"] = reply + "   variant       boolean " + pointer;
+            answers[std::string("/org/kde/KWin/InputDevice/") + device + " touchpad"] = reply + "   variant       boolean " + touchpad;
+        }
+    }
+
+    ProgramRunner runner()
+    {
+        return [this](const std::vector<std::string>& command) -> Result<std::string> {
+            commands.push_back(command);
+            if (!kwinThere && command.size() > 3 && command[3] == "--dest=org.kde.KWin")
+                return programError("Error org.freedesktop.DBus.Error.ServiceUnknown");
+            const std::string lastTwo = command[command.size() - 2] + " " + command.back();
+            const std::string deviceQuery = command.size() > 4 ? command[4] + " " + command.back().substr(7) : "";
+            if (const auto it = answers.find(lastTwo); it != answers.end())
+                return it->second;
+            if (const auto it = answers.find(deviceQuery); it != answers.end())
+                return it->second;
+            return std::string("method return");
+        };
+    }
+
+    // The commands that change something: property sets and signals.
+    std::vector<std::string> changes() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& command : commands) {
+            std::string line;
+            for (const auto& word : command)
+                line += (line.empty() ? "" : " ") + word;
+            if (line.find("Properties.Get") == std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+class KdeBackendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::ofstream(home.path() / "kcminputrc", std::ios::binary) << kKcminputrc;
+        std::ofstream(home.path() / "kdeglobals", std::ios::binary) << kKdeglobals;
+    }
+    std::unique_ptr<PointerBackend> backend() { return makeKdeBackend(home.path(), ownFile(), bus.runner()); }
+    std::filesystem::path ownFile() const { return home.path() / "tarvik-mouse" / "pointer.conf"; }
+    std::string input() const { return fileText(home.path() / "kcminputrc"); }
+    std::string globals() const { return fileText(home.path() / "kdeglobals"); }
+
+    const tarvik::testing::UniqueFolder home{"tarvik-kde-config"};
+    FakeSessionBus bus;
+};
+
+TEST_F(KdeBackendTest, ReadsTheMouseValuesOfTheDesktop)
+{
+    // 0.2 is pointer speed 12; a profile that is not flat is precision on; 400 ms lies between the
+    // steps; [General]'s wheel lines are not KDE's.
+    EXPECT_EQ(backend()->read(), (PointerValues{12, kPrecisionOn, 400, {}, {}}));
+    std::ofstream(home.path() / "kdeglobals", std::ios::binary) << "[KDE]\nWheelScrollLines=7\nDoubleClickInterval=fast\n";
+    std::ofstream(home.path() / "kcminputrc", std::ios::binary) << "[Mouse]\nX11LibInputXAccelProfileFlat=true\n";
+    EXPECT_EQ(backend()->read(), (PointerValues{{}, kPrecisionOff, {}, 7, {}}));
+    EXPECT_TRUE(bus.commands.empty()); // reading asks nothing of the session
+}
+
+// Each change writes its own line of its own file and tells the running session; everything else
+// of KDE's files stays byte for byte.
+TEST_F(KdeBackendTest, AChangeWritesOnlyItsValueAndAppliesIt)
+{
+    const std::string device = "dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/InputDevice/event3 "
+                               "org.freedesktop.DBus.Properties.Set string:org.kde.KWin.InputDevice ";
+    const std::string broadcast = "dbus-send --session --type=signal /KGlobalSettings "
+                                  "org.kde.KGlobalSettings.notifyChange int32:3 int32:0";
+    std::string expectedInput(kKcminputrc);
+
+    ASSERT_TRUE(backend()->write(clickBar({}, PointerBar::Speed, 3).stored));
+    expectedInput.replace(expectedInput.find("XLbInptPointerAcceleration=0.2"), 30, "XLbInptPointerAcceleration=-0.6");
+    EXPECT_EQ(input(), expectedInput);
+    EXPECT_EQ(globals(), kKdeglobals);
+    EXPECT_EQ(bus.changes(), (std::vector<std::string>{device + "string:pointerAcceleration variant:double:-0.6"}));
+
+    bus.commands.clear();
+    ASSERT_TRUE(backend()->write(setPrecision({}, false).stored));
+    expectedInput.replace(expectedInput.find("Flat=false"), 10, "Flat=true");
+    EXPECT_EQ(input(), expectedInput);
+    EXPECT_EQ(bus.changes(), (std::vector<std::string>{device + "string:pointerAccelerationProfileFlat variant:boolean:true"}));
+
+    bus.commands.clear();
+    ASSERT_TRUE(backend()->write(clickBar({}, PointerBar::DoubleClick, 2).stored));
+    ASSERT_TRUE(backend()->write(clickBar({}, PointerBar::Wheel, 5).stored));
+    std::string expectedGlobals(kKdeglobals);
+    expectedGlobals.replace(expectedGlobals.find("DoubleClickInterval=400\n"), 24,
+                            "DoubleClickInterval=830\nWheelScrollLines=5\n");
+    EXPECT_EQ(globals(), expectedGlobals);
+    EXPECT_EQ(input(), expectedInput);
+    EXPECT_EQ(bus.changes(), (std::vector<std::string>{broadcast, broadcast}));
+    EXPECT_EQ(backend()->read(), (PointerValues{4, kPrecisionOff, 830, 5, 5}));
+}
+
+// KDE has no one-screen mode: the own file keeps it, and turning it off writes the remembered
+// step to KDE's wheel lines.
+TEST_F(KdeBackendTest, OneScreenModeIsKeptInTheOwnFile)
+{
+    PointerState state = readPointerValues({}, backend()->read());
+    state = clickBar(state, PointerBar::Wheel, 5).state;
+    ASSERT_TRUE(backend()->write(clickBar({}, PointerBar::Wheel, 5).stored));
+    ASSERT_TRUE(backend()->write(setOneScreen(state, true).stored));
+    EXPECT_NE(globals().find("WheelScrollLines=5\n"), std::string::npos);
+    EXPECT_EQ(fileText(ownFile()), "WheelScrollLines=-1\nWheelBarStep=5\n");
+    state = readPointerValues({}, backend()->read());
+    EXPECT_TRUE(state.oneScreen());
+    EXPECT_EQ(state.lastWheelBarStep, 5);
+
+    ASSERT_TRUE(backend()->write(setOneScreen(state, false).stored));
+    state = readPointerValues({}, backend()->read());
+    EXPECT_FALSE(state.oneScreen());
+    EXPECT_EQ(state.wheelStep, 5);
+}
+
+// Without KWin (another session, no bus) the files still hold the change, and the write says the
+// running desktop did not take it.
+TEST_F(KdeBackendTest, ASessionThatDoesNotAnswerIsReported)
+{
+    bus.kwinThere = false;
+    const Status written = backend()->write(clickBar({}, PointerBar::Speed, 11).stored);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find("next login"), std::string::npos) << written.error().message;
+    EXPECT_NE(input().find("XLbInptPointerAcceleration=1\n"), std::string::npos);
+}
+
+// A KDE file that cannot be read (too long for a settings file) is left as it is.
+TEST_F(KdeBackendTest, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    const std::string huge = "[KDE]\n" + std::string(2 << 20, '#');
+    std::ofstream(home.path() / "kdeglobals", std::ios::binary) << huge;
+    EXPECT_FALSE(backend()->write(clickBar({}, PointerBar::DoubleClick, 2).stored));
+    EXPECT_EQ(globals(), huge);
+    EXPECT_TRUE(bus.commands.empty());
+}
+
+TEST(RunProgram, OutputExitCodeAndTimeout)
+{
+    using namespace std::chrono_literals;
+    const auto echoed = runProgram({"sh", "-c", "echo out; echo err >&2"}, 5s);
+    ASSERT_TRUE(echoed) << echoed.error().message;
+    EXPECT_EQ(*echoed, "out\nerr");
+    const auto failed = runProgram({"sh", "-c", "echo why; exit 3"}, 5s);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message, "\"sh\" failed: why");
+    EXPECT_FALSE(runProgram({"tarvik-no-such-program"}, 5s));
+    // A program that does not end is killed, also one that closed its output.
+    for (const char* script : {"exec sleep 30", "exec >&- 2>&-; exec sleep 30"}) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto hung = runProgram({"sh", "-c", script}, 200ms);
+        ASSERT_FALSE(hung) << script;
+        EXPECT_EQ(hung.error().message, "\"sh\" did not end within 200 ms.");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << script;
+    }
 }
 
 TEST(GSettingsBackend, WritesTheDesktopKeysAndKeepsTheWheelInTheOwnFile)

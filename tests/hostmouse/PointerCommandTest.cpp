@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace tarvik::cli {
 namespace {
@@ -74,6 +76,34 @@ TEST(PointerCommand, GSettingsKeepsWhatWasNotChanged)
     EXPECT_STREQ(profile, "default");
     g_free(profile);
     g_object_unref(settings);
+}
+
+// On KDE the command writes KDE's files in XDG_CONFIG_HOME (set by this program's main) and tells the
+// session bus; with no bus it says the running desktop did not take the change.
+TEST(PointerCommand, KdeFilesAndASessionWithoutBus)
+{
+    const std::filesystem::path globals = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "kdeglobals";
+    std::ofstream(globals) << "[KDE]\nDoubleClickInterval=400\nSingleClick=false\n";
+    ::setenv("TARVIK_POINTER_BACKEND", "kde", 1);
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string userBus = bus ? bus : "";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarvik-test-bus", 1); // never the user's session
+    const Outcome set = runCli({"pointer", "set", "double-click", "2"});
+    const Outcome shown = runCli({"pointer", "show", "--json"});
+    ::unsetenv("TARVIK_POINTER_BACKEND");
+    if (bus)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", userBus.c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_NE(set.code, 0);
+    EXPECT_NE(set.err.find("they apply at the next login"), std::string::npos) << set.err;
+    std::ifstream in(globals);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[KDE]\nDoubleClickInterval=830\nSingleClick=false\n");
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const auto json = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(json["kept_by"], "kde");
+    EXPECT_EQ(json["applied_by_desktop"], true);
+    EXPECT_EQ(json["double_click_step"], 2);
 }
 
 } // namespace

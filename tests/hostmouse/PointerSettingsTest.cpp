@@ -44,6 +44,17 @@ TEST(PointerSteps, ReadingRulesAtTheirEdges)
         EXPECT_FALSE(stepOfSensitivity(off)) << off;
 }
 
+TEST(LibinputSpeed, StepsMapToSpeedsAndBackToTheNearestStep)
+{
+    EXPECT_DOUBLE_EQ(libinputSpeedOf(sensitivityOfStep(1)), -0.9);
+    EXPECT_DOUBLE_EQ(libinputSpeedOf(sensitivityOfStep(6)), 0.0);
+    EXPECT_DOUBLE_EQ(libinputSpeedOf(sensitivityOfStep(11)), 1.0);
+    EXPECT_EQ(sensitivityOfLibinputSpeed(-1.0), 1);
+    EXPECT_EQ(sensitivityOfLibinputSpeed(0.37), 14);
+    EXPECT_EQ(sensitivityOfLibinputSpeed(0.0), 10);
+    EXPECT_EQ(sensitivityOfLibinputSpeed(0.95), 20);
+}
+
 TEST(PointerRead, ValuesOutsideTheTablesKeepTheBars)
 {
     PointerState state;
