@@ -1,27 +1,182 @@
 #include "app/ui/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
+
+#ifdef _WIN32
+#include <QLocalServer>
 #include <QLocalSocket>
+#else
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#endif
 
 namespace tarvik::ui {
 
 namespace {
-constexpr int kConnectTimeoutMs = 500;
 constexpr char kActivate[] = "activate\n";
 } // namespace
 
-SingleInstance::SingleInstance(QString key) : m_key(std::move(key))
+#ifdef _WIN32
+
+namespace {
+constexpr int kConnectTimeoutMs = 500;
+} // namespace
+
+class SingleInstance::Listener
 {
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith("activate") && m_activate)
-                    m_activate();
-            });
-        }
-    });
+public:
+    // True when another instance answered at `key` and was asked to come to the front.
+    static bool askOther(const QString& key)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(key);
+        if (!socket.waitForConnected(kConnectTimeoutMs))
+            return false;
+        socket.write(kActivate);
+        socket.waitForBytesWritten(kConnectTimeoutMs);
+        socket.disconnectFromServer();
+        return true;
+    }
+
+    Listener(const QString& key, const std::function<void()>& activate)
+    {
+        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this, &activate] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &activate] {
+                    if (socket->readAll().startsWith("activate") && activate)
+                        activate();
+                });
+            }
+        });
+        // A server name left behind by a crashed run is taken over.
+        QLocalServer::removeServer(key);
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        m_server.listen(key);
+    }
+
+private:
+    QLocalServer m_server;
+};
+
+#else
+
+namespace {
+
+// The socket address of `key`; nothing when the path is too long for one.
+std::optional<sockaddr_un> addressOf(const QString& key)
+{
+    const QByteArray path =
+        QFile::encodeName(QDir::isAbsolutePath(key) ? key : QDir::tempPath() + QLatin1Char('/') + key);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return address;
 }
+
+// A socket file descriptor, closed when it goes.
+class Socket
+{
+public:
+    explicit Socket(int fd = -1) : m_fd(fd) {}
+    ~Socket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+class SingleInstance::Listener
+{
+public:
+    static bool askOther(const QString& key)
+    {
+        const auto address = addressOf(key);
+        if (!address)
+            return false;
+        const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (socket.fd() < 0 ||
+            ::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
+            return false;
+        // The other instance reads the request when it can; a local socket takes it at once.
+        return ::send(socket.fd(), kActivate, sizeof kActivate - 1, MSG_NOSIGNAL) > 0;
+    }
+
+    Listener(const QString& key, const std::function<void()>& activate)
+        : m_socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    {
+        const auto address = addressOf(key);
+        if (!address || m_socket.fd() < 0)
+            return;
+        // A socket left behind by a crashed run is taken over; only this user may connect.
+        ::unlink(address->sun_path);
+        const mode_t mask = ::umask(0077);
+        const bool bound =
+            ::bind(m_socket.fd(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+        ::umask(mask);
+        if (!bound || ::listen(m_socket.fd(), 8) != 0)
+            return;
+        m_path = address->sun_path;
+        m_notifier = std::make_unique<QSocketNotifier>(m_socket.fd(), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this, &activate] {
+            for (int fd; (fd = ::accept4(m_socket.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+                answer(fd, activate);
+        });
+    }
+
+    ~Listener()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+
+private:
+    // Reads one later start's request on `fd` as it arrives; the connection ends after it.
+    void answer(int fd, const std::function<void()>& activate)
+    {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, m_notifier.get());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd, &activate] {
+            char request[sizeof kActivate] = {};
+            const ssize_t got = ::recv(fd, request, sizeof request - 1, 0);
+            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                return;
+            notifier->setEnabled(false);
+            ::close(fd);
+            notifier->deleteLater();
+            if (got > 0 && std::strncmp(request, "activate", 8) == 0 && activate)
+                activate();
+        });
+    }
+
+    Socket m_socket;
+    QByteArray m_path; // the socket file this instance made
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+#endif
+
+SingleInstance::SingleInstance(QString key) : m_key(std::move(key)) {}
+
+SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultKey()
 {
@@ -33,19 +188,10 @@ QString SingleInstance::defaultKey()
 
 bool SingleInstance::becomeFirst()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (socket.waitForConnected(kConnectTimeoutMs)) {
-        socket.write(kActivate);
-        socket.waitForBytesWritten(kConnectTimeoutMs);
-        socket.disconnectFromServer();
+    if (Listener::askOther(m_key))
         return false;
-    }
-    // No one answers: a server name left behind by a crashed run is taken over.
-    QLocalServer::removeServer(m_key);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
     // When the name cannot be taken, this run goes on alone: later starts simply will not find it.
-    m_server.listen(m_key);
+    m_listener = std::make_unique<Listener>(m_key, m_activate);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // One running program per user: a second start asks the first to come to the front and ends.
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tarvik::ui {
 
@@ -12,8 +12,10 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // `key` names the instance; a per-user name keeps users apart.
+    // `key` names the instance; a per-user name keeps users apart. A key that is an absolute path
+    // is where the instance is found; another one is a name in the temporary folder.
     explicit SingleInstance(QString key);
+    ~SingleInstance() override;
 
     // True when this process is the first: it now answers later starts. False when another
     // instance runs; that one has been asked to come to the front.
@@ -24,8 +26,12 @@ public:
     static QString defaultKey();
 
 private:
+    // Where later starts find this one: a local socket (Linux: a plain Unix-domain socket, which
+    // keeps Qt's network module and its libraries out of the start-up; Windows: a named pipe).
+    class Listener;
+
     QString m_key;
-    QLocalServer m_server;
+    std::unique_ptr<Listener> m_listener;
     std::function<void()> m_activate;
 };
 

@@ -18,8 +18,15 @@
 
 #include <QTimer>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -645,10 +652,9 @@ TEST_F(MainWindowTest, AFaultDuringTheReadAtConnectionIsReadAgainOrLookedForAgai
     }
 }
 
-TEST(SingleInstance, ASecondStartAsksTheFirstToComeForwardAndEnds)
+// A first start at `key`, and a second one that asks it to come forward once and ends.
+void expectSecondStartActivatesFirst(const QString& key)
 {
-    const tarvik::testing::UniqueFolder folder("tarvik-instance");
-    const QString key = QString::fromStdString((folder.path() / "instance").string());
     SingleInstance first(key);
     int activations = 0;
     first.onActivate([&activations] { ++activations; });
@@ -659,6 +665,37 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeForwardAndEnds)
     windowtest::runUntil([&activations] { return activations > 0; });
     EXPECT_EQ(activations, 1);
 }
+
+TEST(SingleInstance, ASecondStartAsksTheFirstToComeForwardAndEnds)
+{
+    const tarvik::testing::UniqueFolder folder("tarvik-instance");
+    expectSecondStartActivatesFirst(QString::fromStdString((folder.path() / "instance").string()));
+}
+
+#ifndef _WIN32
+// A socket file left behind by a crashed run answers nobody: the next start takes it over, answers
+// later starts, and leaves no file behind when it ends, so that the start after it is first again.
+TEST(SingleInstance, ASocketLeftByACrashedRunIsTakenOver)
+{
+    const tarvik::testing::UniqueFolder folder("tarvik-instance");
+    const std::filesystem::path path = folder.path() / "instance";
+    const QString key = QString::fromStdString(path.string());
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int crashed = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::bind(crashed, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(crashed, 1), 0);
+        ::close(crashed);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path));
+    expectSecondStartActivatesFirst(key);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    SingleInstance third(key);
+    EXPECT_TRUE(third.becomeFirst());
+}
+#endif
 
 } // namespace
 } // namespace tarvik::ui
