@@ -2,10 +2,15 @@
 // (--quit-after-read), several times, with the median run printed:
 //
 //   startup_<kind> wall_ms=… cpu_ms=… peak_rss_mb=… runs=…
-//   startup_vs_dump_<kind> window_ms=… dump_ms=… ratio=… goal=1.25   the same read by `tarvikctl dump`
-//   startup_first_paint_ms median=… goal=80    under a display (xvfb-run), else skipped
+//   startup_vs_dump_<kind> ratio=… min=… max=… pairs=… goal=1.10   against the same read by
+//                                              `tarvikctl dump`, started right after it: the median
+//                                              of the pairs' ratios
+//   startup_first_paint_ms median=… goal=60    under a display (xvfb-run), else skipped
+//   idle_cpu_percent=… seconds=… goal=0.02     the window with the mouse attached, once it is read
 //   refresh_ui_ms median=… goal=5              the whole screen filled from DataBuf, in-process
 //   refresh_ui_ms_engineer_page_built …        the same once the engineer page has been opened
+//   peak_rss_every_page_shown_mb=…             in-process, once every page (the engineer page too)
+//                                              has been built and shown, all pictures decoded
 //
 // The figures cover the whole process: loading, the window, the skin, the search for the mouse and
 // the read of its memory.
@@ -21,6 +26,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +36,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -191,10 +199,12 @@ int pointerCase(const std::string& program, int runs)
 }
 
 // The window's start-up against `tarvikctl dump`, which makes the same whole read without a
-// window, started in turns.
+// window: each window start is paired with the dump started right after it, so that both meet the
+// same load, and the median of the pairs' ratios is the figure.
 bool dumpRatioCase(const std::string& program, const std::string& tool, const char* kind, int runs)
 {
     std::vector<Run> window, dump;
+    std::vector<double> ratios;
     for (int i = 0; i < runs; ++i) {
         Run run;
         if (!startOnce(program, windowArguments(kind), {}, run))
@@ -203,11 +213,13 @@ bool dumpRatioCase(const std::string& program, const std::string& tool, const ch
         if (!startOnce(tool, {std::string("--simulate=") + kind, "dump"}, {}, run))
             return false;
         dump.push_back(run);
+        ratios.push_back(window.back().wallMs / run.wallMs);
     }
-    const Run windowMedian = printMedian(std::string("startup_window_") + kind, window);
-    const Run dumpMedian = printMedian(std::string("startup_dump_") + kind, dump);
-    std::printf("startup_vs_dump_%s window_ms=%.1f dump_ms=%.1f ratio=%.2f goal=1.25\n", kind,
-                windowMedian.wallMs, dumpMedian.wallMs, windowMedian.wallMs / dumpMedian.wallMs);
+    printMedian(std::string("startup_window_") + kind, window);
+    printMedian(std::string("startup_dump_") + kind, dump);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("startup_vs_dump_%s ratio=%.3f min=%.3f max=%.3f pairs=%zu goal=1.10\n", kind,
+                ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
     return true;
 }
 
@@ -229,8 +241,60 @@ bool firstPaintCase(const std::string& program, int runs)
         times.push_back(paintedMs);
     }
     std::sort(times.begin(), times.end());
-    std::printf("startup_first_paint_ms median=%.1f min=%.1f max=%.1f runs=%zu goal=80\n", times[times.size() / 2],
+    std::printf("startup_first_paint_ms median=%.1f min=%.1f max=%.1f runs=%zu goal=60\n", times[times.size() / 2],
                 times.front(), times.back(), times.size());
+    return true;
+}
+
+// Processor time of every thread of process `pid` so far, in nanoseconds; nothing when it cannot
+// be read.
+std::optional<double> processorNs(pid_t pid)
+{
+    std::error_code error;
+    double total = 0;
+    for (const auto& thread :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(thread.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns)
+            total += ns;
+    }
+    if (error)
+        return std::nullopt;
+    return total;
+}
+
+// The window on the simulated mouse, left alone once its first read is on the screen: the share of
+// one processor it takes over `seconds` (its timers and the listener thread only).
+bool idleCase(const std::string& program, int seconds)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("TMPDIR", privateFolder().c_str(), 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execl(program.c_str(), program.c_str(), "--simulate=i2c", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3)); // start-up and the first whole read
+    const auto before = processorNs(child);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const auto after = processorNs(child);
+    const double elapsedNs =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!before || !after) {
+        std::fprintf(stderr, "the idle window's processor time cannot be read\n");
+        return false;
+    }
+    std::printf("idle_cpu_percent=%.4f seconds=%d goal=0.02\n", 100.0 * (*after - *before) / elapsedNs, seconds);
     return true;
 }
 
@@ -279,6 +343,14 @@ bool refreshCase(int argc, char** argv, int runs)
     if (!window.control(QStringLiteral("Pg_Parameter")))
         return false;
     printRefreshTimes(window, "refresh_ui_ms_engineer_page_built", runs);
+    // Every page shown once: all of its pictures are decoded.
+    for (int p = 1; p <= tarvik::shell::kPageCount; ++p) {
+        window.showOnlyPage(static_cast<tarvik::shell::Page>(p));
+        QTest::qWait(20);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_rss_every_page_shown_mb=%.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return true;
 }
 
@@ -289,8 +361,9 @@ int main(int argc, char** argv)
     const std::string program = TARVIK_MOUSE_PROGRAM;
     const std::string tool = TARVIKCTL_PROGRAM;
     bool ok = runCase(program, "i2c", 7) && runCase(program, "flash", 7);
-    ok = dumpRatioCase(program, tool, "i2c", 11) && dumpRatioCase(program, tool, "flash", 7) && ok;
+    ok = dumpRatioCase(program, tool, "i2c", 15) && dumpRatioCase(program, tool, "flash", 7) && ok;
     ok = firstPaintCase(program, 11) && ok;
+    ok = idleCase(program, 10) && ok;
     const int pointer = pointerCase(program, 21);
     if (privateFolder() != "/tmp")
         std::filesystem::remove_all(privateFolder());
