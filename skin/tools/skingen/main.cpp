@@ -13,12 +13,14 @@
 
 #include "common/Files.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
+
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -40,6 +42,52 @@ std::vector<std::pair<std::string, std::string>> layoutFiles()
 std::span<const std::uint8_t> bytesOf(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+void appendBytes(png_structp png, png_bytep data, std::size_t length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+// Writes `rows` (8-bit RGBA) into `out`; false when libpng failed. Plain data only between the
+// setjmp and libpng.
+bool writeRgbaPng(png_uint_32 width, png_uint_32 height, png_bytepp rows, std::vector<std::uint8_t>* out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, appendBytes, noFlush);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The program decodes its pictures at every start: rows filtered by None, Sub or Up decode about
+    // twice as fast as Paeth rows and, at zlib's best compression, take no more room.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The PNG bytes of `image`, straight (not premultiplied) RGBA; nothing when encoding failed.
+std::optional<std::vector<std::uint8_t>> encodePng(const QImage& image)
+{
+    QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y)
+        rows[static_cast<std::size_t>(y)] = rgba.scanLine(y);
+    std::vector<std::uint8_t> out;
+    if (rgba.isNull() || !writeRgbaPng(static_cast<png_uint_32>(rgba.width()),
+                                       static_cast<png_uint_32>(rgba.height()), rows.data(), &out))
+        return std::nullopt;
+    return out;
 }
 
 bool write(const fs::path& path, std::span<const std::uint8_t> bytes)
@@ -87,16 +135,12 @@ int writePictures(int argc, char** argv, const fs::path& folder)
         return 1;
     }
     for (const Picture& picture : allPictures()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.image.save(&buffer, "PNG")) {
+        const auto png = encodePng(picture.image);
+        if (!png) {
             std::fprintf(stderr, "tarvik-skingen: cannot encode %s\n", qPrintable(picture.name));
             return 1;
         }
-        const auto* data = reinterpret_cast<const std::uint8_t*>(png.constData());
-        if (!write(folder / (picture.name.toStdString() + ".png"),
-                   {data, static_cast<std::size_t>(png.size())}))
+        if (!write(folder / (picture.name.toStdString() + ".png"), *png))
             return 1;
     }
     return 0;
