@@ -236,7 +236,9 @@ std::uint8_t keyUsage(const QKeyEvent& event)
     const QString text = event.text();
     if (byPosition && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && text.size() == 1 &&
         text[0].isPrint() && !text[0].isSpace())
-        typedCharacters()[usage] = text[0].toUpper();
+        // Latin letters in upper case like the key names; any other character as typed: the
+        // French key at 7 types "è", and "È" is not on that key.
+        typedCharacters()[usage] = text[0].unicode() < 0x80 ? text[0].toUpper() : text[0];
     return usage;
 }
 

@@ -43,8 +43,8 @@ std::uint8_t keyUsage(const KeyEventFields& event, KeyEventSource source);
 std::uint8_t keyUsage(const QKeyEvent& event);
 
 // What the key at `usage` typed in this run on this machine's layout, as learnt from its key
-// events: one character, letters in upper case ("Z" for the German key at Y). Empty while no such
-// event was seen.
+// events: one character, the Latin letters in upper case ("Z" for the German key at Y), others as
+// typed ("è" for the French key at 7). Empty while no such event was seen.
 QString typedText(std::uint8_t usage);
 
 } // namespace tarvik::buttons

@@ -256,8 +256,10 @@ TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
     send(true, Qt::Key_Greater, Qt::ShiftModifier, 94, 510);
     send(false, Qt::Key_Shift, Qt::ShiftModifier, 50, 520);
     send(false, Qt::Key_Less, none, 94, 530);
+    send(true, Qt::Key_Egrave, none, 16, 600, QStringLiteral("\u00E8")); // the key at 7 on a French layout
+    send(false, Qt::Key_Egrave, none, 16, 610, QStringLiteral("\u00E8"));
     // The last release is recorded once no repeat follows it.
-    for (int wait = 0; wait < 100 && steps().size() < 13; ++wait)
+    for (int wait = 0; wait < 100 && steps().size() < 15; ++wait)
         QTest::qWait(10);
     mouseClick(QStringLiteral("Btn_Start"));
     const Lines expected{"00",
@@ -272,7 +274,9 @@ TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
                          "1 Shift CODE:8102",
                          "1 OEM_102 CODE:8264",
                          "2 Shift CODE:0102",
-                         "2 OEM_102 CODE:0264"};
+                         "2 OEM_102 CODE:0264",
+                         "1 7 CODE:8224",
+                         "2 7 CODE:0224"};
     EXPECT_EQ(steps(), expected);
     EXPECT_EQ(storedMacro(), *macros::encodeMacro(expected, macros::kMacroSlotSize));
     // The list shows what a key types on this layout beside its name where they differ.
@@ -281,6 +285,7 @@ TEST_F(MacroPageWindowTest, RecordsKeysByPositionAndAHeldKeyOnce)
     EXPECT_EQ(list->stepText(7), QStringLiteral("OEM_Minus \u2192 \u00DF"));
     EXPECT_EQ(list->stepText(4), QStringLiteral("Q")); // typed with AltGr held: nothing learnt
     EXPECT_EQ(list->stepText(3), QStringLiteral("Right Alt"));
+    EXPECT_EQ(list->stepText(13), QStringLiteral("7 \u2192 \u00E8")); // not "È": Shift gives 7 there
 }
 
 TEST_F(MacroPageWindowTest, OpeningAMacroRestoresItsDelayMode)
