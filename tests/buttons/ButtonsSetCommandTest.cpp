@@ -81,7 +81,7 @@ TEST_F(ButtonsSet, ChangesReadBackWithButtons)
     const Case cases[] = {
         {{"1", "2", "Middle Key"}, "Button 2: 01040008 Middle Key"},
         {{"1", "5", "key:A+Ctrl+Shift"}, "Button 5: 02030400 Ctrl+Shift+A"},
-        {{"2", "6", "macro:Reload"}, "Button 6: " + std::string(reload)},
+        {{"2", "6", "macro:Reload"}, "Button 6: " + std::string(reload) + " Reload"},
         {{"3", "9", "game mode"}, "Button 9: 07810000 Game Mode"},
         {{"2", "9", "Fire Macro Off"}, "Button 9: 0B8F0000 Fire Macro Off"},
     };
