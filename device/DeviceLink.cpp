@@ -43,4 +43,13 @@ void DeviceLink::invalidateAll()
     replace(m_input, kInvalidHandle);
 }
 
+void DeviceLink::takeOver(DeviceLink& other)
+{
+    invalidateAll();
+    m_setFeature.store(other.m_setFeature.exchange(kInvalidHandle));
+    m_getFeature.store(other.m_getFeature.exchange(kInvalidHandle));
+    m_input.store(other.m_input.exchange(kInvalidHandle));
+    setReportLengths(other.featureReportByteLength(), other.inputReportByteLength());
+}
+
 } // namespace tarvik::device

@@ -78,6 +78,9 @@ public:
 
     // Sets all three handles invalid and releases them.
     void invalidateAll();
+    // Releases the handles held here and takes those of `other` and its report lengths; `other` is
+    // left holding none, and none of its handles is closed.
+    void takeOver(DeviceLink& other);
 
     // True if any of the three fields holds `handle`.
     bool holds(HidHandle handle) const;

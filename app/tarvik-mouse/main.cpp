@@ -1,6 +1,7 @@
 // tarvik-mouse: the configuration window.
 #include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
+#include "app/ui/FirstContact.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SimulatorPanel.h"
 #include "app/ui/SingleInstance.h"
@@ -194,12 +195,13 @@ private:
 
 // Shows the window on `backend` until it closes; the exit code.
 int runWindow(QApplication& app, const Arguments& arguments, tarvik::device::HidBackend& backend,
+              std::unique_ptr<tarvik::ui::MainWindow::FirstContact> contact,
               tarvik::ui::SingleInstance& instance)
 {
     // Against a simulated mouse the program expects the simulated kind of memory.
     tarvik::ui::MainWindow window(backend.service(), tarvik::ui::Timings{}, arguments.backend.simulate);
     tarvik::ui::addPageModules(window);
-    window.readWhileBuilding();
+    window.readWhileBuilding(std::move(contact));
     window.deferPageBuilding();
     if (tarvik::Status created = window.FormCreate(); !created)
         return fail(QString::fromStdString(created.error().message));
@@ -287,6 +289,23 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // A simulated mouse is another mouse: its window may run beside the real one. A later start
+    // ends here, before it touches the mouse.
+    QString instanceKey = tarvik::ui::SingleInstance::defaultKey();
+    if (arguments->backend.simulate)
+        instanceKey += *arguments->backend.simulate == tarvik::config::StorageKind::I2C
+                           ? QStringLiteral("-sim-i2c")
+                           : QStringLiteral("-sim-flash");
+    if (tarvik::ui::SingleInstance::askRunning(instanceKey))
+        return 0;
+
+    // The mouse is looked for and read on a worker thread from here on, while the application
+    // object and the window are made: neither is needed for that.
+    auto backend = tarvik::device::openHidBackend(arguments->backend);
+    auto contact =
+        backend ? tarvik::ui::MainWindow::contactMouse((*backend)->service(), arguments->backend.simulate)
+                : nullptr;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvik-mouse"));
     QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
@@ -294,20 +313,11 @@ int main(int argc, char** argv)
     // The installed desktop entry and icon carry the application id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
 
-    // A simulated mouse is another mouse: its window may run beside the real one.
-    QString instanceKey = tarvik::ui::SingleInstance::defaultKey();
-    if (arguments->backend.simulate)
-        instanceKey += *arguments->backend.simulate == tarvik::config::StorageKind::I2C
-                           ? QStringLiteral("-sim-i2c")
-                           : QStringLiteral("-sim-flash");
     tarvik::ui::SingleInstance instance(instanceKey);
-    if (!instance.becomeFirst())
-        return 0;
-
-    auto backend = tarvik::device::openHidBackend(arguments->backend);
+    instance.answer();
     if (!backend)
         return fail(QString::fromStdString(backend.error().message));
-    int code = runWindow(app, *arguments, **backend, instance);
+    int code = runWindow(app, *arguments, **backend, std::move(contact), instance);
     // The simulated mouse's memory is saved once the window is gone; a loss there fails the run.
     if (tarvik::Status closed = (*backend)->close(); !closed) {
         std::fprintf(stderr, "%s\n", closed.error().message.c_str());

@@ -29,74 +29,100 @@ std::optional<T> take(std::optional<T>& answer)
 
 } // namespace
 
-void MainWindow::startFirstContact()
+MainWindow::FirstContact::FirstContact(device::HidService& hidService, shell::ShellState state)
+    : service(hidService), link(hidService), protocol(link, pause)
 {
-    // The worker reads its own copy of the state; the busy window is the user-interface thread's.
-    m_firstContact = std::make_unique<FirstContact>();
-    m_protocol.setBusyIndicator(nullptr);
-    FirstContact& contact = *m_firstContact;
-    contact.worker = std::thread([this, &contact, state = m_state]() mutable {
-        // The same questions, in the same order and on the same rules, as the first polling step
-        // with its ReadDevInfo and Btn_Read asks when nothing goes wrong.
-        [&] {
-            std::array<shell::CountPass, shell::kCountPasses> passes{};
-            for (shell::CountPass& pass : passes)
-                pass = {device::CountHidInterfaces(m_service), device::CountHidInterfaces(m_service)};
-            contact.passes = passes;
-            if (shell::judgeInterfaceCounts(passes, state.lastDeviceCount).change != shell::CountChange::Grew)
-                return;
-            for (const shell::TargetId& target : state.targetIds) {
-                if (target.empty())
-                    continue;
-                const bool found = findTarget(target);
-                contact.finds.push_back(found);
-                if (!found)
-                    continue;
-                const device::DeviceQueryResult answer = deviceQuery();
-                contact.query = answer;
-                const shell::Identity kind = shell::checkStorageKind(answer, state.storageKind);
-                if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid ||
-                    kind == shell::Identity::KindMismatch)
-                    return;
-                state.deviceStorageKind = answer.storageKind();
-                std::array<std::uint8_t, 12> extended{};
-                extended.fill(0xFF);
-                m_protocol.BlockRead(config::identityAddress(*state.deviceStorageKind), extended);
-                contact.identity = extended;
-                if (shell::identityAccepted(extended, state))
-                    contact.image = session::readMouseImage(m_protocol);
-                return;
-            }
-        }();
-        contact.done = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_firstContact && m_firstContact->waiting)
-                    m_firstContact->waiting->quit();
-            },
-            Qt::QueuedConnection);
+    worker = std::thread([this, state]() mutable {
+        ask(std::move(state));
+        const std::lock_guard lock(mutex);
+        done = true;
+        if (waiting)
+            QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });
+}
+
+MainWindow::FirstContact::~FirstContact()
+{
+    if (worker.joinable())
+        worker.join();
+}
+
+void MainWindow::FirstContact::ask(shell::ShellState state)
+{
+    // The same questions, in the same order and on the same rules, as the first polling step with
+    // its ReadDevInfo and Btn_Read asks when nothing goes wrong.
+    std::array<shell::CountPass, shell::kCountPasses> counted{};
+    for (shell::CountPass& pass : counted)
+        pass = {device::CountHidInterfaces(service), device::CountHidInterfaces(service)};
+    passes = counted;
+    if (shell::judgeInterfaceCounts(counted, state.lastDeviceCount).change != shell::CountChange::Grew)
+        return;
+    for (const shell::TargetId& target : state.targetIds) {
+        if (target.empty())
+            continue;
+        const bool found =
+            device::FindDevice(service, link, target.vendorId, target.productId).found && link.usable();
+        finds.push_back(found);
+        if (!found)
+            continue;
+        const device::DeviceQueryResult answer = protocol.DeviceQuery();
+        query = answer;
+        const shell::Identity kind = shell::checkStorageKind(answer, state.storageKind);
+        if (kind == shell::Identity::QueryRefused || kind == shell::Identity::QueryInvalid ||
+            kind == shell::Identity::KindMismatch)
+            return;
+        state.deviceStorageKind = answer.storageKind();
+        std::array<std::uint8_t, 12> extended{};
+        extended.fill(0xFF);
+        protocol.BlockRead(config::identityAddress(*state.deviceStorageKind), extended);
+        identity = extended;
+        if (shell::identityAccepted(extended, state))
+            image = session::readMouseImage(protocol);
+        return;
+    }
+}
+
+void MainWindow::FirstContact::await()
+{
+    if (!worker.joinable())
+        return;
+    QEventLoop loop;
+    {
+        const std::lock_guard lock(mutex);
+        if (!done)
+            waiting = &loop;
+    }
+    if (waiting)
+        loop.exec();
+    {
+        const std::lock_guard lock(mutex);
+        waiting = nullptr;
+    }
+    worker.join();
+}
+
+std::unique_ptr<MainWindow::FirstContact>
+MainWindow::contactMouse(device::HidService& service, std::optional<config::StorageKind> expectedKind)
+{
+    const auto options = skin::LoadOptions();
+    if (!options)
+        return nullptr;
+    return std::make_unique<FirstContact>(service, startState(*options, expectedKind));
+}
+
+void MainWindow::readWhileBuilding(std::unique_ptr<FirstContact> contact)
+{
+    m_readWhileBuilding = true;
+    m_firstContact = std::move(contact);
 }
 
 void MainWindow::awaitFirstContact()
 {
     if (!m_firstContact || !m_firstContact->worker.joinable())
         return;
-    // The window keeps painting while the mouse is read.
-    QEventLoop loop;
-    m_firstContact->waiting = &loop;
-    if (!m_firstContact->done)
-        loop.exec();
-    m_firstContact->waiting = nullptr;
-    joinFirstContact();
-    m_protocol.setBusyIndicator(m_busy.get());
-}
-
-void MainWindow::joinFirstContact()
-{
-    if (m_firstContact && m_firstContact->worker.joinable())
-        m_firstContact->worker.join();
+    // The window keeps painting while the mouse is read; then the mouse's handles are the window's.
+    m_firstContact->await();
+    m_link.takeOver(m_firstContact->link);
 }
 
 std::array<shell::CountPass, shell::kCountPasses> MainWindow::countInterfaces()
@@ -228,6 +254,8 @@ bool MainWindow::foundTarget(const shell::TargetId& target)
     if (m_firstContact && !m_firstContact->finds.empty()) {
         const bool found = m_firstContact->finds.front();
         m_firstContact->finds.pop_front();
+        if (found)
+            m_foundTarget = target;
         return found;
     }
     return findTarget(target);

@@ -51,7 +51,7 @@ MainWindow::MainWindow(device::HidService& service, Timings timings,
 
 MainWindow::~MainWindow()
 {
-    joinFirstContact();
+    m_firstContact.reset();
     m_listener.reset();
     m_devTimer.stop();
     m_link.invalidateAll();
@@ -169,29 +169,36 @@ void MainWindow::showWriteFailure(const Error& error)
         Btn_Read();
 }
 
+shell::ShellState MainWindow::startState(const skin::ProgramOptions& options,
+                                         std::optional<config::StorageKind> expectedKind)
+{
+    // Nothing known about a mouse yet.
+    shell::ShellState state;
+    state.reserveVendorNo = options.revManuId;
+    state.reserveProductNo = options.revProId;
+    const config::StartupDefaults defaults =
+        expectedKind ? config::startupDefaultsFor(*expectedKind) : config::startupDefaults();
+    state.storageKind = defaults.expectedKind;
+    state.expectedVendorNo = defaults.vendorNumber;
+    state.expectedProductNo = defaults.productNumber;
+    state.stagedExtended = defaults.stagedExtended;
+    state.targetIds[0] = {defaults.ids.vendorId, defaults.ids.productId};
+    state.targetIds[1] = {};
+    return state;
+}
+
 Status MainWindow::FormCreate()
 {
-    // Initial state: nothing known about a mouse yet.
-    m_state = shell::ShellState{};
     auto options = skin::LoadOptions();
     if (!options)
         return options.error();
     m_options = *options;
-    m_state.reserveVendorNo = m_options.revManuId;
-    m_state.reserveProductNo = m_options.revProId;
-    const config::StartupDefaults defaults =
-        m_expectedKind ? config::startupDefaultsFor(*m_expectedKind) : config::startupDefaults();
-    m_state.storageKind = defaults.expectedKind;
-    m_state.expectedVendorNo = defaults.vendorNumber;
-    m_state.expectedProductNo = defaults.productNumber;
-    m_state.stagedExtended = defaults.stagedExtended;
-    m_state.targetIds[0] = {defaults.ids.vendorId, defaults.ids.productId};
-    m_state.targetIds[1] = {};
+    m_state = startState(m_options, m_expectedKind);
     m_link.invalidateAll();
     // What the first polling step needs of the mouse is known now: it can be asked while the
-    // window is built.
-    if (m_readWhileBuilding)
-        startFirstContact();
+    // window is built (unless that began before the window).
+    if (m_readWhileBuilding && !m_firstContact)
+        m_firstContact = std::make_unique<FirstContact>(m_service, m_state);
 
     buildPages();
     for (ModuleSlot& slot : m_modules)

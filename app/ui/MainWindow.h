@@ -70,6 +70,17 @@ public:
     // while the window is built; the first polling step takes their answers instead of asking the
     // mouse again. The mouse sees the same reports in the same order.
     void readWhileBuilding() { m_readWhileBuilding = true; }
+    // The answers of that first look and read, asked on a worker thread.
+    struct FirstContact;
+    // Starts the first look for the mouse and its whole read before the window, even before the
+    // application object, exists: the read overlaps the program's own start-up. It asks what the
+    // window's first polling step would ask (`expectedKind` as for the constructor). Nothing when
+    // the program's options cannot be read; FormCreate then fails on them.
+    [[nodiscard]] static std::unique_ptr<FirstContact>
+    contactMouse(device::HidService& service, std::optional<config::StorageKind> expectedKind);
+    // Before FormCreate, instead of readWhileBuilding(): the first polling step takes the answers of
+    // `contact`, made by contactMouse on this window's HID service (without one, as above).
+    void readWhileBuilding(std::unique_ptr<FirstContact> contact);
     // Before FormCreate: the modules that name a home page other than the key page are not built
     // at start-up. The engineer page's wait until it is first opened; the others are built once the
     // window has been painted for the first time (at the latest when the first look for the mouse
@@ -219,10 +230,10 @@ private:
     // Looks for the mouse under `target`'s ids; true when both feature handles are open.
     bool findTarget(const shell::TargetId& target);
     void InitNoDevice();
-    struct FirstContact;
-    void startFirstContact();
+    // The state FormCreate starts from, before anything is known of a mouse.
+    static shell::ShellState startState(const skin::ProgramOptions& options,
+                                        std::optional<config::StorageKind> expectedKind);
     void awaitFirstContact();
-    void joinFirstContact();
     std::array<shell::CountPass, shell::kCountPasses> countInterfaces();
     bool foundTarget(const shell::TargetId& target);
     device::DeviceQueryResult deviceQuery();
@@ -288,7 +299,7 @@ private:
     bool m_firstPaintSeen = false;
     std::optional<bool> m_hiddenModeShown; // the last change of the hidden mode's controls, if any
     // The first contact made while the window was built, until the first polling step has taken
-    // its answers. Last member: it ends its worker before the device objects go.
+    // its answers. Last member: it ends its worker before the window's device objects go.
     std::unique_ptr<FirstContact> m_firstContact;
 };
 

@@ -6,6 +6,8 @@
 #ifdef _WIN32
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <windows.h>
 #else
 #include <QSocketNotifier>
 
@@ -28,23 +30,34 @@ constexpr char kActivate[] = "activate\n";
 #ifdef _WIN32
 
 namespace {
-constexpr int kConnectTimeoutMs = 500;
+constexpr DWORD kConnectTimeoutMs = 500;
 } // namespace
 
 class SingleInstance::Listener
 {
 public:
-    // True when another instance answered at `key` and was asked to come to the front.
+    // A plain client of the named pipe that Qt's local server listens on.
     static bool askOther(const QString& key)
     {
-        QLocalSocket socket;
-        socket.connectToServer(key);
-        if (!socket.waitForConnected(kConnectTimeoutMs))
+        const QString prefix = QStringLiteral("\\\\.\\pipe\\");
+        const QString path = key.startsWith(prefix) ? key : prefix + key;
+        const auto name = reinterpret_cast<LPCWSTR>(path.utf16());
+        const auto connectPipe = [name] {
+            return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        };
+        HANDLE pipe = connectPipe();
+        if (pipe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PIPE_BUSY &&
+            WaitNamedPipeW(name, kConnectTimeoutMs))
+            pipe = connectPipe();
+        if (pipe == INVALID_HANDLE_VALUE)
             return false;
-        socket.write(kActivate);
-        socket.waitForBytesWritten(kConnectTimeoutMs);
-        socket.disconnectFromServer();
-        return true;
+        DWORD written = 0;
+        const bool sent =
+            WriteFile(pipe, kActivate, static_cast<DWORD>(sizeof kActivate - 1), &written, nullptr) &&
+            written > 0;
+        FlushFileBuffers(pipe);
+        CloseHandle(pipe);
+        return sent;
     }
 
     Listener(const QString& key, const std::function<void()>& activate)
@@ -138,7 +151,8 @@ public:
         m_path = address->sun_path;
         m_notifier = std::make_unique<QSocketNotifier>(m_socket.fd(), QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this, &activate] {
-            for (int fd; (fd = ::accept4(m_socket.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+            for (int fd;
+                 (fd = ::accept4(m_socket.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
                 answer(fd, activate);
         });
     }
@@ -186,13 +200,8 @@ QString SingleInstance::defaultKey()
     return QStringLiteral("tarvik-mouse-") + user;
 }
 
-bool SingleInstance::becomeFirst()
-{
-    if (Listener::askOther(m_key))
-        return false;
-    // When the name cannot be taken, this run goes on alone: later starts simply will not find it.
-    m_listener = std::make_unique<Listener>(m_key, m_activate);
-    return true;
-}
+bool SingleInstance::askRunning(const QString& key) { return Listener::askOther(key); }
+
+void SingleInstance::answer() { m_listener = std::make_unique<Listener>(m_key, m_activate); }
 
 } // namespace tarvik::ui

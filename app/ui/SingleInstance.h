@@ -17,9 +17,13 @@ public:
     explicit SingleInstance(QString key);
     ~SingleInstance() override;
 
-    // True when this process is the first: it now answers later starts. False when another
-    // instance runs; that one has been asked to come to the front.
-    bool becomeFirst();
+    // True when another instance answers at `key`: it has been asked to come to the front. Needs no
+    // application object, so that a later start ends before it touches the mouse.
+    static bool askRunning(const QString& key);
+    // From now on this process answers later starts; a socket left behind by a crashed run is
+    // taken over. When the name cannot be taken, this run goes on alone: later starts simply will
+    // not find it.
+    void answer();
     // Runs when a later start asks this instance to come to the front.
     void onActivate(std::function<void()> activate) { m_activate = std::move(activate); }
 

@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/pages/Pages.h"
 #include "app/ui/Dialogs.h"
+#include "app/ui/FirstContact.h"
 #include "app/ui/SingleInstance.h"
 #include "common/Files.h"
 #include "config/FactoryImages.h"
@@ -290,9 +291,9 @@ TEST_F(MainWindowTest, ForeignIdentityIsRefusedUnlessItIsTheReservePair)
     EXPECT_EQ(window->state().deviceImage.bytes[484], 5);
 }
 
-// Reading the mouse while the window is built is only faster: the mouse sees the same reports in
-// the same order and the window ends in the same state, for a mouse it reads and for the mice it
-// refuses.
+// Reading the mouse while the window is built, or from before the window exists, is only faster:
+// the mouse sees the same reports in the same order and the window ends in the same state, for a
+// mouse it reads and for the mice it refuses.
 TEST_F(MainWindowTest, ReadingWhileBuildingSendsWhatTheFirstPollSends)
 {
     std::vector<std::uint8_t> foreign = config::factoryFreshImage(config::StorageKind::I2C).bytes;
@@ -321,13 +322,19 @@ TEST_F(MainWindowTest, ReadingWhileBuildingSendsWhatTheFirstPollSends)
             bool errorPage;
             std::vector<std::uint8_t> image;
         };
-        auto run = [&](bool readWhileBuilding) {
+        enum class Read { ByFirstPoll, WhileBuilding, BeforeTheWindow };
+        auto run = [&](Read read) {
             messages.clear();
             reports.clear();
+            auto contact = read == Read::BeforeTheWindow
+                               ? MainWindow::contactMouse(reports.service(), std::nullopt)
+                               : nullptr;
             window = std::make_unique<MainWindow>(reports.service(), Timings{}.scaled(0.01));
             addPageModules(*window);
-            if (readWhileBuilding)
+            if (read == Read::WhileBuilding)
                 window->readWhileBuilding();
+            else if (read == Read::BeforeTheWindow)
+                window->readWhileBuilding(std::move(contact));
             EXPECT_TRUE(window->FormCreate().ok());
             runUntil([this] {
                 return !messages.empty() || (window->state().deviceStorageKind && !window->state().refreshing &&
@@ -338,13 +345,16 @@ TEST_F(MainWindowTest, ReadingWhileBuildingSendsWhatTheFirstPollSends)
             window.reset();
             return outcome;
         };
-        const Outcome polled = run(false);
-        const Outcome early = run(true);
+        const Outcome polled = run(Read::ByFirstPoll);
         EXPECT_FALSE(polled.sent.empty());
-        EXPECT_EQ(early.sent, polled.sent);
-        EXPECT_EQ(early.messages, polled.messages);
-        EXPECT_EQ(early.errorPage, polled.errorPage);
-        EXPECT_EQ(early.image, polled.image);
+        for (const Read read : {Read::WhileBuilding, Read::BeforeTheWindow}) {
+            SCOPED_TRACE(read == Read::WhileBuilding ? "while building" : "before the window");
+            const Outcome early = run(read);
+            EXPECT_EQ(early.sent, polled.sent);
+            EXPECT_EQ(early.messages, polled.messages);
+            EXPECT_EQ(early.errorPage, polled.errorPage);
+            EXPECT_EQ(early.image, polled.image);
+        }
     }
 }
 
@@ -652,16 +662,17 @@ TEST_F(MainWindowTest, AFaultDuringTheReadAtConnectionIsReadAgainOrLookedForAgai
     }
 }
 
-// A first start at `key`, and a second one that asks it to come forward once and ends.
+// A first start at `key`, which finds nobody and answers, and a second one that asks it to come
+// forward once.
 void expectSecondStartActivatesFirst(const QString& key)
 {
+    ASSERT_FALSE(SingleInstance::askRunning(key));
     SingleInstance first(key);
     int activations = 0;
     first.onActivate([&activations] { ++activations; });
-    ASSERT_TRUE(first.becomeFirst());
+    first.answer();
 
-    SingleInstance second(key);
-    EXPECT_FALSE(second.becomeFirst());
+    EXPECT_TRUE(SingleInstance::askRunning(key));
     windowtest::runUntil([&activations] { return activations > 0; });
     EXPECT_EQ(activations, 1);
 }
@@ -674,7 +685,7 @@ TEST(SingleInstance, ASecondStartAsksTheFirstToComeForwardAndEnds)
 
 #ifndef _WIN32
 // A socket file left behind by a crashed run answers nobody: the next start takes it over, answers
-// later starts, and leaves no file behind when it ends, so that the start after it is first again.
+// later starts, and leaves no file behind when it ends.
 TEST(SingleInstance, ASocketLeftByACrashedRunIsTakenOver)
 {
     const tarvik::testing::UniqueFolder folder("tarvik-instance");
@@ -692,8 +703,6 @@ TEST(SingleInstance, ASocketLeftByACrashedRunIsTakenOver)
     ASSERT_TRUE(std::filesystem::exists(path));
     expectSecondStartActivatesFirst(key);
     EXPECT_FALSE(std::filesystem::exists(path));
-    SingleInstance third(key);
-    EXPECT_TRUE(third.becomeFirst());
 }
 #endif
 
