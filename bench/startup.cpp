@@ -294,7 +294,8 @@ bool idleCase(const std::string& program, int seconds)
         std::fprintf(stderr, "the idle window's processor time cannot be read\n");
         return false;
     }
-    std::printf("idle_cpu_percent=%.4f seconds=%d goal=0.02\n", 100.0 * (*after - *before) / elapsedNs, seconds);
+    std::printf("idle_cpu_percent=%.4f seconds=%d goal=0.02\n", 100.0 * (*after - *before) / elapsedNs,
+                seconds);
     return true;
 }
 

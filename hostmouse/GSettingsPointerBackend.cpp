@@ -68,7 +68,8 @@ const Gio* gio()
                            bind(library, f.setDouble, "g_settings_set_double") &&
                            bind(library, f.setString, "g_settings_set_string") &&
                            bind(library, f.setInt, "g_settings_set_int") &&
-                           bind(library, f.sync, "g_settings_sync") && bind(library, f.typeName, "g_type_name") &&
+                           bind(library, f.sync, "g_settings_sync") &&
+                           bind(library, f.typeName, "g_type_name") &&
                            bind(library, f.objectUnref, "g_object_unref") && bind(library, f.free, "g_free");
         if (!bound)
             return std::nullopt;
@@ -127,8 +128,7 @@ public:
         if (values.sensitivity)
             note(m_gio.setDouble(m_settings, kSpeed, libinputSpeedOf(*values.sensitivity)), kSpeed);
         if (values.precision)
-            note(m_gio.setString(m_settings, kAccelProfile,
-                                 values.precision->on() ? "adaptive" : "flat"),
+            note(m_gio.setString(m_settings, kAccelProfile, values.precision->on() ? "adaptive" : "flat"),
                  kAccelProfile);
         if (values.doubleClickMs)
             note(m_gio.setInt(m_settings, kDoubleClick, *values.doubleClickMs), kDoubleClick);
@@ -163,7 +163,8 @@ std::unique_ptr<PointerBackend> makeGSettingsBackend(std::filesystem::path ownFi
         return nullptr;
     const bool complete = f->schemaHasKey(schema, kSpeed) && f->schemaHasKey(schema, kAccelProfile) &&
                           f->schemaHasKey(schema, kDoubleClick);
-    GSettings* settings = complete && storesChanges(*f) ? f->settingsNewFull(schema, nullptr, nullptr) : nullptr;
+    GSettings* settings =
+        complete && storesChanges(*f) ? f->settingsNewFull(schema, nullptr, nullptr) : nullptr;
     f->schemaUnref(schema);
     if (!settings)
         return nullptr;

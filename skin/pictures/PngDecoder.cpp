@@ -154,7 +154,8 @@ Result<Picture> decodePng(std::span<const std::uint8_t> bytes, std::string_view 
     Picture picture;
     const Status decoded =
         decodePngInto(bytes, resourceName, Checksums::Verify, [&picture](int width, int height) {
-            picture = {width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
+            picture = {width, height,
+                       std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4)};
             return picture.rgba.data();
         });
     if (!decoded)
