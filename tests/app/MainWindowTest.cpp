@@ -165,6 +165,23 @@ TEST_F(MainWindowTest, StartsOnDefaultImageOneWithPagesCovered)
     EXPECT_TRUE(messages.empty());
 }
 
+// A program that expects a "Flash" mouse shows twelve "Key Off" keys while no mouse has been
+// found: its default image holds no profiles, and no LED package is known to build them from.
+// The polling steps that find nothing keep that view.
+TEST_F(MainWindowTest, FlashProgramWithoutAMouseShowsKeysOff)
+{
+    start(config::StorageKind::Flash);
+    const auto profile1 = [this] {
+        const auto& texts = window->buttonCodeTexts();
+        return std::vector<std::string>(texts.begin(), texts.begin() + config::kButtonCount);
+    };
+    const std::vector<std::string> off(config::kButtonCount, "00000000");
+    EXPECT_EQ(profile1(), off);
+    QTest::qWait(100); // a few polling steps
+    EXPECT_TRUE(window->state().errorPageShown);
+    EXPECT_EQ(profile1(), off);
+}
+
 TEST_F(MainWindowTest, PageButtonsWithoutAMouseShowTheFindingMessage)
 {
     start();
