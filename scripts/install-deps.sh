@@ -9,7 +9,8 @@ packages=(
   libhidapi-dev libudev-dev          # HID service (hidraw)
   libpng-dev                         # skin pictures
   qt6-base-dev qt6-base-dev-tools    # the window, the skin generator and contact sheet
-  fonts-dejavu-core                  # a font for Qt's offscreen rendering
+  fonts-dejavu-core                  # a font for Qt's offscreen rendering and the skin generator
+  fonts-liberation fonts-wqy-microhei  # the skin's Latin and Chinese texts at the layouts' widths
   libglib2.0-dev                     # the PC pointer settings of GSettings desktops (GIO)
   gsettings-desktop-schemas libglib2.0-bin  # their schema; gsettings for checking them
   nlohmann-json3-dev                 # tarvikctl's --json

@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tarvik::ui {
 
@@ -62,9 +64,10 @@ QString selectedBarFamily(shell::Marker marker)
     return QStringLiteral("Main");
 }
 
-// The engineer button has no layout key: it takes the next place along the bar after the last
-// shown bar button.
-skin::Point nextBarSlot(const skin::LayoutConfig& layout)
+// The engineer button has no layout key: it takes the first place along the page buttons' line
+// (Btn_B1, Btn_B2, ... one step apart) where it covers no shown bar button. The language buttons
+// of a layout may lie beside that line, so "after the last shown button" could leave the window.
+skin::Point nextBarSlot(const skin::LayoutConfig& layout, skin::Size size)
 {
     std::vector<skin::Point> shown;
     for (const BarButton& button : kBarButtons) {
@@ -74,18 +77,19 @@ skin::Point nextBarSlot(const skin::LayoutConfig& layout)
         if (layout.enabled(control))
             shown.push_back(layout.position(control));
     }
-    if (shown.size() < 2)
-        return shown.empty() ? skin::Point{} : shown.front();
-    const auto [minX, maxX] =
-        std::minmax_element(shown.begin(), shown.end(), [](auto a, auto b) { return a.x < b.x; });
-    const auto [minY, maxY] =
-        std::minmax_element(shown.begin(), shown.end(), [](auto a, auto b) { return a.y < b.y; });
-    const bool across = maxX->x - minX->x > maxY->y - minY->y;
-    std::sort(shown.begin(), shown.end(),
-              [across](auto a, auto b) { return across ? a.x < b.x : a.y < b.y; });
-    const skin::Point last = shown.back();
-    const skin::Point before = shown[shown.size() - 2];
-    return {last.x + (last.x - before.x), last.y + (last.y - before.y)};
+    const skin::Point first = layout.position("Btn_B1");
+    const skin::Point second = layout.position("Btn_B2");
+    const skin::Point step{second.x - first.x, second.y - first.y};
+    const auto covers = [size](skin::Point a, skin::Point b) {
+        return std::abs(a.x - b.x) < size.width && std::abs(a.y - b.y) < size.height;
+    };
+    skin::Point at = first;
+    for (int k = 0; k < static_cast<int>(kBarButtons.size()); ++k) {
+        if (std::ranges::none_of(shown, [&](skin::Point other) { return covers(at, other); }))
+            return at;
+        at = {at.x + step.x, at.y + step.y};
+    }
+    return at;
 }
 
 } // namespace
@@ -335,7 +339,7 @@ void MainWindow::placeBar(int n)
         const skin::Size size{button.image->width(), button.image->height()};
         if (bar.layoutKey == 0) {
             // Placed like the first bar button, moved to the next free place along the bar.
-            const skin::Point at = nextBarSlot(m_layout);
+            const skin::Point at = nextBarSlot(m_layout, size);
             const skin::Point first = m_layout.position("Btn_B1");
             const skin::Rect label = m_layout.mainBarLabel(1, size);
             button.image->move(at.x, at.y);
@@ -363,6 +367,7 @@ void MainWindow::textControls()
         for (const ActionButton& action : kActionButtons) {
             auto* label = control<HoverLabel>(QStringLiteral("Btn_%1_%2").arg(qs(action.family)).arg(n));
             label->setText(action.textId.empty() ? QString() : qs(m_language->Text(action.textId)));
+            label->setToolTip(action.tipId.empty() ? QString() : qs(m_language->Text(action.tipId)));
             styleText(label, font, m_layout.value("Size_A"), m_layout.colour("Color_A"));
         }
         for (const BarButton& bar : kBarButtons) {
@@ -402,6 +407,10 @@ void MainWindow::showLanguage(int language, LayoutPass pass)
             control<HoverLabel>(QStringLiteral("Key%1").arg(k))->setText(qs(m_language->Text(id)));
     }
     QApplication::setApplicationDisplayName(QString::fromStdString(m_language->title()));
+    // The window system shows the caption with the application title; setting the unchanged
+    // caption again makes it take the new title.
+    if (QWindow* handle = windowHandle())
+        handle->setTitle(windowTitle());
     RefreshAPPage();
 }
 

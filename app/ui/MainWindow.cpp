@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -16,6 +17,31 @@
 #include <QWindow>
 
 namespace tarvik::ui {
+
+namespace {
+
+// The skin and the engineer page name Windows fonts. Where they are missing, these faces stand in:
+// the first holds the Latin texts at the widths the layouts were drawn for, WenQuanYi Micro Hei
+// the Chinese ones (packages fonts-liberation and fonts-wqy-microhei).
+struct FontStandIn
+{
+    const char* family;
+    std::array<const char*, 2> standIns;
+};
+constexpr std::array<FontStandIn, 3> kFontStandIns = {{
+    {"Arial Narrow", {"Liberation Sans Narrow", "WenQuanYi Micro Hei"}},
+    {"Microsoft JhengHei", {"WenQuanYi Micro Hei", "Liberation Sans Narrow"}},
+    {"MS Sans Serif", {"Liberation Sans", "WenQuanYi Micro Hei"}},
+}};
+
+void standInForMissingFonts()
+{
+    for (const FontStandIn& font : kFontStandIns)
+        QFont::insertSubstitutions(QLatin1String(font.family),
+                                   {QLatin1String(font.standIns[0]), QLatin1String(font.standIns[1])});
+}
+
+} // namespace
 
 Timings Timings::scaled(double factor) const
 {
@@ -35,6 +61,7 @@ MainWindow::MainWindow(device::HidService& service, Timings timings,
       m_expectedKind(expectedKind), m_link(service), m_protocol(m_link, m_pause),
       m_engineerTerms(skin::EngineerTermTable::fromSystemLocale())
 {
+    standInForMissingFonts();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setAttribute(Qt::WA_TranslucentBackground); // the background picture alone gives the shape

@@ -278,7 +278,7 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
 
     QGroupBox* modes = group(tab, "gbLEDMode", kModeGroup, area);
     setGroupHint(window, modes, kModeHint);
-    create<QLabel>(modes, QStringLiteral("lbl_BreMode"), {6, kTitle, 62, 20});
+    create<QLabel>(modes, QStringLiteral("lbl_BreMode"), {6, kTitle, 64, 20});
     auto* mode = create<QComboBox>(modes, QStringLiteral("cb_BreMode"), {70, kTitle, 112, 20});
     QObject::connect(mode, &QComboBox::activated, modes,
                      [this, &window](int item) { modeChosen(window, item); });
@@ -287,7 +287,7 @@ void LightingGroupsView::buildLed(MainWindow& window, QWidget* tab)
     setGroupHint(window, boxes, kModeBoxHint);
     for (int code = 0; code < sensor::kModeCodeCount; ++code) {
         auto* box = create<QCheckBox>(boxes, named("cb_Mode%1", code),
-                                      {6 + code % 2 * 90, kTitle + code / 2 * 18, 90, 18});
+                                      {4 + code % 2 * 92, kTitle + code / 2 * 18, 92, 18});
         QObject::connect(box, &QCheckBox::clicked, boxes,
                          [this, &window, code](bool ticked) { modeTicked(window, code, ticked); });
     }

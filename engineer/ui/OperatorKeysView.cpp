@@ -243,7 +243,8 @@ void OperatorKeysView::buildFireMode(MainWindow& window, QWidget* sheet)
     repeat->setGeometry(kFireCountLeft, kFireHeaderTop, kFireCountWidth + 10, kRowHeight);
     auto* time = new QLabel(group);
     time->setObjectName(QStringLiteral("lbl_Fire2Time"));
-    time->setGeometry(kFireTimeLeft, kFireHeaderTop, kFireTimeWidth + 10, kRowHeight);
+    // The continue column has no caption: the time column's may run into it.
+    time->setGeometry(kFireTimeLeft, kFireHeaderTop, kFireTimeWidth + 20, kRowHeight);
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         const int top = kFireFirstRow + (k - 1) * kFireRowStep;
         auto* caption = new QLabel(group);

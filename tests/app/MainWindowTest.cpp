@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -477,6 +478,30 @@ TEST_F(MainWindowTest, FifthBackgroundDoubleClickAsksForThePassword)
 
 // A picture chosen while its label is hidden is drawn when the label is next shown, however often
 // the label is hidden and shown again before the events after a page switch have all run.
+// In every layout the engineer's bar button lies inside the window and covers no other button
+// shown on the bar or beside it.
+TEST_F(MainWindowTest, TheEngineerButtonFitsBesideTheOtherButtonsInEveryLayout)
+{
+    start();
+    password = QStringLiteral("VhrabuCvbAHQ");
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(window->control<QLabel>(QStringLiteral("Img_Base_1")), Qt::LeftButton);
+    ASSERT_TRUE(window->state().hiddenMode);
+    QWidget* page = window->control<QWidget>(QStringLiteral("Img_Engineer_1"))->parentWidget();
+    for (int language = 1; language <= 3; ++language) {
+        window->SwitchLanguage(language);
+        const QRect engineer = window->control<QWidget>(QStringLiteral("Img_Engineer_1"))->geometry();
+        EXPECT_TRUE(page->rect().contains(engineer)) << language;
+        for (const QLabel* other : page->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Img_.*_1$")))) {
+            if (other->objectName() == QLatin1String("Img_Engineer_1") || !other->isVisibleTo(page) ||
+                other->geometry().contains(engineer))
+                continue; // the page's own backgrounds hold every button
+            EXPECT_FALSE(other->geometry().intersects(engineer))
+                << "language " << language << ": " << other->objectName().toStdString();
+        }
+    }
+}
+
 TEST(SkinPictureTest, APictureChosenWhileHiddenIsDrawnAtEveryShow)
 {
     QWidget page;
