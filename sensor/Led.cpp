@@ -9,10 +9,12 @@ namespace tarvik::sensor {
 
 namespace {
 
-// The modes each type offers (code, `EngineerTermTable` term), in list order.
-constexpr LedModeRow kRgbModes[] = {{0, 21}, {1, 22}, {2, 23}, {3, 24}, {4, 25}, {5, 26}};
-constexpr LedModeRow kSyncModes[] = {{0, 21}, {1, 27}, {2, 28}};
-constexpr LedModeRow kNtModes[] = {{0, 21}, {1, 29}, {2, 30}, {4, 31}, {5, 32}};
+// The modes each type offers (code, `EngineerTermTable` term, language-table text), in list order.
+constexpr LedModeRow kRgbModes[] = {{0, 21, "Str140"}, {1, 22, "Str141"}, {2, 23, "Str142"},
+                                    {3, 24, "Str143"}, {4, 25, "Str144"}, {5, 26, "Str145"}};
+constexpr LedModeRow kSyncModes[] = {{0, 21, "Str140"}, {1, 27, "Str146"}, {2, 28, "Str147"}};
+constexpr LedModeRow kNtModes[] = {
+    {0, 21, "Str140"}, {1, 29, "Str141"}, {2, 30, "Str144"}, {4, 31, "Str143"}, {5, 32, "Str145"}};
 
 // The mode list entry a type change chooses: "CPI Breath", "Sync No-breath", "Fixed".
 constexpr int kTypeChangeItem[] = {5, 2, 3};

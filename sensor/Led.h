@@ -34,11 +34,13 @@ using config::Rgb;
 constexpr int kModeCodeCount = 6;
 constexpr std::string_view kNoModeText = "------"; // a mode list entry whose checkbox is not ticked
 
-// A mode a type offers: its code and its name (term of `EngineerTermTable`).
+// A mode a type offers: its code, its name on the engineer page (term of `EngineerTermTable`) and
+// on the lighting page (language-table text).
 struct LedModeRow
 {
     int code;
     int term;
+    std::string_view textId;
 };
 // The modes of the type in list order: "RGB" 6, "Sync" 3, "NT" 5.
 std::span<const LedModeRow> ledModes(LedType type);

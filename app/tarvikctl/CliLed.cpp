@@ -61,7 +61,7 @@ constexpr std::size_t kLedRegisterCount = 192;
 std::string modeName(LedType type, int code)
 {
     const sensor::LedModeRow* mode = sensor::ledMode(type, code);
-    return mode ? std::string(kTerms.EngineerTerm(mode->term)) : "unknown (" + std::to_string(code) + ")";
+    return mode ? language().Text(mode->textId) : "unknown (" + std::to_string(code) + ")";
 }
 
 std::string colourItemText(int item)

@@ -42,13 +42,14 @@ struct ActionButton
     std::string_view layoutControl;
     std::string_view textId;   // empty: an icon without text
     std::string_view pictures; // picture family: "<pictures>_01" normal, "_02" hover, "_03" pressed
+    std::string_view tipId;    // the tooltip of an icon without text
 };
 constexpr std::array<ActionButton, 5> kActionButtons = {{
-    {"Confirm1", "Btn_A2", "Str001", "BtnS"},
-    {"Confirm2", "Btn_A3", "Str002", "BtnS"},
-    {"Confirm3", "Btn_A5", "Str016", "BtnS"},
-    {"Exit1", "Btn_A4", {}, "ExitS"},
-    {"Exit2", "Btn_A6", "Str003", "BtnS"},
+    {"Confirm1", "Btn_A2", "Str001", "BtnS", {}},
+    {"Confirm2", "Btn_A3", "Str002", "BtnS", {}},
+    {"Confirm3", "Btn_A5", "Str016", "BtnS", {}},
+    {"Exit1", "Btn_A4", {}, "ExitS", "Str003"},
+    {"Exit2", "Btn_A6", "Str003", "BtnS", {}},
 }};
 
 } // namespace tarvik::ui

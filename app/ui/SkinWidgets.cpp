@@ -115,6 +115,11 @@ HoverLabel::HoverLabel(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
+QString panelEntryStyle(const QString& normal)
+{
+    return QStringLiteral("QLabel { %1 } QLabel:hover { color: white; background: palette(highlight); }").arg(normal);
+}
+
 void HoverLabel::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);

@@ -45,6 +45,10 @@ private:
     bool m_pressed = false;
 };
 
+// The style of a text button of the macro and gun pages' panels: `normal` (style declarations),
+// and white text on the system highlight colour while the mouse is over it.
+QString panelEntryStyle(const QString& normal);
+
 // A picture with its label on top, both children of one page.
 struct PictureButton
 {

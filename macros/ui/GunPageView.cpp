@@ -31,6 +31,7 @@ namespace tarvik::macros::ui {
 using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
+using tarvik::ui::panelEntryStyle;
 using tarvik::ui::RefreshStep;
 
 namespace {
@@ -721,13 +722,15 @@ void GunPageView::applyLayout(MainWindow& window)
         window.control(QStringLiteral("cs_FireColor%1").arg(group))
             ->setGeometry(kSwatchInFrame.translated(at.x, at.y));
         window.control(QStringLiteral("Img_FireColor%1").arg(group))->move(at.x, at.y);
-        window.control(QStringLiteral("IB_FireColor%1").arg(group))
-            ->setGeometry(QRect(QPoint(at.x, at.y), kColourFrame));
+        auto* colourTarget = window.control(QStringLiteral("IB_FireColor%1").arg(group));
+        colourTarget->setGeometry(QRect(QPoint(at.x, at.y), kColourFrame));
+        colourTarget->setToolTip(window.text("Str614"));
     }
     const skin::Point keepLeft = layout.position("IsHasLK");
     window.control(QStringLiteral("cb_FireSelLeft"))->move(keepLeft.x, keepLeft.y);
     auto* keepLeftLabel = window.control<HoverLabel>(QStringLiteral("lbl_FireSelLeft"));
     keepLeftLabel->setGeometry(QRect(QPoint(keepLeft.x, keepLeft.y - 2), kKeepLeftLabel));
+    keepLeftLabel->setToolTip(window.text("Str149"));
     for (const auto& [row, textId, down] : kRowCaptions) {
         const skin::Point at = layout.position(row);
         auto* caption = window.control<QLabel>(QStringLiteral("lbl_%1").arg(QLatin1String(row)));
@@ -772,7 +775,7 @@ void GunPageView::applyLayout(MainWindow& window)
         panel->setStyleSheet(listStyle);
         for (auto* entry : panel->findChildren<HoverLabel*>()) {
             entry->setFont(font);
-            entry->setStyleSheet(textStyle + QStringLiteral(" padding-left: 6px;"));
+            entry->setStyleSheet(panelEntryStyle(textStyle + QStringLiteral(" padding-left: 6px;")));
             entry->setText(window.text(entry->property("textId").toString().toLatin1().constData()));
         }
     }

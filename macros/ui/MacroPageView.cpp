@@ -27,6 +27,7 @@ namespace {
 
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
+using tarvik::ui::panelEntryStyle;
 using tarvik::ui::PictureButton;
 using tarvik::ui::SetPicture;
 
@@ -337,7 +338,7 @@ void MacroPageView::applyLayout(MainWindow& window)
         for (std::size_t i = 0; i < entries.size(); ++i) {
             auto* entry = panel->findChild<HoverLabel*>(QLatin1String(entries[i].name));
             entry->setText(window.text(entries[i].textId));
-            entry->setStyleSheet(entryStyle);
+            entry->setStyleSheet(panelEntryStyle(entryStyle));
             entry->setGeometry(2, 2 + static_cast<int>(i) * 24, 126, 24);
         }
         panel->resize(130, 4 + static_cast<int>(entries.size()) * 24);

@@ -33,6 +33,11 @@ constexpr int kSegments = config::kCpiValueCount;
 constexpr std::array<const char*, 3> kPointerBars = {"Spd", "DbSpd", "ScrSpd"};
 constexpr std::array<hostmouse::PointerBar, 3> kPointerBarKinds = {
     hostmouse::PointerBar::Speed, hostmouse::PointerBar::DoubleClick, hostmouse::PointerBar::Wheel};
+// What each row sets, the tooltip of its bars and numbers.
+constexpr std::array<const char*, 3> kPointerBarTips = {"Str131", "Str132", "Str133"};
+// The two switches, "lbl_<name>" over "Img_<name>", and their tooltips.
+constexpr std::array<std::pair<const char*, const char*>, 2> kPointerSwitches = {
+    {{"IsControl", "Str134"}, {"IsScreen", "Str135"}}};
 
 QString levelName(const char* pattern, int level) { return QString::fromLatin1(pattern).arg(level); }
 
@@ -256,11 +261,15 @@ void AdvancedPageView::applyLayout(MainWindow& window)
         auto* value = window.control<QLabel>(levelName("lbl_DPI%1Value", n));
         setTextStyle(value, window, notSelected);
         centred(value, layout.position(key + "_Value"), barX);
-        window.control<QLabel>(levelName("Img_DPI%1", n))
-            ->move(layout.position(key + "_Check").x, layout.position(key + "_Check").y);
+        auto* marker = window.control<QLabel>(levelName("Img_DPI%1", n));
+        marker->move(layout.position(key + "_Check").x, layout.position(key + "_Check").y);
+        marker->setToolTip(window.text("Str136").arg(n));
+        window.control<QLabel>(levelName("lbl_DPI%1Col", n))->setToolTip(window.text("Str124").arg(n));
         for (int k = 1; k <= kSegments; ++k) {
             const skin::Point at = layout.dpiStepBar(n, k, barSize);
-            window.control<QLabel>(QStringLiteral("Img_DPI%1_%2").arg(n).arg(k))->move(at.x, at.y);
+            auto* segment = window.control<QLabel>(QStringLiteral("Img_DPI%1_%2").arg(n).arg(k));
+            segment->move(at.x, at.y);
+            segment->setToolTip(marker->toolTip());
         }
         const skin::Point colour = layout.position(key + "_Color");
         auto* frame = window.control<QLabel>(levelName("Img_DPI%1Col", n));
@@ -275,8 +284,9 @@ void AdvancedPageView::applyLayout(MainWindow& window)
         marker->move(at.x, at.y);
         // The click target spans the rate's box, not only its mark.
         const int next = r < 4 ? layout.position("Rep" + std::to_string(r + 1)).x : at.x + 84;
-        window.control<QLabel>(levelName("lbl_Rep%1", r))
-            ->setGeometry(at.x - 4, at.y - 4, next - at.x - 4, marker->height() + 8);
+        auto* target = window.control<QLabel>(levelName("lbl_Rep%1", r));
+        target->setGeometry(at.x - 4, at.y - 4, next - at.x - 4, marker->height() + 8);
+        target->setToolTip(window.text("Str139"));
     }
 
     // Rapid-fire columns.
@@ -297,6 +307,7 @@ void AdvancedPageView::applyLayout(MainWindow& window)
         tarvik::ui::PictureButton box{window.control<QLabel>(levelName("Img_Fire%1Continue", k)),
                                       window.control<HoverLabel>(levelName("lbl_Fire%1Continue", k))};
         box.place(at.x, at.y);
+        box.label->setToolTip(window.text("Str148").arg(k));
     }
 
     // AIM step.
@@ -310,7 +321,9 @@ void AdvancedPageView::applyLayout(MainWindow& window)
     centred(aimValue, layout.position("AIMDPI_Value"), aimBarX);
     for (int k = 1; k <= kSegments; ++k) {
         const skin::Point at = layout.aimStepBar(k, barSize);
-        window.control<QLabel>(levelName("Img_AIMDPI_%1", k))->move(at.x, at.y);
+        auto* bar = window.control<QLabel>(levelName("Img_AIMDPI_%1", k));
+        bar->move(at.x, at.y);
+        bar->setToolTip(window.text("Str138"));
     }
 
     // Pointer bars and switches.
@@ -325,14 +338,18 @@ void AdvancedPageView::applyLayout(MainWindow& window)
             auto* label = window.control<QLabel>(QStringLiteral("lbl_") + prefix + QString::number(k));
             setTextStyle(label, window, notSelected);
             label->setGeometry(number.x, number.y, bar1Width, 12);
+            const QString tip = window.text(kPointerBarTips[s]);
+            label->setToolTip(tip);
+            window.control<QLabel>(QStringLiteral("Img_") + prefix + QString::number(k))->setToolTip(tip);
         }
     }
-    for (const char* name : {"IsControl", "IsScreen"}) {
+    for (const auto& [name, tip] : kPointerSwitches) {
         const skin::Point at = layout.position(name);
         auto* image = window.control<QLabel>(QStringLiteral("Img_") + QLatin1String(name));
         image->move(at.x, at.y);
-        window.control<QLabel>(QStringLiteral("lbl_") + QLatin1String(name))
-            ->setGeometry(at.x - 8, at.y, image->width() + 8, image->height());
+        auto* target = window.control<QLabel>(QStringLiteral("lbl_") + QLatin1String(name));
+        target->setGeometry(at.x - 8, at.y, image->width() + 8, image->height());
+        target->setToolTip(window.text(tip));
     }
     drawLevels(window);
     drawAim(window);

@@ -107,7 +107,9 @@ void LightingPageView::applyLayout(MainWindow& window)
     numberPalette.setColor(QPalette::WindowText, layoutColour(layout.colour("Color_E")));
     for (int level = 1; level <= kSpeedLevelCount; ++level) {
         const skin::Point at = layout.stepTimeImage(level, kBarPicture);
-        named(window, QStringLiteral("Img_Fall%1").arg(level))->move(at.x, at.y);
+        auto* bar = named(window, QStringLiteral("Img_Fall%1").arg(level));
+        bar->move(at.x, at.y);
+        bar->setToolTip(window.text("Str137").arg(level));
         auto* number = named(window, QStringLiteral("lbl_Fall%1").arg(level));
         number->setGeometry(at.x - 4, at.y + kBarPicture.height + kNumberGap, kBarPicture.width + 8, 16);
         number->setFont(numberFont);
@@ -121,8 +123,21 @@ void LightingPageView::applyLayout(MainWindow& window)
         const skin::Point at = layout.position("LEDColor" + std::to_string(k));
         named(window, QStringLiteral("cs_Col%1").arg(k))->setGeometry(kSwatchInFrame.translated(at.x, at.y));
         named(window, QStringLiteral("Img_Col%1").arg(k))->move(at.x, at.y);
-        named(window, QStringLiteral("lbl_Col%1").arg(k))
-            ->setGeometry(at.x, at.y, kFramePicture.width, kFramePicture.height);
+        auto* target = named(window, QStringLiteral("lbl_Col%1").arg(k));
+        target->setGeometry(at.x, at.y, kFramePicture.width, kFramePicture.height);
+        target->setToolTip(window.text("Str125").arg(k));
+    }
+    nameModes(window);
+}
+
+void LightingPageView::nameModes(MainWindow& window)
+{
+    for (int k = 1; k <= kModeCodeCount; ++k) {
+        const LedModeRow* mode = ledMode(window.state().led.type, k - 1);
+        const QString name = mode ? qs(window.language().Text(mode->textId)) : QString();
+        auto* label = named(window, QStringLiteral("lbl_LED%1").arg(k));
+        label->setText(name); // the tile carries no name of its own: the type decides it
+        label->setToolTip(name);
     }
 }
 
@@ -196,11 +211,8 @@ void LightingPageView::render(MainWindow& window)
         image->setVisible(shown);
         auto* label = named(window, QStringLiteral("lbl_LED%1").arg(k));
         label->setVisible(shown);
-        const LedModeRow* mode = ledMode(led.type, k - 1);
-        const QString name = mode ? qs(m_terms.EngineerTerm(mode->term)) : QString();
-        label->setText(name); // the tile carries no name of its own: the type decides it
-        label->setToolTip(name);
     }
+    nameModes(window);
     const int level = speedLevel(led.stepTime);
     const bool onlyChosen = window.options().dpiLedStatus == 1;
     for (int bar = 1; bar <= kSpeedLevelCount; ++bar) {

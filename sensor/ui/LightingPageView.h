@@ -5,7 +5,6 @@
 // goes through the LED logic (sensor/Led.h); this module renders and routes.
 #include "app/ui/PageModule.h"
 #include "sensor/Led.h"
-#include "skin/language/EngineerTermTable.h"
 
 #include <QColor>
 
@@ -35,10 +34,11 @@ private:
     // refreshed) and shows the result.
     void apply(tarvik::ui::MainWindow& window, const Result<LedChange>& change);
     void render(tarvik::ui::MainWindow& window);
+    // The mode tiles' names for the LED type, in the current language.
+    void nameModes(tarvik::ui::MainWindow& window);
     // The preview shows mode `code` with the rest of the settings as they are.
     void previewMode(tarvik::ui::MainWindow& window, int code);
 
-    skin::EngineerTermTable m_terms = skin::EngineerTermTable::fromSystemLocale();
     LedPreviewWidget* m_preview = nullptr;
 };
 
