@@ -2,8 +2,9 @@
 # build-windows-deps.sh: builds what the Windows build needs and Debian does not package for
 # MinGW-w64, from Debian's own sources (the versions the Linux build uses), and prints the prefix:
 # Qt (Core, Gui, Widgets, Network, Test), zlib, libpng and GoogleTest. The result is kept outside the tree and
-# reused; a stamp file written last marks each part complete. TARVIK_WINDOWS_DEPS overrides the
-# prefix, TARVIK_WINDOWS_JOBS the parallel jobs. Qt takes 20-25 minutes on 2 cores the first time.
+# reused; a stamp file written last marks each part complete, and a part whose stamp is present is
+# never built again. TARVIK_WINDOWS_DEPS overrides the prefix, TARVIK_WINDOWS_JOBS the parallel jobs.
+# Qt takes 20-25 minutes on 2 cores the first time; an interrupted build resumes where it stopped.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)  # e.g. 6.4.2+dfsg-10
@@ -33,10 +34,12 @@ fetch_source() {
   mv "$work/$name.partial" "$work/$name"
 }
 
+# Qt's files spread over the whole prefix: a new Qt starts from an empty one (so the other parts'
+# stamps go too, and they are built again after it).
 build_qt() {
   fetch_source qt6-base "$qt_version"
-  # Only what the program and its tests use; the tablet header is not in Debian's source.
   rm -rf "$prefix"
+  # Only what the program and its tests use; the tablet header is not in Debian's source.
   cmake -G Ninja -S "$work/qt6-base" -B "$work/qt-build" --log-level=WARNING \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -89,8 +92,13 @@ build_gtest() {
   rm -rf "$work/gtest-build"
 }
 
+# One run at a time builds into the cache; a second one waits and then finds the parts there.
+mkdir -p "$cache"
+exec 9>"$cache/windows-deps.lock"
+flock 9
 {
-  [ -f "$qt_stamp" ] && [ "$(cat "$qt_stamp")" = "$qt_version" ] || build_qt
+  # The prefix's name carries Qt's version; its stamp tells the Debian revision it was built from.
+  [ -f "$qt_stamp" ] || build_qt
   [ -f "$png_stamp" ] || build_png
   [ -f "$gtest_stamp" ] || build_gtest
 } >&2

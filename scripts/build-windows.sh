@@ -20,9 +20,13 @@ if [ ! -x "$host/tarvik-embed" ] || [ -n "$(find "${embed_sources[@]}" "$top/com
   g++ -std=c++20 -O1 -I"$top" "${embed_sources[@]}" -o "$host/tarvik-embed"
 fi
 
+# A build folder configured against another Qt starts afresh: CMake keeps the first toolchain file.
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$dir/build/CMakeCache.txt" 2>/dev/null || true)
+fresh=()
+[ "$toolchain" = "$deps/bin/../lib/cmake/Qt6/qt.toolchain.cmake" ] || fresh=(--fresh)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-"$deps/bin/qt-cmake" -G Ninja -S "$top" -B "$dir/build" --log-level=WARNING \
+"$deps/bin/qt-cmake" "${fresh[@]}" -G Ninja -S "$top" -B "$dir/build" --log-level=WARNING \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$deps" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTARVIK_WERROR=ON -DTARVIK_BUILD_BENCH=OFF -DTARVIK_BUILD_TESTS=ON \
   -DTARVIK_HOST_TOOLS="$host" "${launcher[@]}" >/dev/null

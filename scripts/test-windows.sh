@@ -10,32 +10,42 @@ linux=$(realpath "$2")
 out=$dir/tarvik-mouse-windows
 deps=$("$(dirname "$0")/build-windows-deps.sh")
 work=$dir/test-run
-rm -rf "$work" && mkdir -p "$work"
+rm -rf "$work" && mkdir -p "$work/home" "$work/tmp"
+
+# The Linux programs run with folders of their own: no user's settings, and no window of another
+# run answering the single-instance socket in the shared temporary folder.
+linux_env=(env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
+           TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen)
 
 export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the prefix's first start
-# Test programs find Qt's and the compiler's DLLs in the laid-out folder, plugins in Qt's.
+# No Mono or Gecko installer at the prefix's first start, no menu entries in the user's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # A Linux path as Wine's programs see it: drive Z: is the root folder.
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
-export WINEPATH="$(windows_path "$out")"
+# The programs find Qt's and the compiler's DLLs in the laid-out folder, the tests Qt Test's in Qt's
+# own, and the plugins (the offscreen platform too) in Qt's.
+export WINEPATH="$(windows_path "$out");$(windows_path "$deps/bin")"
 export QT_PLUGIN_PATH="$(windows_path "$deps/plugins")"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+fail() { echo "Windows stage: $*" >&2; exit 1; }
 
 # A free X display of its own.
 display=90
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp </dev/null >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$display"
+# Wine is shut down whatever happened: a program left running would hold the run's pipes open.
 finish() {
-  timeout 30 "$wineserver" -k >/dev/null 2>&1 || true
-  timeout 30 "$wineserver" -w >/dev/null 2>&1 || true
+  timeout 30 "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+  timeout 30 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
 }
 trap finish EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start on :$display"
 
 # run SECONDS PROGRAM ARGS...: a Windows program under Wine, stopped after SECONDS.
 run() {
@@ -43,11 +53,12 @@ run() {
   shift
   timeout -k 10 "$limit" "$wine" "$@"
 }
-fail() { echo "Windows stage: $*" >&2; exit 1; }
 
 echo "-- Wine prefix"
-timeout -k 10 300 "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot did not finish"
-timeout 60 "$wineserver" -w || true
+run 300 wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot did not finish"
+timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
+# Then the server runs for the whole stage, started apart from the pipes of the checks below.
+"$wineserver" -p </dev/null >/dev/null 2>&1 || fail "wineserver did not start"
 
 echo "-- logic and window tests"
 for test in common_tests device_tests report_descriptor_tests config_tests macros_tests hostmouse_tests \
@@ -71,9 +82,9 @@ same() {
   local name=$1
   shift
   rm -f "$work/$name".{linux,windows}.{trace,bin}
-  TARVIK_TRACE="$work/$name.linux.trace" XDG_DATA_HOME="$work/linux-data" \
+  "${linux_env[@]}" TARVIK_TRACE="$work/$name.linux.trace" \
     timeout 60 "$linux/app/tarvikctl/tarvikctl" --simulate=i2c --sim-image="$work/$name.linux.bin" "$@" \
-    >"$work/$name.linux.out"
+    >"$work/$name.linux.out" || fail "the Linux tarvikctl $* failed"
   TARVIK_TRACE="$(windows_path "$work/$name.windows.trace")" \
     run 120 "$out/tarvikctl.exe" --simulate=i2c --sim-image="$(windows_path "$work/$name.windows.bin")" "$@" \
     >"$work/$name.windows.out" || fail "tarvikctl.exe $* failed"
@@ -88,10 +99,12 @@ same info info
 
 echo "-- tarvikctl.exe pointer settings in Wine's registry"
 run 60 "$out/tarvikctl.exe" pointer set wheel 7 >/dev/null || fail "pointer set failed"
-run 60 reg query 'HKCU\Control Panel\Desktop' /v WheelScrollLines | tr -d '\r' | grep -q 'REG_SZ *7$' ||
-  fail "WheelScrollLines is not 7 in the registry"
-run 60 "$out/tarvikctl.exe" pointer show | tr -d '\r' >"$work/pointer.out" || fail "pointer show failed"
-grep -q 'heel.*7' "$work/pointer.out" || { cat "$work/pointer.out"; fail "pointer show does not show 7 wheel lines"; }
+run 60 reg query 'HKCU\Control Panel\Desktop' /v WheelScrollLines >"$work/registry.out" || fail "reg query failed"
+tr -d '\r' <"$work/registry.out" | grep -q 'REG_SZ *7$' ||
+  { cat "$work/registry.out"; fail "WheelScrollLines is not 7 in the registry"; }
+run 60 "$out/tarvikctl.exe" pointer show >"$work/pointer.out" || fail "pointer show failed"
+tr -d '\r' <"$work/pointer.out" | grep -q 'heel.*7' ||
+  { cat "$work/pointer.out"; fail "pointer show does not show 7 wheel lines"; }
 
 echo "-- tarvikctl.exe info without a mouse"
 status=0
@@ -100,8 +113,9 @@ run 60 "$out/tarvikctl.exe" info >"$work/nomouse.out" 2>"$work/nomouse.err" || s
 tr -d '\r' <"$work/nomouse.err" | grep -q '^No mouse found' || { cat "$work/nomouse.err"; fail "no message"; }
 
 echo "-- tarvik-mouse.exe: the first read"
-TARVIK_TRACE="$work/window.linux.trace" QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/linux-data" \
-  timeout 60 "$linux/app/tarvik-mouse/tarvik-mouse" --simulate=i2c --quit-after-read
+"${linux_env[@]}" TARVIK_TRACE="$work/window.linux.trace" \
+  timeout 60 "$linux/app/tarvik-mouse/tarvik-mouse" --simulate=i2c --quit-after-read ||
+  fail "the Linux tarvik-mouse --quit-after-read failed"
 TARVIK_TRACE="$(windows_path "$work/window.windows.trace")" \
   run 120 "$out/tarvik-mouse.exe" --simulate=i2c --quit-after-read || fail "tarvik-mouse.exe --quit-after-read failed"
 cmp "$work/window.linux.trace" "$work/window.windows.trace" || fail "the window's first read differs"
