@@ -157,16 +157,6 @@ Result<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::size_
     return bytes;
 }
 
-Status checkChosenFileName(const std::filesystem::path& chosen, std::string_view action)
-{
-    std::error_code ignored;
-    if (chosen.empty() || !chosen.has_filename() || std::filesystem::is_directory(chosen, ignored))
-        return userError("Cannot " + std::string(action) + " to \"" + chosen.string() +
-                         "\": give the name of a file, not " +
-                         (chosen.empty() ? std::string("an empty name.") : "a folder."));
-    return Done{};
-}
-
 Status writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     auto temp = writeTemporary(path, bytes, path);
@@ -427,6 +417,16 @@ fs::path roamingAppData()
 } // namespace
 
 #endif
+
+Status checkChosenFileName(const std::filesystem::path& chosen, std::string_view action)
+{
+    std::error_code ignored;
+    if (chosen.empty() || !chosen.has_filename() || std::filesystem::is_directory(chosen, ignored))
+        return userError("Cannot " + std::string(action) + " to \"" + chosen.string() +
+                         "\": give the name of a file, not " +
+                         (chosen.empty() ? std::string("an empty name.") : "a folder."));
+    return Done{};
+}
 
 fs::path userDataFolder()
 {
