@@ -38,6 +38,10 @@ fetch_source() {
 # stamps go too, and they are built again after it).
 build_qt() {
   fetch_source qt6-base "$qt_version"
+  # Qt 6.4.2's Windows platform plugin asks the dynamic OpenGL loader about a software renderer
+  # even when OpenGL is off (it does not compile then): without OpenGL there is none.
+  sed -i '/^static inline bool isSoftwareGl()/,/^}/ s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+    "$work/qt6-base/src/plugins/platforms/windows/qwindowswindow.cpp"
   rm -rf "$prefix"
   # Only what the program and its tests use; the tablet header is not in Debian's source.
   cmake -G Ninja -S "$work/qt6-base" -B "$work/qt-build" --log-level=WARNING \

@@ -60,21 +60,19 @@ timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
 # Then the server runs for the whole stage, started apart from the pipes of the checks below.
 "$wineserver" -p </dev/null >/dev/null 2>&1 || fail "wineserver did not start"
 
+# Each test program and each session below starts without the program's data of an earlier one.
+clear_data() { rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/tarvik-mouse; }
+
 echo "-- logic and window tests"
-for test in common_tests device_tests report_descriptor_tests config_tests macros_tests hostmouse_tests \
-            skin_layout_tests skin_pictures_tests; do
+while read -r test; do
   exe=$(find "$dir/build/tests" -name "$test.exe" | head -n 1)
   [ -n "$exe" ] || fail "$test.exe was not built"
-  run 600 "$exe" --gtest_brief=1 >"$work/$test.log" 2>&1 || { cat "$work/$test.log"; fail "$test failed"; }
-  tail -n 1 "$work/$test.log"
-done
-for test in window_tests cpi_window_tests; do
-  exe=$(find "$dir/build/tests" -name "$test.exe" | head -n 1)
-  [ -n "$exe" ] || fail "$test.exe was not built"
-  QT_QPA_PLATFORM=offscreen run 600 "$exe" --gtest_brief=1 >"$work/$test.log" 2>&1 ||
+  clear_data
+  QT_QPA_PLATFORM=offscreen run 600 "$exe" --gtest_brief=1 </dev/null >"$work/$test.log" 2>&1 ||
     { cat "$work/$test.log"; fail "$test failed"; }
-  tail -n 1 "$work/$test.log"
-done
+  echo "$test: $(tail -n 1 "$work/$test.log")"
+done <"$dir/tests.txt"
+clear_data
 
 # Runs one tarvikctl command on both builds with the trace and a simulated image of their own and
 # compares the reports and the kept image: same CMD...
