@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test twice: a normal build and an
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Both must pass. Then every fuzz target runs
-# for a few seconds from its seeds. Last, a Release build as a distribution makes it, packed as a
-# .deb and checked. Warnings are errors in all of them.
+# for a few seconds from its seeds. Then a Release build as a distribution makes it, packed as a
+# .deb and checked. Last, the Windows build (MinGW-w64) and its runs under Wine, compared with the
+# normal build's programs. Warnings are errors in all of them.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -31,5 +32,9 @@ echo "== release build and .deb (the distribution's build flags; programs only)"
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
 scripts/check-package.sh build-release
+
+echo "== Windows build, run under Wine (Qt for Windows is built once into ~/.cache: 20-25 minutes)"
+scripts/build-windows.sh build-windows
+scripts/test-windows.sh build-windows build
 
 echo "All tests passed."

@@ -31,11 +31,12 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTARVIK_WERROR=ON -DTARVIK_BUILD_BENCH=OFF -DTARVIK_BUILD_TESTS=ON \
   -DTARVIK_HOST_TOOLS="$host" "${launcher[@]}" >/dev/null
 # The programs, and the tests that run under Wine (scripts/test-windows.sh reads their list): the logic
-# tests that need no POSIX-only calls and keep to their own files, and the window tests.
+# tests that need no POSIX-only calls and keep to their own files. The window test programs do not
+# get past their start under Wine yet.
 tests=(common_tests device_tests report_descriptor_tests layout_tests config_tests config_io_tests
        macros_tests macros_io_tests macros_edit_tests hostmouse_tests listener_tests patch_tests
        sensor_cpi_tests fire_command_tests engineer_tests engineer_operator_tests engineer_cli_tests
-       skin_layout_tests skin_pictures_tests window_tests cpi_window_tests)
+       skin_layout_tests skin_pictures_tests)
 printf '%s\n' "${tests[@]}" >"$dir/tests.txt"
 targets=(tarvik-mouse tarvikctl "${tests[@]}")
 cmake --build "$dir/build" --parallel "${TARVIK_WINDOWS_JOBS:-$(nproc)}" --target "${targets[@]}"

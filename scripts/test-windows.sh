@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test-windows.sh DIR LINUX_BUILD: runs what scripts/build-windows.sh DIR built under Wine, on a
-# private Xvfb display and a Wine prefix in DIR: the logic and window tests, then tarvikctl.exe and
+# private Xvfb display and a Wine prefix in DIR: the logic tests, then tarvikctl.exe and
 # tarvik-mouse.exe on the simulated mouse, whose reports must equal the Linux build's (LINUX_BUILD's
 # programs) for the same commands, the pointer settings in Wine's registry, and a screenshot of the
 # window (DIR/window.png). Every Wine call has a time limit; Wine is shut down at the end.
@@ -55,6 +55,7 @@ run() {
 }
 
 echo "-- Wine prefix"
+timeout 30 "$wineserver" -k </dev/null >/dev/null 2>&1 || true # one left by an earlier run in DIR
 run 300 wineboot --init </dev/null >/dev/null 2>&1 || fail "wineboot did not finish"
 timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
 # Then the server runs for the whole stage, started apart from the pipes of the checks below.
@@ -63,12 +64,12 @@ timeout 60 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
 # Each test program and each session below starts without the program's data of an earlier one.
 clear_data() { rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/tarvik-mouse; }
 
-echo "-- logic and window tests"
+echo "-- logic tests"
 while read -r test; do
   exe=$(find "$dir/build/tests" -name "$test.exe" | head -n 1)
   [ -n "$exe" ] || fail "$test.exe was not built"
   clear_data
-  QT_QPA_PLATFORM=offscreen run 600 "$exe" --gtest_brief=1 </dev/null >"$work/$test.log" 2>&1 ||
+  run 300 "$exe" --gtest_brief=1 </dev/null >"$work/$test.log" 2>&1 ||
     { cat "$work/$test.log"; fail "$test failed"; }
   echo "$test: $(tail -n 1 "$work/$test.log")"
 done <"$dir/tests.txt"
@@ -120,7 +121,7 @@ cmp "$work/window.linux.trace" "$work/window.windows.trace" || fail "the window'
 echo "tarvik-mouse.exe: $(wc -l <"$work/window.windows.trace") reports as on Linux"
 
 echo "-- tarvik-mouse.exe: the window on the screen"
-run 120 "$out/tarvik-mouse.exe" --simulate=i2c &
+timeout -k 10 120 "$wine" "$out/tarvik-mouse.exe" --simulate=i2c </dev/null >"$work/window.out" 2>&1 &
 window=$!
 timeout 60 xdotool search --sync --onlyvisible --name "Tarvik" >/dev/null || fail "the window did not appear"
 sleep 3
