@@ -81,6 +81,7 @@ SplitReport SplitImage(const DeviceImage& image, const BuilderInputs& inputs, Co
             std::ranges::copy(memory.subspan(location.address, location.size), state.pieces[piece].begin());
         }
     }
+    state.rebuilt = report.repaired;
     return report;
 }
 

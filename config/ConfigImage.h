@@ -51,6 +51,9 @@ struct ConfigState
 {
     DataBuf dataBuf{};
     ImagePieces pieces;
+    // The sections the last `SplitImage` rebuilt from the built-in defaults: shown, but not what the
+    // mouse holds, so a change that writes them back is refused (see `RequireReadSections`).
+    std::vector<Section> rebuilt;
 };
 
 // What `SplitImage` found: the sections that failed their check and were rebuilt.

@@ -94,9 +94,34 @@ Status WriteWholeImage(device::CommandProtocol& protocol, const DeviceImage& ima
     return Done{};
 }
 
+Status RequireReadSections(const ConfigState& state, std::initializer_list<Section> sections)
+{
+    std::string names;
+    for (const Section section : sections)
+        if (std::ranges::find(state.rebuilt, section) != state.rebuilt.end())
+            names += (names.empty() ? "" : ", ") + std::string(sectionName(section));
+    if (names.empty())
+        return Done{};
+    return deviceError("The mouse's memory is damaged: the " + names +
+                       " section(s) failed their check when read, and the built-in defaults shown for them "
+                       "are not what the mouse holds. Nothing was changed; loading a configuration or a "
+                       "factory image mends it.");
+}
+
 Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
                      StagedExtended& stagedExtended, bool withExtended)
 {
+    if (Status written = WriteProfileBlocks(protocol, kind, state, stagedExtended, withExtended); !written)
+        return written;
+    return ApplyProfiles(protocol, state.dataBuf);
+}
+
+Status WriteProfileBlocks(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
+                          StagedExtended& stagedExtended, bool withExtended)
+{
+    if (Status read = RequireReadSections(state, {Section::Profile1, Section::Profile2, Section::Profile3});
+        !read)
+        return read;
     std::array<std::uint8_t, kProfilesLength> staged{};
     auto at = staged.begin();
     for (Section profile : {Section::Profile1, Section::Profile2, Section::Profile3}) {
@@ -125,10 +150,14 @@ Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, Config
                 WriteBlockVerified(protocol, identityAddress(kind), stagedExtended, "Extended section write");
             !written)
             return written;
+    return Done{};
+}
 
-    if (Status status = RefreshProfileParameter(protocol, state.dataBuf); !status)
+Status ApplyProfiles(device::CommandProtocol& protocol, DataBuf& dataBuf)
+{
+    if (Status status = RefreshProfileParameter(protocol, dataBuf); !status)
         return status;
-    const std::uint8_t profile = state.dataBuf[sectionLayout(Section::User).offset];
+    const std::uint8_t profile = dataBuf[sectionLayout(Section::User).offset];
     const std::uint8_t address = static_cast<std::uint8_t>(sectionLayout(Section::User).offset);
     if (!protocol.RegisterWrite(address, kProfilePokeValue) || !protocol.RegisterWrite(address, profile))
         return refused("profile selection");

@@ -8,6 +8,7 @@
 #include "device/CommandProtocol.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace tarvik::config {
 
@@ -26,11 +27,19 @@ using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
 [[nodiscard]] Status WriteRegistersVerified(device::CommandProtocol& protocol, std::uint8_t address,
                                             std::span<const std::uint8_t> bytes, std::string_view what);
 
+// Refuses, before anything is sent, a change that would write one of `sections` back while it holds
+// the built-in defaults that replaced a damaged read (`ConfigState::rebuilt`).
+[[nodiscard]] Status RequireReadSections(const ConfigState& state, std::initializer_list<Section> sections);
+
 // Seals the three Profile sections and writes them (with the Extended section when asked, through
 // the staged Extended buffer), each write read back, re-reads the User section and pokes the current
-// profile so that the mouse applies the new buttons.
+// profile so that the mouse applies the new buttons: `WriteProfileBlocks`, then `ApplyProfiles`.
 [[nodiscard]] Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
                                    StagedExtended& stagedExtended, bool withExtended);
+// The two halves of `WriteProfiles`, for a change that writes more blocks in between.
+[[nodiscard]] Status WriteProfileBlocks(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
+                                        StagedExtended& stagedExtended, bool withExtended);
+[[nodiscard]] Status ApplyProfiles(device::CommandProtocol& protocol, DataBuf& dataBuf);
 
 // Seal the section and send it with register writes of 3 bytes, read back (`WriteRegistersVerified`).
 [[nodiscard]] Status WriteVendorSection(device::CommandProtocol& protocol, DataBuf& dataBuf);

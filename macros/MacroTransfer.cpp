@@ -60,6 +60,10 @@ Status WriteDeviceMacros(device::CommandProtocol& protocol, const DeviceMacros& 
 Status SaveMacrosToMouse(device::CommandProtocol& protocol, const DeviceMacros& macros,
                          config::ConfigState& state)
 {
+    if (Status read =
+            config::RequireReadSections(state, {Section::Profile1, Section::Profile2, Section::Profile3});
+        !read)
+        return read;
     const StorageKind kind = macros.kind();
     for (Section profile : {Section::Profile1, Section::Profile2, Section::Profile3})
         config::SealSection(state.dataBuf, profile);
@@ -90,6 +94,10 @@ Status WriteFireBlock(device::CommandProtocol& protocol, StorageKind kind, const
 Status WriteFireConfirm(device::CommandProtocol& protocol, StorageKind kind, config::ConfigState& state,
                         config::StagedExtended& stagedExtended)
 {
+    if (Status read = config::RequireReadSections(
+            state, {Section::User, Section::Profile1, Section::Profile2, Section::Profile3});
+        !read)
+        return read;
     // The colour table is one run of registers, 3 bytes a colour: one register write each.
     const std::uint8_t first = config::ledColourOffset(1);
     const auto colours = std::span<const std::uint8_t>(state.dataBuf).subspan(
@@ -98,9 +106,11 @@ Status WriteFireConfirm(device::CommandProtocol& protocol, StorageKind kind, con
         return status;
     if (Status status = config::WriteUserSection(protocol, state.dataBuf); !status)
         return status;
+    if (Status status = config::WriteProfileBlocks(protocol, kind, state, stagedExtended, true); !status)
+        return status;
     if (Status status = WriteFireBlock(protocol, kind, state); !status)
         return status;
-    return config::WriteProfiles(protocol, kind, state, stagedExtended, true);
+    return config::ApplyProfiles(protocol, state.dataBuf);
 }
 
 } // namespace tarvik::macros

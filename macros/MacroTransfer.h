@@ -19,8 +19,8 @@ namespace tarvik::macros {
                                        config::ConfigState& state);
 
 // The gun page's Confirm: the ten LED colours as register writes, the sealed User section, the
-// fire macro block, then the Profile and Extended sections with the profile refresh and poke of
-// `WriteProfiles`.
+// Profile and Extended sections, the fire macro block, then the profile refresh and poke of
+// `WriteProfiles`; each write read back.
 [[nodiscard]] Status WriteFireConfirm(device::CommandProtocol& protocol, config::StorageKind kind,
                                       config::ConfigState& state, config::StagedExtended& stagedExtended);
 

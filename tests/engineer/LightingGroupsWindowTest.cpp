@@ -109,6 +109,12 @@ protected:
     }
 
     int item(const QString& name) const { return window->control<QComboBox>(name)->currentIndex(); }
+    // The three Profile sections in the mouse's memory.
+    std::vector<std::uint8_t> profilesInMouse()
+    {
+        const auto memory = sim.mouse().memory();
+        return {memory.begin() + 192, memory.begin() + 339};
+    }
     QString text(const QString& name) const { return window->control<QLineEdit>(name)->text(); }
     QString label(const QString& name) const { return window->control<QLabel>(name)->text(); }
     QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
@@ -326,27 +332,66 @@ TEST_F(LightingGroupsWindowTest, SyncHidesTheColourGroupsAndTheLedCount)
     EXPECT_EQ(window->control<QCheckBox>(QStringLiteral("cb_Mode1"))->text(), QStringLiteral("Sync Breath"));
 }
 
+// Profile 1 with button 2 "Backward" carrying the combo bit 0x02 and button 3 a plain switch to
+// "Game Mode"; its check byte as the mouse keeps it, or damaged.
+std::vector<std::uint8_t> switchOnProfile1(bool sealed)
+{
+    return mouseMemory([sealed](config::DataBuf& d) {
+        const std::uint8_t codes[] = {0x01, 0x08, 0x00, 0x02, 0x07, 0x81, 0x00, 0x00};
+        std::ranges::copy(codes, d.begin() + 192 + 4);
+        if (sealed)
+            config::SealSection(d, config::Section::Profile1);
+    });
+}
+
 TEST_F(LightingGroupsWindowTest, ProfileListsSendTheGameModeWordAndTheSwitchCodes)
 {
-    start();
+    start(switchOnProfile1(true));
+    const std::vector<std::uint8_t> before = profilesInMouse();
     openEngineerPage();
+
+    // The current profile and its colour: the game-mode word and byte 164, nothing else.
     choose(QStringLiteral("cb_ProfileColor"), 2);
     choose(QStringLiteral("cb_Profile"), 1); // "Game Mode" with offset 0x20
-    const auto sent = trace.sent();
-    ASSERT_EQ(sent.size(), 10u);
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 5, sent.end()),
-              (std::vector<std::string>{registerWrite(167, {4}), registerWrite(168, {0x0F}),
-                                        registerWrite(169, {0}), registerWrite(170, {0x20}),
-                                        registerWrite(164, {0x21})}));
+    EXPECT_EQ(trace.sent(), (std::vector<std::string>{registerWrite(167, {0}), registerWrite(168, {0}),
+                                                      registerWrite(169, {0}), registerWrite(170, {0}),
+                                                      registerWrite(164, {0x20}), registerWrite(167, {4}),
+                                                      registerWrite(168, {0x0F}), registerWrite(169, {0}),
+                                                      registerWrite(170, {0x20}), registerWrite(164, {0x21})}));
+    EXPECT_EQ(profilesInMouse(), before);
+    EXPECT_EQ(sim.mouse().memory()[164], 0x21);
 
     // A switch colour rewrites the three profiles with the new colour in every switch to profile 2:
-    // one block of 147 bytes at 192, the User section read again and the profile byte poked.
+    // one block of 147 bytes at 192, the User section read again and the profile byte poked. Only
+    // the switch changes (07 81 F0 20, "Fixed Color" and the offset); button 2 keeps its combo bit.
     trace.clear();
     choose(QStringLiteral("cb_Profile2Color"), 10);
     EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00",
                                                           "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
                                                           registerWrite(164, {0x0F}), registerWrite(164, {0x21})}));
     EXPECT_EQ(window->state().led.profileSwitch.colourItems[1], 10);
+    std::vector<std::uint8_t> expected = before;
+    expected[10] = 0xF0;
+    expected[11] = 0x20;
+    config::SealSection(std::span(expected).first(49));
+    EXPECT_EQ(hexBytes(profilesInMouse()), hexBytes(expected));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LightingGroupsWindowTest, ASwitchColourNeverWritesTheDefaultsShownForADamagedProfile)
+{
+    // The whole read shows the built-in profile for the damaged section; the colour change would
+    // write it over the mouse's own buttons: it is refused and says which section is damaged.
+    start(switchOnProfile1(false));
+    const std::vector<std::uint8_t> before = profilesInMouse();
+    openEngineerPage();
+    messages.clear();
+    choose(QStringLiteral("cb_Profile2Color"), 10);
+    for (const std::string& report : trace.commands()) // the polling's reads go on
+        EXPECT_FALSE(report.starts_with("40 05 ") || report.starts_with("40 07 ")) << report;
+    EXPECT_EQ(profilesInMouse(), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Profile 1"))) << messages[0].toStdString();
 }
 
 TEST_F(LightingGroupsWindowTest, TypeListIsTheEngineersAndWritesTheDefaults)

@@ -209,9 +209,27 @@ TEST_F(GunPageWindowTest, FireMacroOnProfile2OpensGun1AndConfirmWritesInOrder)
 
     EXPECT_EQ(window->currentPage(), shell::Page::Keys);
     EXPECT_EQ(control<QLabel>(QStringLiteral("Key4"))->text(), QStringLiteral("M416 Fire"));
-    // Colours and User section as register writes first, then fire block, profiles, Extended.
-    const std::vector<std::uint16_t> expected{1536, 192, 484};
-    EXPECT_EQ(blockWriteAddresses(), expected);
+    // The colours and the User section as register writes, then the profiles at 192, the Extended
+    // section at 484 and the fire block at 1536, each read back; last the User section read until
+    // two reads agree and the current profile poked.
+    std::vector<std::string> commands;
+    for (const std::string& report : sentReports())
+        if (report.starts_with("40 "))
+            commands.push_back(report);
+    EXPECT_EQ(commands, (std::vector<std::string>{
+                            "40 05 00 39 FF 00 00 03", "40 05 00 3C 00 FF 00 03", "40 05 00 3F 00 00 FF 03",
+                            "40 05 00 42 FF FF 00 03", "40 05 00 45 FF 00 FF 03", "40 05 00 48 00 FF FF 03",
+                            "40 05 00 4B FF FF FF 03", "40 05 00 4E 00 00 00 03", "40 05 00 51 00 00 00 03",
+                            "40 05 00 54 00 00 00 03", "40 06 00 39 00 1E 00 00", // colours
+                            "40 05 00 A4 F1 04 01 03", "40 05 00 A7 04 0F 00 03", "40 05 00 AA 20 00 00 03",
+                            "40 05 00 AD 00 00 00 03", "40 05 00 B0 00 00 00 03", "40 05 00 B3 00 00 00 03",
+                            "40 05 00 B6 00 00 00 03", "40 05 00 B9 00 00 00 03", "40 05 00 BC 00 00 00 03",
+                            "40 05 00 BF 73 00 00 01", "40 06 00 A4 00 1C 00 00", // User section
+                            "40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00", // profiles
+                            "40 07 01 E4 00 0C 00 00", "40 09 01 E4 00 0C 00 00", // Extended section
+                            "40 07 06 00 02 00 00 00", "40 09 06 00 02 00 00 00", // fire block
+                            "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00", "40 05 00 A4 0F 00 00 01",
+                            "40 05 00 A4 F1 00 00 01"}));
     EXPECT_EQ(codeInMouse(2, 4), "0B120100"); // no gun button in the image: the last byte is 00
     // Fire macro 3's Y byte and its interval (after "A1 FE 00 28 FD 00 04 00", Y at 8, delay 10..11).
     EXPECT_EQ(fireByte(3, 8), 9);
@@ -558,7 +576,7 @@ TEST_F(GunPageWindowTest, HiddenModeInsertsEachChoiceAndConfirmSendsTheFireBlock
     EXPECT_TRUE(messages.empty());
 
     click(QStringLiteral("Btn_FireConfirm"));
-    EXPECT_EQ(blockWriteAddresses(), (std::vector<std::uint16_t>{1536, 192, 484}));
+    EXPECT_EQ(blockWriteAddresses(), (std::vector<std::uint16_t>{192, 484, 1536}));
     for (std::size_t i = 0; i < expected.size(); ++i)
         for (std::size_t offset = 0; offset < 32; ++offset)
             EXPECT_EQ(fireByte(static_cast<int>(i) + 1, offset), expected[i][offset]) << i << ' ' << offset;
