@@ -428,6 +428,30 @@ Status checkChosenFileName(const std::filesystem::path& chosen, std::string_view
     return Done{};
 }
 
+Status changeFileLocked(const fs::path& file, std::size_t maxBytes, std::chrono::milliseconds wait,
+                        const FileChange& change)
+{
+    auto lock = FileLock::acquire(file.string() + ".lock", wait);
+    if (!lock)
+        return lock.error();
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (status.type() == fs::file_type::none)
+        return fileError("Cannot look for " + quoted(file) + ": " + error.message() + ".");
+    std::optional<std::vector<std::uint8_t>> current;
+    // A link counts as there (a dangling one is an error to read, never replaced by a new file).
+    if (status.type() != fs::file_type::not_found) {
+        auto bytes = readWholeFile(file, maxBytes);
+        if (!bytes)
+            return bytes.error();
+        current = std::move(bytes).value();
+    }
+    auto changed = change(current ? std::optional<std::span<const std::uint8_t>>(*current) : std::nullopt);
+    if (!changed)
+        return changed.error();
+    return writeFileAtomically(file, *changed);
+}
+
 fs::path userDataFolder()
 {
 #ifdef _WIN32

@@ -3,10 +3,14 @@
 
 #include "common/Result.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,6 +56,55 @@ private:
     explicit FileLock(int fd) : m_fd(fd) {}
     int m_fd = -1;
 };
+
+// Changes `file` with one writer at a time across processes: under the lock `file` + ".lock"
+// (waited for up to `wait`), reads what the file holds now (nothing when there is none), hands it to
+// `change` and writes what `change` returns atomically. A file that cannot be read (not a regular
+// file, longer than `maxBytes`) and an error from `change` leave the file as it is.
+using FileChange =
+    std::function<Result<std::vector<std::uint8_t>>(std::optional<std::span<const std::uint8_t>> current)>;
+[[nodiscard]] Status changeFileLocked(const std::filesystem::path& file, std::size_t maxBytes,
+                                      std::chrono::milliseconds wait, const FileChange& change);
+
+// Changes a file of which the program keeps a copy, `known` (a `List` with `fromBytes` and `bytes`),
+// through `changeFileLocked`: `change` is made on what the file holds now. When that is no longer
+// `known` (a missing file counts as holding it), another program changed the file: `known` takes
+// its content and `outside` is called; a change by position (`byPosition`) is then refused, as the
+// position may hold something else now, and other changes apply to the new content. On success
+// `known` is what was written; the result of `change` is passed on. `what` names the file.
+template <class T, class List>
+[[nodiscard]] Result<T> changeKeptFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                       std::chrono::milliseconds wait, std::string_view what, List& known,
+                                       bool byPosition, const std::function<Result<T>(List&)>& change,
+                                       const std::function<void()>& outside = {})
+{
+    List changed;
+    std::optional<Result<T>> result;
+    const Status written = changeFileLocked(
+        file, maxBytes, wait,
+        [&](std::optional<std::span<const std::uint8_t>> current) -> Result<std::vector<std::uint8_t>> {
+            if (current) {
+                List now = List::fromBytes(*current);
+                if (!std::ranges::equal(now.bytes(), known.bytes())) {
+                    known = std::move(now);
+                    if (outside)
+                        outside();
+                    if (byPosition)
+                        return fileError("Another program changed " + std::string(what) +
+                                         " meanwhile; it has been read again and nothing was changed. Try again.");
+                }
+            }
+            changed = known;
+            result = change(changed);
+            if (!*result)
+                return result->error();
+            return std::vector<std::uint8_t>(changed.bytes().begin(), changed.bytes().end());
+        });
+    if (!written)
+        return written.error();
+    known = std::move(changed);
+    return std::move(*result);
+}
 
 // Where the program keeps its files for the user: $XDG_DATA_HOME/tarvik-mouse, else
 // ~/.local/share/tarvik-mouse (on Windows %APPDATA%\tarvik-mouse). Not created here.

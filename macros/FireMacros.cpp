@@ -280,6 +280,26 @@ int GunKeyList::remove(int i)
     return i == 1 ? 1 : i - 1;
 }
 
+namespace {
+
+// A longer list file is read as far as the list goes; a much longer one is no list file.
+constexpr std::size_t kMaxRead = 1 << 16;
+constexpr std::chrono::milliseconds kLockWait{5000};
+
+Status createFolderOf(const std::filesystem::path& file)
+{
+    if (!file.has_parent_path())
+        return Done{};
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return fileError("Cannot create the folder \"" + file.parent_path().string() + "\": " + error.message() +
+                         ".");
+    return Done{};
+}
+
+} // namespace
+
 std::filesystem::path gunKeyPath() { return userDataFolder() / kGunKeyFileName; }
 
 Result<GunKeyFile> loadGunKeys(const std::filesystem::path& file)
@@ -290,8 +310,6 @@ Result<GunKeyFile> loadGunKeys(const std::filesystem::path& file)
             return fileError("Cannot look for \"" + file.string() + "\": " + error.message() + ".");
         return GunKeyFile{};
     }
-    // A longer file is read as far as the list goes; a much longer one is no list file.
-    constexpr std::size_t kMaxRead = 1 << 16;
     auto bytes = readWholeFile(file, kMaxRead);
     if (!bytes)
         return bytes.error();
@@ -322,14 +340,18 @@ Result<GunKeyStartup> loadGunKeysAtStartup(const std::filesystem::path& file)
 
 Status saveGunKeys(const GunKeyList& list, const std::filesystem::path& file)
 {
-    if (file.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
-        if (error)
-            return fileError("Cannot create the folder \"" + file.parent_path().string() +
-                             "\": " + error.message() + ".");
-    }
+    if (Status folder = createFolderOf(file); !folder)
+        return folder;
     return writeFileAtomically(file, list.bytes());
+}
+
+Result<int> changeGunKeys(const std::filesystem::path& file, GunKeyList& known, bool byEntry,
+                          const std::function<Result<int>(GunKeyList&)>& change)
+{
+    if (Status folder = createFolderOf(file); !folder)
+        return folder.error();
+    return changeKeptFile<int, GunKeyList>(file, kMaxRead, kLockWait, "\"" + std::string(kGunKeyFileName) + "\"",
+                                           known, byEntry, change);
 }
 
 } // namespace tarvik::macros

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -152,5 +153,10 @@ struct GunKeyStartup
 [[nodiscard]] Result<GunKeyStartup> loadGunKeysAtStartup(const std::filesystem::path& file);
 // Replaces the list file atomically (its folder is created when missing).
 [[nodiscard]] Status saveGunKeys(const GunKeyList& list, const std::filesystem::path& file);
+// One change of the list file, one writer at a time across processes (`changeKeptFile`): `change`
+// is made on the list the file holds now; a change by entry number (`byEntry`) is refused when
+// another program changed the file since `known` was read. The result is the entry to select.
+[[nodiscard]] Result<int> changeGunKeys(const std::filesystem::path& file, GunKeyList& known, bool byEntry,
+                                        const std::function<Result<int>(GunKeyList&)>& change);
 
 } // namespace tarvik::macros

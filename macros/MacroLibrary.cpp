@@ -211,31 +211,8 @@ Result<LibraryStore> LibraryStore::open(const std::filesystem::path& file)
 template <class T, class Change>
 Result<T> LibraryStore::commit(Change change, bool bySlot)
 {
-    auto lock = FileLock::acquire(m_file.string() + ".lock", kLockWait);
-    if (!lock)
-        return lock.error();
-    std::error_code error;
-    if (std::filesystem::exists(m_file, error)) {
-        auto bytes = readWholeFile(m_file, kMaxFileRead);
-        if (!bytes)
-            return bytes.error();
-        MacroLibrary current = MacroLibrary::fromBytes(*bytes);
-        if (!std::ranges::equal(current.bytes(), m_library.bytes())) {
-            m_library = std::move(current);
-            ++m_outsideChanges;
-            if (bySlot)
-                return fileError("Another program changed the macro library meanwhile; it has been read again "
-                                 "and nothing was changed. Try again.");
-        }
-    }
-    MacroLibrary changed = m_library;
-    Result<T> result = change(changed);
-    if (!result)
-        return result;
-    if (Status written = writeFileAtomically(m_file, changed.bytes()); !written)
-        return written.error();
-    m_library = std::move(changed);
-    return result;
+    return changeKeptFile<T, MacroLibrary>(m_file, kMaxFileRead, kLockWait, "the macro library", m_library, bySlot,
+                                           change, [this] { ++m_outsideChanges; });
 }
 
 Result<std::size_t> LibraryStore::add(std::string_view name)

@@ -581,17 +581,21 @@ void GunTabView::showGunKeys(MainWindow& window, int selectEntry)
     m_menu->setScriptNames(names);
 }
 
-bool GunTabView::saveGunKeys(MainWindow& window, const macros::GunKeyList& list)
+void GunTabView::changeGunKeys(MainWindow& window, bool byEntry,
+                               const std::function<Result<int>(macros::GunKeyList&)>& change)
 {
-    if (Status saved = macros::saveGunKeys(list, macros::gunKeyPath()); !saved) {
-        window.showMessage(QString::fromStdString(saved.error().message));
-        return false;
-    }
+    macros::GunKeyList list = gunKeys(window);
+    const int row = m_scriptNames->currentRow();
+    const int shown =
+        row >= 0 && row < static_cast<int>(m_scriptEntries.size()) ? m_scriptEntries[static_cast<std::size_t>(row)] : 0;
+    const auto select = macros::changeGunKeys(macros::gunKeyPath(), list, byEntry, change);
     std::array<config::ButtonCode, macros::GunKeyList::kEntryCount> codes{};
     for (int i = 1; i <= macros::GunKeyList::kEntryCount; ++i)
         codes[static_cast<std::size_t>(i - 1)] = list.code(i);
     window.state().fireMacroFile = codes;
-    return true;
+    showGunKeys(window, select ? *select : shown);
+    if (!select && !select.error().message.empty())
+        window.showMessage(QString::fromStdString(select.error().message));
 }
 
 macros::GunKeySettings GunTabView::gunKeySettingsShown(MainWindow& window) const
@@ -612,17 +616,13 @@ macros::GunKeySettings GunTabView::gunKeySettingsShown(MainWindow& window) const
 void GunTabView::btn_AddScriptClick(MainWindow& window)
 {
     window.HideAllMenu();
-    macros::GunKeyList list = gunKeys(window);
     auto code = macros::gunKeyCode(gunKeySettingsShown(window));
     if (!code) {
         window.showMessage(QString::fromStdString(code.error().message));
         return;
     }
-    const auto added = list.add(*code);
-    if (!added) // all ten entries are in use
-        return;
-    if (saveGunKeys(window, list))
-        showGunKeys(window, *added);
+    // Refused without a message when all ten entries are in use.
+    changeGunKeys(window, false, [&](macros::GunKeyList& list) { return list.add(*code); });
 }
 
 void GunTabView::btn_DelScriptClick(MainWindow& window)
@@ -631,10 +631,8 @@ void GunTabView::btn_DelScriptClick(MainWindow& window)
     const int row = m_scriptNames->currentRow();
     if (row < 0 || row >= static_cast<int>(m_scriptEntries.size()))
         return;
-    macros::GunKeyList list = gunKeys(window);
-    const int select = list.remove(m_scriptEntries[static_cast<std::size_t>(row)]);
-    if (saveGunKeys(window, list))
-        showGunKeys(window, select);
+    const int entry = m_scriptEntries[static_cast<std::size_t>(row)];
+    changeGunKeys(window, true, [entry](macros::GunKeyList& list) -> Result<int> { return list.remove(entry); });
 }
 
 void GunTabView::LB_ScriptNameClick(MainWindow& window, int row)

@@ -68,8 +68,10 @@ private:
     // The gun-key list as the window holds it, and both lists that show it.
     macros::GunKeyList gunKeys(tarvik::ui::MainWindow& window) const;
     void showGunKeys(tarvik::ui::MainWindow& window, int selectEntry);
-    // Replaces the list file and the window's list; false (with the message shown) on failure.
-    bool saveGunKeys(tarvik::ui::MainWindow& window, const macros::GunKeyList& list);
+    // Changes the list file as it holds it now (`macros::changeGunKeys`), then the window's list takes
+    // what the file holds and shows it, selecting the entry `change` returned; a failure is shown.
+    void changeGunKeys(tarvik::ui::MainWindow& window, bool byEntry,
+                       const std::function<Result<int>(macros::GunKeyList&)>& change);
     macros::GunKeySettings gunKeySettingsShown(tarvik::ui::MainWindow& window) const;
 
     buttons::ui::ButtonMenuView* m_menu = nullptr;

@@ -193,6 +193,45 @@ TEST_F(GunTabWindowTest, GunKeysAreAddedAndDeletedInTheFileAndBothLists)
     EXPECT_TRUE(messages.empty());
 }
 
+
+TEST_F(GunTabWindowTest, AGunKeyFileChangedByAnotherProgramIsKeptByTheWindowsNextChange)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto* names = control<QListWidget>(QStringLiteral("LB_ScriptName"));
+    const config::ButtonCode first{0x0B, 0x10, 0x01, 0x00};  // keep left, fire macro 1, one
+    const config::ButtonCode other{0x0B, 0x13, 0x02, 0x00};  // another program's: fire macro 4, two
+    const config::ButtonCode second{0x0B, 0x12, 0x01, 0x00}; // keep left, fire macro 3, one
+    control<QPushButton>(QStringLiteral("btn_AddScript"))->click();
+    // Another program adds its gun key to the file under the same lock.
+    macros::GunKeyList theirs = macros::GunKeyList::fromBytes(gunKeyFile());
+    ASSERT_TRUE(macros::changeGunKeys(macros::gunKeyPath(), theirs, false,
+                                      [&](macros::GunKeyList& list) { return list.add(other); }));
+
+    // The window's next addition goes onto the file as it is now.
+    control<QComboBox>(QStringLiteral("cb_SOSStartIndex"))->setCurrentIndex(2);
+    control<QPushButton>(QStringLiteral("btn_AddScript"))->click();
+    const auto codes = [this] {
+        const macros::GunKeyList list = macros::GunKeyList::fromBytes(gunKeyFile());
+        std::vector<config::ButtonCode> stored;
+        for (int i = 1; i <= list.size(); ++i)
+            stored.push_back(list.code(i));
+        return stored;
+    };
+    EXPECT_EQ(codes(), (std::vector<config::ButtonCode>{first, other, second}));
+    EXPECT_EQ(names->count(), 3);
+    EXPECT_TRUE(messages.empty());
+
+    // A deletion by entry after another change is refused, and the lists show the file again.
+    theirs = macros::GunKeyList::fromBytes(gunKeyFile());
+    ASSERT_TRUE(macros::changeGunKeys(macros::gunKeyPath(), theirs, true,
+                                      [](macros::GunKeyList& list) -> Result<int> { return list.remove(1); }));
+    names->setCurrentRow(2);
+    control<QPushButton>(QStringLiteral("btn_DelScript"))->click();
+    EXPECT_EQ(codes(), (std::vector<config::ButtonCode>{other, second}));
+    EXPECT_EQ(names->count(), 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Another program changed"))) << messages[0].toStdString();
+}
 TEST_F(GunTabWindowTest, OffsetTypeShowsTheColourSettingInsteadOfTheOthers)
 {
     ASSERT_NO_FATAL_FAILURE(start());

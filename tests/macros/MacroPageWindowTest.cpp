@@ -1,6 +1,7 @@
 // The macro page against the simulated mouse: real widgets found by name, keys and clicks sent to
 // the window as Qt events, and the library file and the mouse's memory as the oracles.
 #include "app/pages/Pages.h"
+#include "app/tarvikctl/Cli.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SmallDialog.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 
 namespace tarvik::ui {
 namespace {
@@ -541,6 +543,46 @@ TEST_F(MacroPageWindowTest, LibraryPanelNewRenameDeleteAndDuplicates)
     const auto file = readWholeFile(macros::libraryPath(""), macros::MacroLibrary::kFileSize);
     ASSERT_TRUE(file);
     EXPECT_EQ(macros::MacroLibrary::fromBytes(*file).name(1), "renamed");
+}
+
+TEST_F(MacroPageWindowTest, ALibraryChangedByTheCommandLineIsKeptByTheWindowsNextChange)
+{
+    startOnMacroPage();
+    auto* list = control<QListWidget>(QStringLiteral("LB_PCMacroName"));
+    ASSERT_EQ(list->count(), 1);
+    // Meanwhile tarvikctl imports a macro into the same library file.
+    macros::MacroLibrary single;
+    ASSERT_TRUE(single.add("from-cli"));
+    const auto source = m_dataFolder / "single.bin";
+    ASSERT_TRUE(writeFileAtomically(source, single.record(0)));
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(cli::run({"library", "import", source.string()}, out, err), cli::kExitOk) << err.str();
+
+    // A change by name goes onto the file as it is now; both macros stay.
+    answer = QStringLiteral("window");
+    click(QStringLiteral("Btn_NewMacro"));
+    const auto names = [] {
+        const auto file = readWholeFile(macros::libraryPath(""), macros::MacroLibrary::kFileSize);
+        const auto library = macros::MacroLibrary::fromBytes(file.value());
+        std::vector<std::string> stored;
+        for (std::size_t slot = 0; slot < library.size(); ++slot)
+            stored.push_back(library.name(slot));
+        return stored;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"macro1", "from-cli", "window"}));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("from-cli"));
+
+    // A change by position after another import is refused, and the list shows the file again.
+    ASSERT_EQ(cli::run({"library", "delete", "from-cli"}, out, err), cli::kExitOk) << err.str();
+    messages.clear();
+    list->setCurrentRow(0);
+    click(QStringLiteral("Btn_DelPCMacro"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"macro1", "window"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Another program changed the macro library")));
+    EXPECT_EQ(list->count(), 2);
 }
 
 } // namespace
