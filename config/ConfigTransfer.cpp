@@ -28,7 +28,8 @@ std::uint32_t blockSize(StorageKind kind)
 // A write and the read of the same range: one attempt, then one more when the range reads back
 // different. `where` names the place of a byte of the range.
 Status writeVerified(std::span<const std::uint8_t> bytes, std::string_view what,
-                     const std::function<bool()>& write, const std::function<bool(std::span<std::uint8_t>)>& read,
+                     const std::function<bool()>& write,
+                     const std::function<bool(std::span<std::uint8_t>)>& read,
                      const std::function<std::string(std::size_t)>& where)
 {
     constexpr int kAttempts = 2;
@@ -47,8 +48,8 @@ Status writeVerified(std::span<const std::uint8_t> bytes, std::string_view what,
         if (back[i] != bytes[i] && count++ == 0)
             first = i;
     return deviceError("The " + std::string(what) + " did not land: " + std::to_string(count) +
-                       " byte(s) read back differently after two attempts, the first at " +
-                       where(first) + ".");
+                       " byte(s) read back differently after two attempts, the first at " + where(first) +
+                       ".");
 }
 
 } // namespace
@@ -59,7 +60,9 @@ Status WriteBlockVerified(device::CommandProtocol& protocol, std::uint16_t addre
     return writeVerified(
         bytes, what, [&] { return protocol.BlockWrite(address, bytes); },
         [&](std::span<std::uint8_t> back) { return protocol.BlockRead(address, back); },
-        [&](std::size_t at) { return "address 0x" + hexNumber(static_cast<std::uint32_t>(address + at), 4); });
+        [&](std::size_t at) {
+            return "address 0x" + hexNumber(static_cast<std::uint32_t>(address + at), 4);
+        });
 }
 
 Status WriteRegistersVerified(device::CommandProtocol& protocol, std::uint8_t address,
@@ -161,6 +164,28 @@ Status ApplyProfiles(device::CommandProtocol& protocol, DataBuf& dataBuf)
     const std::uint8_t address = static_cast<std::uint8_t>(sectionLayout(Section::User).offset);
     if (!protocol.RegisterWrite(address, kProfilePokeValue) || !protocol.RegisterWrite(address, profile))
         return refused("profile selection");
+    return Done{};
+}
+
+Status RebaseExtended(device::CommandProtocol& protocol, StorageKind kind, DataBuf& dataBuf,
+                      StagedExtended& staged)
+{
+    const auto read = readUntilTwoAgree<StagedExtended>(
+        [&]() -> Result<StagedExtended> {
+            StagedExtended bytes{};
+            if (!protocol.BlockRead(identityAddress(kind), bytes))
+                return refused("Extended section read");
+            return bytes;
+        },
+        "The mouse's Extended section");
+    if (!read)
+        return read.error();
+    const auto section = sectionBytes(dataBuf, Section::Extended);
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (section[i] == staged[i])
+            section[i] = (*read)[i];
+        staged[i] = (*read)[i];
+    }
     return Done{};
 }
 

@@ -37,9 +37,18 @@ using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
 [[nodiscard]] Status WriteProfiles(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
                                    StagedExtended& stagedExtended, bool withExtended);
 // The two halves of `WriteProfiles`, for a change that writes more blocks in between.
-[[nodiscard]] Status WriteProfileBlocks(device::CommandProtocol& protocol, StorageKind kind, ConfigState& state,
-                                        StagedExtended& stagedExtended, bool withExtended);
+[[nodiscard]] Status WriteProfileBlocks(device::CommandProtocol& protocol, StorageKind kind,
+                                        ConfigState& state, StagedExtended& stagedExtended,
+                                        bool withExtended);
 [[nodiscard]] Status ApplyProfiles(device::CommandProtocol& protocol, DataBuf& dataBuf);
+
+// Before a write of the Extended section from `DataBuf`: reads the section (it has no check byte)
+// until two reads agree and takes it into `DataBuf` and `staged`, keeping the bytes in which `DataBuf`
+// differs from `staged` (the change about to be written). The change thus lands on what the mouse
+// holds now, not on an older read that another program may have changed since. On a failed or
+// disagreeing read nothing is changed.
+[[nodiscard]] Status RebaseExtended(device::CommandProtocol& protocol, StorageKind kind, DataBuf& dataBuf,
+                                    StagedExtended& staged);
 
 // Seal the section and send it with register writes of 3 bytes, read back (`WriteRegistersVerified`).
 [[nodiscard]] Status WriteVendorSection(device::CommandProtocol& protocol, DataBuf& dataBuf);

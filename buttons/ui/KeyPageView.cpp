@@ -12,9 +12,9 @@
 
 namespace tarvik::buttons::ui {
 
-using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
+using tarvik::ui::qs;
 
 namespace {
 
@@ -286,9 +286,13 @@ void KeyPageView::commit(MainWindow& window, const config::DataBuf& dataBuf, con
     window.RefreshCodeTexts();
     if (state.refreshing || !state.deviceStorageKind || writes == Writes{})
         return;
-    if (Status sent = sendWrites(window.protocol(), *state.deviceStorageKind, state.config,
-                                 state.stagedExtended, writes);
-        !sent)
+    Status sent = writes.extended ? config::RebaseExtended(window.protocol(), *state.deviceStorageKind,
+                                                           state.config.dataBuf, state.stagedExtended)
+                                  : Status{Done{}};
+    if (sent)
+        sent = sendWrites(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended,
+                          writes);
+    if (!sent)
         window.showWriteFailure(sent.error());
 }
 

@@ -443,10 +443,14 @@ void GunTabView::commit(MainWindow& window, const config::DataBuf& dataBuf, cons
     window.RefreshCodeTexts();
     if (!state.refreshing && state.deviceStorageKind && (comboSlot || writes != buttons::Writes{})) {
         const config::StorageKind kind = *state.deviceStorageKind;
-        const Status sent = comboSlot ? buttons::sendComboSlot(window.protocol(), kind, state.config,
-                                                               state.stagedExtended, *comboSlot, writes)
-                                      : buttons::sendWrites(window.protocol(), kind, state.config,
-                                                            state.stagedExtended, writes);
+        Status sent = writes.extended ? config::RebaseExtended(window.protocol(), kind, state.config.dataBuf,
+                                                               state.stagedExtended)
+                                      : Status{Done{}};
+        if (sent)
+            sent = comboSlot ? buttons::sendComboSlot(window.protocol(), kind, state.config, state.stagedExtended,
+                                                      *comboSlot, writes)
+                             : buttons::sendWrites(window.protocol(), kind, state.config, state.stagedExtended,
+                                                   writes);
         if (!sent)
             window.showMessage(QString::fromStdString(sent.error().message));
     }

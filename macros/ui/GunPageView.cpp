@@ -2,8 +2,8 @@
 
 #include "macros/ui/SprayPatternView.h"
 
-#include "app/ui/MainWindow.h"
 #include "app/ui/LayoutColours.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/QtText.h"
 #include "app/ui/SmallDialog.h"
 #include "config/ConfigFields.h"
@@ -28,10 +28,10 @@
 
 namespace tarvik::macros::ui {
 
-using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::MainWindow;
 using tarvik::ui::panelEntryStyle;
+using tarvik::ui::qs;
 using tarvik::ui::RefreshStep;
 
 namespace {
@@ -77,7 +77,7 @@ constexpr int kModeCount = 5;
 constexpr std::array<std::pair<int, int>, kGunCount> kGunModes{
     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 2}, {3, 5}}};
 
-constexpr QSize kGunPicture{120, 56}; // "Gun1_01"
+constexpr QSize kGunPicture{120, 56};            // "Gun1_01"
 constexpr QMargins kGunNameMargins{30, 5, 8, 0}; // the gun's name, right of the card's number
 constexpr QSize kEdit{64, 22};
 constexpr QSize kColourFrame{32, 40}; // "Col_F"
@@ -941,8 +941,11 @@ void GunPageView::Btn_FireConfirmClick(MainWindow& window)
         window.RefreshCodeTexts();
     if (state.refreshing || !state.deviceStorageKind)
         return;
-    const Status written =
-        WriteFireConfirm(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended);
+    Status written = config::RebaseExtended(window.protocol(), *state.deviceStorageKind, state.config.dataBuf,
+                                            state.stagedExtended);
+    if (written)
+        written =
+            WriteFireConfirm(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended);
     window.busyWindow().hide();
     if (!written)
         showError(window, written.error());

@@ -103,6 +103,13 @@ void applyRewrite(MainWindow& window, const buttons::Rewrite& rewrite)
     state.config.dataBuf = rewrite.dataBuf;
     if (!sending(window))
         return;
+    if (rewrite.writes.extended)
+        if (Status read = config::RebaseExtended(window.protocol(), *state.deviceStorageKind,
+                                                 state.config.dataBuf, state.stagedExtended);
+            !read) {
+            window.showWriteFailure(read.error());
+            return;
+        }
     if (Status written = config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
                                                state.stagedExtended, rewrite.writes.extended);
         !written)

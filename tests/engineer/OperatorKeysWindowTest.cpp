@@ -276,14 +276,16 @@ TEST_F(OperatorKeysWindowTest, RapidFireIsOneStateWithTheAdvancedPage)
 {
     startConnected();
     openEngineerPage();
-    // Fire key 1 to 5 shots: the three profiles with the fire-key buttons (192, 147 bytes) and the
-    // Extended section (484, 12 bytes) go out, each read back, the User section is read again until
+    // Fire key 1 to 5 shots: the Extended section (484, 12 bytes) is read until two reads agree, the
+    // three profiles with the fire-key buttons (192, 147 bytes) and the Extended section go out, each
+    // read back, the User section is read again until
     // two reads agree and the profile byte poked; the Advanced page shows the count without sending
     // again.
     list("cb_Fire1Count")->setCurrentIndex(4);
     emit list("cb_Fire1Count")->activated(4);
     EXPECT_EQ(trace.commands(),
-              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00", "40 07 01 E4 00 0C 00 00",
+              (std::vector<std::string>{"40 09 01 E4 00 0C 00 00", "40 09 01 E4 00 0C 00 00",
+                                        "40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00", "40 07 01 E4 00 0C 00 00",
                                         "40 09 01 E4 00 0C 00 00", "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
                                         "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"}));
     EXPECT_EQ(std::vector<std::uint8_t>(sim.mouse(m_mouse).memory().begin() + 484,

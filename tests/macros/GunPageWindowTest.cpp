@@ -209,14 +209,15 @@ TEST_F(GunPageWindowTest, FireMacroOnProfile2OpensGun1AndConfirmWritesInOrder)
 
     EXPECT_EQ(window->currentPage(), shell::Page::Keys);
     EXPECT_EQ(control<QLabel>(QStringLiteral("Key4"))->text(), QStringLiteral("M416 Fire"));
-    // The colours and the User section as register writes, then the profiles at 192, the Extended
-    // section at 484 and the fire block at 1536, each read back; last the User section read until
-    // two reads agree and the current profile poked.
+    // The Extended section read until two reads agree; the colours and the User section as register
+    // writes, then the profiles at 192, the Extended section at 484 and the fire block at 1536, each
+    // read back; last the User section read until two reads agree and the current profile poked.
     std::vector<std::string> commands;
     for (const std::string& report : sentReports())
         if (report.starts_with("40 "))
             commands.push_back(report);
     EXPECT_EQ(commands, (std::vector<std::string>{
+                            "40 09 01 E4 00 0C 00 00", "40 09 01 E4 00 0C 00 00",
                             "40 05 00 39 FF 00 00 03", "40 05 00 3C 00 FF 00 03", "40 05 00 3F 00 00 FF 03",
                             "40 05 00 42 FF FF 00 03", "40 05 00 45 FF 00 FF 03", "40 05 00 48 00 FF FF 03",
                             "40 05 00 4B FF FF FF 03", "40 05 00 4E 00 00 00 03", "40 05 00 51 00 00 00 03",

@@ -9,6 +9,7 @@
 #include "config/ImageReport.h"
 #include "device/Reports.h"
 #include "device/Trace.h"
+#include "device/sim/SimFaults.h"
 #include "device/sim/SimulatedHidService.h"
 #include "hostmouse/PointerBackend.h"
 #include "sensor/ui/AdvancedPageView.h"
@@ -260,13 +261,16 @@ TEST_F(CpiWindowTest, RapidFireEditsAreCorrectedAndRewriteTheFireKeys)
     const std::vector<std::uint8_t> factory = config::factoryFreshImage(config::StorageKind::I2C).bytes;
     const std::vector<std::uint8_t> profiles(factory.begin() + 192, factory.begin() + 339);
     std::vector<std::uint8_t> extended(factory.begin() + 484, factory.begin() + 496);
-    // The profiles and the Extended section are each read back after their write; then
-    // `WriteProfiles` reads the User section until two reads agree and pokes the current profile.
+    // The Extended section is read until two reads agree before the write; the profiles and the
+    // Extended section are each read back after their write; then `WriteProfiles` reads the User
+    // section until two reads agree and pokes the current profile.
     const std::vector<std::string> tail = {"40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
                                            "40 05 00 A4 0F 00 00 01", "40 05 00 A4 00 00 00 01"};
     const auto fireWrite = [&](const std::vector<std::uint8_t>& profileBytes,
                                const std::vector<std::uint8_t>& extendedBytes) {
-        std::vector<std::string> reports = blockWriteReports(192, profileBytes);
+        std::vector<std::string> reports = {"40 09 01 E4 00 0C 00 00", "40 09 01 E4 00 0C 00 00"};
+        const auto first = blockWriteReports(192, profileBytes);
+        reports.insert(reports.end(), first.begin(), first.end());
         reports.push_back("40 09 00 C0 00 93 00 00");
         const auto second = blockWriteReports(484, extendedBytes);
         reports.insert(reports.end(), second.begin(), second.end());
@@ -320,6 +324,47 @@ TEST_F(CpiWindowTest, RapidFireEditsAreCorrectedAndRewriteTheFireKeys)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(CpiWindowTest, RapidFireEditLandsOnTheExtendedSectionTheMouseHoldsNow)
+{
+    sim.addMouse(config::StorageKind::I2C);
+    startConnected();
+    const auto extendedOf = [this] {
+        const auto& memory = sim.mouse().memory();
+        return std::vector<std::uint8_t>(memory.begin() + 484, memory.begin() + 496);
+    };
+    const auto typeIntervalDigit = [this] {
+        auto* interval = window->control<QLineEdit>(QStringLiteral("Edt_DelayTime3"));
+        QTest::keyClick(interval, Qt::Key_End);
+        QTest::keyClick(interval, Qt::Key_0);
+    };
+    // Another program changes the vendor number and fire key 2's clicks after the window's read.
+    sim.mouse().memory()[484] = 0x12;
+    sim.mouse().memory()[489] = 0x09;
+    typeIntervalDigit(); // fire key 3: 60 ms becomes 600 (02 58)
+    EXPECT_EQ(extendedOf(), (std::vector<std::uint8_t>{0x12, 0xFF, 0x02, 0x00, 0x3C, 0x09, 0x00, 0x3C, 0x07,
+                                                       0x02, 0x58, 0xE0}));
+    EXPECT_TRUE(messages.empty());
+
+    // Two of the three reads refused, or three reads that all differ: nothing is written and the
+    // user is told.
+    const auto memory = [this] {
+        return std::vector<std::uint8_t>(sim.mouse().memory().begin(), sim.mouse().memory().end());
+    };
+    const std::vector<std::uint8_t> before = memory();
+    for (const char* faults : {"refuse@1,refuse@2", "garbage@2,garbage@4,garbage@6"}) {
+        SCOPED_TRACE(faults);
+        clearTrace();
+        sim.injectFaults(device::parseSimFaults(faults).value());
+        typeIntervalDigit();
+        EXPECT_EQ(
+            std::ranges::count_if(sentReports(), [](const std::string& r) { return r.starts_with("40 07"); }),
+            0);
+        EXPECT_EQ(memory(), before);
+        ASSERT_EQ(messages.size(), 1u);
+        messages.clear();
+    }
+}
+
 TEST_F(CpiWindowTest, AimBarRewritesEveryAimKeyOrAsksForOne)
 {
     sim.addMouse(config::StorageKind::I2C);
@@ -333,11 +378,13 @@ TEST_F(CpiWindowTest, AimBarRewritesEveryAimKeyOrAsksForOne)
     // The three profiles go out as one block of 147 bytes at 192 and are read back, the User
     // section is read again until two reads agree and the profile byte poked; the mouse holds the
     // new code at profile 2's button 5 (257).
-    EXPECT_EQ(trace.commands(), (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00",
-                                                          "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
-                                                          registerWrite(164, {0x0F}), registerWrite(164, {0x00})}));
-    EXPECT_EQ(std::vector<std::uint8_t>(sim.mouse().memory().begin() + 257, sim.mouse().memory().begin() + 261),
-              (std::vector<std::uint8_t>{0x05, 0x04, 0x00, 0x00}));
+    EXPECT_EQ(trace.commands(),
+              (std::vector<std::string>{"40 07 00 C0 00 93 00 00", "40 09 00 C0 00 93 00 00",
+                                        "40 06 00 A4 00 1C 00 00", "40 06 00 A4 00 1C 00 00",
+                                        registerWrite(164, {0x0F}), registerWrite(164, {0x00})}));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(sim.mouse().memory().begin() + 257, sim.mouse().memory().begin() + 261),
+        (std::vector<std::uint8_t>{0x05, 0x04, 0x00, 0x00}));
     EXPECT_TRUE(messages.empty());
 
     // Without an AIM key the step goes back to 1 and the user is asked to choose one.
