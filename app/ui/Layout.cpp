@@ -18,8 +18,10 @@ namespace tarvik::ui {
 
 namespace {
 
-// The status line's place: under the logo of the skin's left column, above the main bar.
+// The status line's place: under the logo of the skin's left column, above the main bar; on the
+// engineer page, in the gap of its top row between the page buttons and Load/Save.
 constexpr QRect kStatusLine(2, 81, 146, 23);
+constexpr QRect kEngineerStatusLine(664, 8, 196, 26);
 
 // Font and colour of a text control.
 void styleText(QWidget* widget, const QString& family, int pointSize, int colour)
@@ -307,8 +309,13 @@ void MainWindow::placeStatusLine()
     const QString font = m_language ? QString::fromStdString(m_language->fontName()) : QString();
     m_statusStyle = QStringLiteral("color: %1; font-size: 7pt; font-family: \"%2\";").arg(colour, font);
     m_statusWarningStyle = m_statusStyle + QStringLiteral(" color: white; background: rgba(160, 30, 30, 210);");
-    m_statusLine->setGeometry(kStatusLine);
+    fitStatusLine();
     refreshStatusLine();
+}
+
+void MainWindow::fitStatusLine()
+{
+    m_statusLine->setGeometry(currentPage() == shell::Page::Engineer ? kEngineerStatusLine : kStatusLine);
 }
 
 void MainWindow::showPagePicture(shell::Marker marker)

@@ -337,6 +337,8 @@ void MainWindow::showOnlyPage(shell::Page shown)
 {
     for (int p = 1; p <= shell::kPageCount; ++p)
         m_pages[static_cast<std::size_t>(p - 1)]->setVisible(static_cast<shell::Page>(p) == shown);
+    if (m_statusLine)
+        fitStatusLine();
 }
 
 void MainWindow::FitPagesToSkin()

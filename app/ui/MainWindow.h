@@ -153,6 +153,7 @@ public:
     void UncoverPages();
     void FitPagesToSkin();
     void FitPagesToEngineer();
+    void fitStatusLine(); // its place on the page shown
     void HideAllMenu();
     void RefreshAPPage();
     // The current CPI level as the mouse reports it now (the device event listener calls this).

@@ -9,13 +9,16 @@
 #include "tests/app/WindowTestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,30 @@ TEST_F(TextFitWindowTest, EveryTextFitsInEveryLanguage)
         }
     }
     EXPECT_EQ(count, 0) << "locale | language | control | text | width\n" << table.str();
+}
+
+// The status line covers no control, tab or caption of the engineer page, whose page buttons,
+// tabs and top row leave it one gap.
+TEST_F(TextFitWindowTest, TheStatusLineCoversNothingOnTheEngineerPage)
+{
+    openWindow();
+    const QLabel* status = window->control<QLabel>(QStringLiteral("lbl_Status"));
+    ASSERT_FALSE(status->isHidden());
+    ASSERT_FALSE(status->text().isEmpty());
+    const QRect line = status->geometry();
+    QStringList covered;
+    for (const QWidget* widget : window->page(shell::Page::Engineer)->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const bool shown = qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QTabBar*>(widget) ||
+                           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+                           (label && !label->text().isEmpty());
+        if (!shown || !widget->isVisibleTo(window.get()))
+            continue;
+        const QRect place(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        if (place.intersects(line))
+            covered << widget->objectName() + QLatin1Char(' ') + widget->metaObject()->className();
+    }
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
 }
 
 // The clickable pictures without a text of their own (bars, markers, switches, icons) say what
