@@ -64,16 +64,16 @@ bool loadPatchFile(MainWindow& window, const QString& path, config::StorageKind 
     return true;
 }
 
-// When `program`: backs up the mouse's memory as last read and sends the patch (nothing is sent
-// when the backup cannot be made). Then restarts the mouse and compares the checksum it reports
-// after the restart with the one written.
+// When `program`: backs up the mouse's memory, read until two reads agree, and sends the patch
+// (nothing is sent when the reads disagree or the backup cannot be written). Then restarts the mouse and
+// compares the checksum it reports after the restart with the one written.
 void programAndRestart(MainWindow& window, config::StorageKind kind, bool program)
 {
     shell::ShellState& state = window.state();
     tarvik::ui::RestartNote note{window.text("Str121"), {}};
     if (program) {
-        auto backup =
-            session::writeBackup(state.deviceImage, session::backupFolder(), std::chrono::system_clock::now());
+        auto backup = session::backUpMouse(window.protocol(), session::backupFolder(),
+                                           std::chrono::system_clock::now());
         if (!backup) {
             showError(window, backup.error());
             return;

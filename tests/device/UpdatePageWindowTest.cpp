@@ -4,9 +4,11 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainWindow.h"
 #include "common/Files.h"
+#include "common/Hex.h"
 #include "config/FactoryImages.h"
 #include "config/PatchCode.h"
 #include "device/Trace.h"
+#include "device/sim/SimFaults.h"
 #include "device/sim/SimulatedHidService.h"
 #include "device/ui/UpdatePageView.h"
 #include "tests/app/WindowTestSupport.h"
@@ -111,6 +113,27 @@ protected:
         for (const std::string& report : sentReports())
             if (report.rfind("40 ", 0) == 0)
                 commands.push_back(report);
+        return commands;
+    }
+    // The commands sent after the backup, which comes first: the whole memory read twice (a device
+    // query before and after each read of its 2048-byte blocks).
+    std::vector<std::string> commandsAfterBackup(StorageKind kind)
+    {
+        std::vector<std::string> read = {"40 0D 00 00 00 00 00 00"};
+        const int blocks = kind == StorageKind::I2C ? 1 : 32;
+        for (int block = 0; block < blocks; ++block)
+            read.push_back("40 09 " + hexNumber(static_cast<std::uint32_t>(8 * block), 2) +
+                           " 00 08 00 00 00");
+        read.push_back("40 0D 00 00 00 00 00 00");
+        std::vector<std::string> commands = sentCommands();
+        for (int copy = 0; copy < 2; ++copy) {
+            const bool matches =
+                commands.size() >= read.size() && std::equal(read.begin(), read.end(), commands.begin());
+            EXPECT_TRUE(matches) << "backup read " << copy + 1;
+            if (!matches)
+                return {};
+            commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(read.size()));
+        }
         return commands;
     }
 
@@ -247,7 +270,8 @@ TEST_F(UpdatePageWindowTest, ClosingWhileARefreshWaitsEndsAtOnce)
     // The listener has taken the press and the release: it is in its wait now.
     const auto inputsTaken = [this] {
         std::lock_guard lock(m_traceMutex);
-        return std::ranges::count_if(m_trace, [](const std::string& line) { return line.starts_with("input "); });
+        return std::ranges::count_if(m_trace,
+                                     [](const std::string& line) { return line.starts_with("input "); });
     };
     runUntil([&] { return inputsTaken() >= 2; });
     ASSERT_EQ(inputsTaken(), 2);
@@ -352,7 +376,7 @@ TEST_F(UpdatePageWindowTest, AnI2cPatchIsWrittenBackedUpAndReadBackAfterTheResta
 
     const std::vector<std::uint8_t> code(file.begin() + 16, file.end());
     const std::uint16_t checksum = config::patchCodeChecksum(code);
-    const std::vector<std::string> commands = sentCommands();
+    const std::vector<std::string> commands = commandsAfterBackup(StorageKind::I2C);
     ASSERT_GE(commands.size(), 5u);
     EXPECT_EQ(commands[0], "40 07 03 F0 00 10 00 00"); // header, 16 bytes at 1008
     EXPECT_EQ(commands[1], "40 09 03 F0 00 10 00 00"); // read back
@@ -385,7 +409,7 @@ TEST_F(UpdatePageWindowTest, AFlashMouseRunningPatchCodeGetsOnlyTheBlockAt0x1000
     click(QStringLiteral("Btn_LoadBIN"));
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
-    const std::vector<std::string> commands = sentCommands();
+    const std::vector<std::string> commands = commandsAfterBackup(StorageKind::Flash);
     ASSERT_GE(commands.size(), 3u);
     EXPECT_EQ(commands[0], "40 07 10 00 01 00 00 00");
     EXPECT_EQ(commands[1], "40 09 10 00 01 00 00 00"); // read back
@@ -415,7 +439,7 @@ TEST_F(UpdatePageWindowTest, AFlashMouseWithoutPatchCodeGetsTheCodeFirst)
     click(QStringLiteral("Btn_LoadBIN"));
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
-    const std::vector<std::string> commands = sentCommands();
+    const std::vector<std::string> commands = commandsAfterBackup(StorageKind::Flash);
     ASSERT_GE(commands.size(), 5u);
     EXPECT_EQ(commands[0], "40 07 C0 00 04 00 00 00");
     EXPECT_EQ(commands[1], "40 09 C0 00 04 00 00 00"); // read back
@@ -434,8 +458,8 @@ TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
     chosenFile = QString::fromStdString(writeFile("patch.bin", i2cPatchFile()));
     click(QStringLiteral("Btn_Update_1"));
     click(QStringLiteral("Btn_LoadBIN"));
-    // The header write is refused in both attempts.
-    const device::SimFault refused[] = {{device::FaultKind::Refuse, 1}, {device::FaultKind::Refuse, 2}};
+    // The header write is refused in both attempts, after the six commands of the backup.
+    const device::SimFault refused[] = {{device::FaultKind::Refuse, 7}, {device::FaultKind::Refuse, 8}};
     sim.injectFaults(refused);
     click(QStringLiteral("Btn_Program"));
     runUntil([this] { return !window->state().errorPageShown; });
@@ -443,6 +467,30 @@ TEST_F(UpdatePageWindowTest, ARefusedWriteAndTheChecksumReadBackAreReported)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("did not accept the patch write at 1008")))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains(QStringLiteral("checksum 378D"))) << messages[1].toStdString();
+}
+
+TEST_F(UpdatePageWindowTest, ABackupWhoseReadsDoNotAgreeStopsTheProgramming)
+{
+    sim.addMouse(StorageKind::I2C);
+    start();
+    chosenFile = QString::fromStdString(writeFile("patch.bin", i2cPatchFile()));
+    click(QStringLiteral("Btn_Update_1"));
+    click(QStringLiteral("Btn_LoadBIN"));
+    const std::vector<std::uint8_t> before(sim.mouse().memory().begin(), sim.mouse().memory().end());
+    // Two of the three reads refused; three reads each damaged in a different place.
+    for (const char* faults : {"refuse@1,refuse@4", "garbage@100,garbage@400,garbage@700"}) {
+        SCOPED_TRACE(faults);
+        clearTrace();
+        messages.clear();
+        sim.injectFaults(device::parseSimFaults(faults).value());
+        click(QStringLiteral("Btn_Program"));
+        EXPECT_TRUE(std::ranges::none_of(sentCommands(), [](const std::string& c) {
+            return c.starts_with("40 07") || c.starts_with("40 0E");
+        }));
+        EXPECT_TRUE(std::ranges::equal(sim.mouse().memory(), before));
+        EXPECT_EQ(backupCount(), 0u);
+        EXPECT_EQ(messages.size(), 1u);
+    }
 }
 
 } // namespace
