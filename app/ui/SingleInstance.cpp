@@ -31,6 +31,8 @@ constexpr char kActivate[] = "activate\n";
 
 namespace {
 constexpr DWORD kConnectTimeoutMs = 500;
+// How long a later start waits for the running one to take its request.
+constexpr ULONGLONG kAnswerTimeoutMs = 3000;
 } // namespace
 
 class SingleInstance::Listener
@@ -55,7 +57,13 @@ public:
         const bool sent =
             WriteFile(pipe, kActivate, static_cast<DWORD>(sizeof kActivate - 1), &written, nullptr) &&
             written > 0;
-        FlushFileBuffers(pipe);
+        // A request still in the pipe when this end closes can be lost before the running instance
+        // reads it: wait until that instance, having read it, ends the connection (or a time limit).
+        const ULONGLONG deadline = GetTickCount64() + kAnswerTimeoutMs;
+        DWORD unread = 0;
+        while (sent && PeekNamedPipe(pipe, nullptr, 0, nullptr, &unread, nullptr) &&
+               GetTickCount64() < deadline)
+            Sleep(10);
         CloseHandle(pipe);
         return sent;
     }
@@ -65,8 +73,13 @@ public:
         QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this, &activate] {
             while (QLocalSocket* socket = m_server.nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                // One request a connection; ending it tells the later start that it was taken.
                 QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &activate] {
-                    if (socket->readAll().startsWith("activate") && activate)
+                    if (!socket->canReadLine())
+                        return;
+                    const bool activateAsked = socket->readLine().startsWith("activate");
+                    socket->disconnectFromServer();
+                    if (activateAsked && activate)
                         activate();
                 });
             }

@@ -2,6 +2,7 @@
 // person makes them, and the reports the mouse receives as the oracle.
 #include "app/ui/MainWindow.h"
 #include "app/pages/Pages.h"
+#include "app/session/ImageOperations.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/FirstContact.h"
 #include "app/ui/SingleInstance.h"
@@ -31,6 +32,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <set>
 #include <span>
 #include <utility>
@@ -47,6 +50,9 @@ protected:
     {
         m_dataFolder = windowtest::testFolder("tarvik-ui-test-");
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        // Windows keeps the program's data in the user's known folder whatever the environment
+        // says: backups there from before this test are not its own.
+        m_earlierBackups = filesIn(session::backupFolder());
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
         setPasswordHook([this] {
@@ -60,6 +66,8 @@ protected:
         window.reset();
         setMessageHook({});
         setPasswordHook({});
+        for (const auto& file : backupFiles())
+            std::filesystem::remove(file);
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -121,15 +129,23 @@ protected:
         return seen;
     }
 
-    std::vector<std::filesystem::path> backupFiles() const
+    static std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
     {
         std::vector<std::filesystem::path> files;
-        const auto folder = m_dataFolder / "tarvik-mouse" / "backups";
         if (std::filesystem::exists(folder))
             for (const auto& entry : std::filesystem::directory_iterator(folder))
                 files.push_back(entry.path());
         std::ranges::sort(files);
         return files;
+    }
+
+    // The backups this test made, where the program puts them.
+    std::vector<std::filesystem::path> backupFiles() const
+    {
+        std::vector<std::filesystem::path> made;
+        std::ranges::set_difference(filesIn(session::backupFolder()), m_earlierBackups,
+                                    std::back_inserter(made));
+        return made;
     }
 
     QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
@@ -141,6 +157,7 @@ protected:
     std::optional<QString> password;
     int passwordAsked = 0;
     std::filesystem::path m_dataFolder;
+    std::vector<std::filesystem::path> m_earlierBackups;
 };
 
 const QString kStr022 = QStringLiteral("Finding the specified device");
@@ -705,7 +722,8 @@ TEST_F(MainWindowTest, AFaultDuringTheReadAtConnectionIsReadAgainOrLookedForAgai
 }
 
 // A first start at `key`, which finds nobody and answers, and a second one that asks it to come
-// forward once.
+// forward once. The second start asks from a thread of its own, as from another process: the first
+// answers from its event loop while the second may wait for it to take the request.
 void expectSecondStartActivatesFirst(const QString& key)
 {
     ASSERT_FALSE(SingleInstance::askRunning(key));
@@ -714,8 +732,11 @@ void expectSecondStartActivatesFirst(const QString& key)
     first.onActivate([&activations] { ++activations; });
     first.answer();
 
-    EXPECT_TRUE(SingleInstance::askRunning(key));
-    windowtest::runUntil([&activations] { return activations > 0; });
+    auto asked = std::async(std::launch::async, [&key] { return SingleInstance::askRunning(key); });
+    windowtest::runUntil([&] {
+        return activations > 0 && asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    EXPECT_TRUE(asked.get());
     EXPECT_EQ(activations, 1);
 }
 
