@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test-windows.sh DIR LINUX_BUILD: runs what scripts/build-windows.sh DIR built under Wine, on a
-# private Xvfb display and a Wine prefix in DIR: the logic tests, then tarvikctl.exe and
+# private Xvfb display and a Wine prefix in DIR: the logic and window tests, then tarvikctl.exe and
 # tarvik-mouse.exe on the simulated mouse, whose reports must equal the Linux build's (LINUX_BUILD's
 # programs) for the same commands, the pointer settings in Wine's registry, and a screenshot of the
 # window (DIR/window.png). Every Wine call has a time limit; Wine is shut down at the end.
@@ -73,6 +73,32 @@ while read -r test; do
     { cat "$work/$test.log"; fail "$test failed"; }
   echo "$test: $(tail -n 1 "$work/$test.log")"
 done <"$dir/tests.txt"
+clear_data
+
+echo "-- window tests"
+# The window test programs find Qt as the program does: in a copy of its folder, with Qt Test and the
+# offscreen platform added (Qt's own plugin folder named in QT_PLUGIN_PATH is not enough for them).
+# A Qt that cannot start shows a message box that waits for OK: a first start with no test has a
+# short time limit, so that this fails fast.
+layout=$work/window-tests
+cp -r "$out" "$layout"
+cp "$deps/bin/Qt6Test.dll" "$layout/"
+cp "$deps/plugins/platforms/qoffscreen.dll" "$layout/platforms/"
+while read -r test; do
+  exe=$(find "$dir/build/tests" -name "$test.exe" | head -n 1)
+  [ -n "$exe" ] || fail "$test.exe was not built"
+  cp "$exe" "$layout/"
+done <"$dir/window-tests.txt"
+window_test() { (unset QT_PLUGIN_PATH; QT_QPA_PLATFORM=offscreen run "$@" </dev/null); }
+first=$(head -n 1 "$dir/window-tests.txt")
+window_test 30 "$layout/$first.exe" --gtest_list_tests >"$work/window-start.log" 2>&1 ||
+  fail "$first.exe did not start within 30 s: Qt found no platform plugin (platforms/qoffscreen.dll beside it?)"
+while read -r test; do
+  clear_data
+  window_test 300 "$layout/$test.exe" --gtest_brief=1 >"$work/$test.log" 2>&1 ||
+    { cat "$work/$test.log"; fail "$test failed (or did not end within 300 s)"; }
+  echo "$test: $(tail -n 1 "$work/$test.log")"
+done <"$dir/window-tests.txt"
 clear_data
 
 # Runs one tarvikctl command on both builds with the trace and a simulated image of their own and
