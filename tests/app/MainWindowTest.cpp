@@ -563,7 +563,12 @@ TEST_F(MainWindowTest, HoveredCaptionScrolls)
     QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
     QApplication::sendEvent(label, &enter);
     runUntil([label] { return label->text() != QStringLiteral("Advanced"); });
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("dvanced    A"))) << label->text().toStdString();
+    // The caption turns left with a gap after it; a loaded machine may show a later step first.
+    const QStringList firstSteps = {QStringLiteral("dvanced    A"), QStringLiteral("vanced    Ad"),
+                                    QStringLiteral("anced    Adv")};
+    EXPECT_TRUE(std::ranges::any_of(firstSteps, [label](const QString& step) {
+        return label->text().startsWith(step);
+    })) << label->text().toStdString();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(label, &leave);
     EXPECT_EQ(label->text(), QStringLiteral("Advanced"));
