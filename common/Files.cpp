@@ -428,6 +428,18 @@ Status checkChosenFileName(const std::filesystem::path& chosen, std::string_view
     return Done{};
 }
 
+Status createFolderOf(const fs::path& file)
+{
+    if (!file.has_parent_path())
+        return Done{};
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error)
+        return fileError("Cannot create the folder \"" + file.parent_path().string() + "\": " + error.message() +
+                         ".");
+    return Done{};
+}
+
 Status changeFileLocked(const fs::path& file, std::size_t maxBytes, std::chrono::milliseconds wait,
                         const FileChange& change)
 {

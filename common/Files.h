@@ -57,6 +57,9 @@ private:
     int m_fd = -1;
 };
 
+// Makes the folder `file` lies in when it is missing.
+[[nodiscard]] Status createFolderOf(const std::filesystem::path& file);
+
 // Changes `file` with one writer at a time across processes: under the lock `file` + ".lock"
 // (waited for up to `wait`), reads what the file holds now (nothing when there is none), hands it to
 // `change` and writes what `change` returns atomically. A file that cannot be read (not a regular

@@ -51,20 +51,18 @@ public:
     // be read (or is no settings file by its kind or size) is an error and left as it is.
     Status write(const PointerValues& values) override
     {
-        auto lock = lockPointerSettings(m_file);
-        if (!lock)
-            return lock.error();
-        PointerValues stored;
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(m_file, error))) {
-            const auto bytes = readWholeFile(m_file, kMaxFileBytes);
-            if (!bytes)
-                return bytes.error();
-            stored = parsePointerFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        }
-        const std::string text = formatPointerFile(overlaid(stored, values));
-        return writeFileAtomically(
-            m_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        if (auto folder = createFolderOf(m_file); !folder)
+            return folder;
+        return changeFileLocked(
+            m_file, kMaxFileBytes, kLockWait,
+            [&values](std::optional<std::span<const std::uint8_t>> current) -> Result<std::vector<std::uint8_t>> {
+                const PointerValues stored =
+                    current ? parsePointerFile(std::string_view(reinterpret_cast<const char*>(current->data()),
+                                                                current->size()))
+                            : PointerValues{};
+                const std::string text = formatPointerFile(overlaid(stored, values));
+                return std::vector<std::uint8_t>(text.begin(), text.end());
+            });
     }
 
 private:
@@ -84,11 +82,8 @@ public:
 
 Result<FileLock> lockPointerSettings(const std::filesystem::path& file)
 {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-        return fileError("Cannot create the folder \"" + file.parent_path().string() + "\": " + error.message() +
-                         ".");
+    if (auto folder = createFolderOf(file); !folder)
+        return folder.error();
     return FileLock::acquire(file.string() + ".lock", kLockWait);
 }
 

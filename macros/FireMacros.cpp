@@ -286,18 +286,6 @@ namespace {
 constexpr std::size_t kMaxRead = 1 << 16;
 constexpr std::chrono::milliseconds kLockWait{5000};
 
-Status createFolderOf(const std::filesystem::path& file)
-{
-    if (!file.has_parent_path())
-        return Done{};
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-        return fileError("Cannot create the folder \"" + file.parent_path().string() + "\": " + error.message() +
-                         ".");
-    return Done{};
-}
-
 } // namespace
 
 std::filesystem::path gunKeyPath() { return userDataFolder() / kGunKeyFileName; }

@@ -197,12 +197,8 @@ Result<LibraryStore> LibraryStore::open(const std::filesystem::path& file)
     const auto resource = defaultLibraryResource();
     if (resource.size() != MacroLibrary::kFileSize)
         return programError("The default macro library \"PCMacroData\" is missing or damaged.");
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), error);
-        if (error)
-            return fileError("Cannot create the folder \"" + file.parent_path().string() +
-                             "\": " + error.message() + ".");
-    }
+    if (Status folder = createFolderOf(file); !folder)
+        return folder.error();
     if (Status written = writeFileAtomically(file, resource); !written)
         return written.error();
     return LibraryStore(MacroLibrary::fromBytes(resource), file);
