@@ -66,4 +66,10 @@ void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCapti
         setCaption(window.control(QLatin1String(caption.name)), engineerTerm(window, caption.term));
 }
 
+void applyFixedCaptions(tarvik::ui::MainWindow& window, std::span<const FixedCaption> captions)
+{
+    for (const FixedCaption& caption : captions)
+        setCaption(window.control(QLatin1String(caption.name)), QLatin1String(caption.caption));
+}
+
 } // namespace tarvik::engineer::ui

@@ -21,10 +21,18 @@ struct TermCaption
     int term;
 };
 
+// A control without a term: it keeps a fixed English caption.
+struct FixedCaption
+{
+    const char* name;
+    const char* caption;
+};
+
 // The caption of a group box (its title), a button or a label.
 void setCaption(QWidget* control, const QString& text);
 // Each control of `captions` gets its term in the window's column of the engineer terms.
 void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCaption> captions);
+void applyFixedCaptions(tarvik::ui::MainWindow& window, std::span<const FixedCaption> captions);
 
 struct HintTexts
 {
