@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace tarvik::engineer::ui {
 
@@ -17,6 +18,15 @@ inline QString engineerTerm(const tarvik::ui::MainWindow& window, int k)
 inline QFont engineerFont(int pointSize = -1)
 {
     return QFont(tarvik::ui::qs(skin::kEngineerFontName), pointSize);
+}
+
+// The items "1" to `count` of a number list.
+inline QStringList numberItems(int count)
+{
+    QStringList items;
+    for (int n = 1; n <= count; ++n)
+        items << QString::number(n);
+    return items;
 }
 
 } // namespace tarvik::engineer::ui

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "buttons/ui/ButtonMenuView.h"
+#include "engineer/ui/EngineerText.h"
 #include "macros/MouseMacroEdits.h"
 
 #include <QComboBox>
@@ -42,14 +43,6 @@ QStringList sosColourItems()
     for (int k = 1; k <= 9; ++k)
         items << QStringLiteral("LED Color%1").arg(k);
     items << QStringLiteral("LED Colo10") << QStringLiteral("User Color");
-    return items;
-}
-
-QStringList numberItems(int count)
-{
-    QStringList items;
-    for (int k = 1; k <= count; ++k)
-        items << QString::number(k);
     return items;
 }
 

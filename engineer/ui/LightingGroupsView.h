@@ -4,10 +4,15 @@
 // report rate and the profile colour lists; on `ts_Engineer` `gbLEDBreath` and `suiGroupBox1` (LED
 // type and count). They show and change the same state as the Advanced and lighting pages
 // (`ShellState::cpi`, `ShellState::led`, `DataBuf`) through the same logic (sensor/Cpi.h,
-// sensor/Led.h), so the two views never disagree and send the same reports.
+// sensor/Led.h), so the two views never disagree and send the same reports. Each part is a panel;
+// this module builds them in order and draws the shared state on all of them.
+#include "engineer/ui/BreathingPanel.h"
+#include "engineer/ui/CpiGroupsPanel.h"
 #include "engineer/ui/EngineerModule.h"
-
-class QWidget;
+#include "engineer/ui/LedColourPanel.h"
+#include "engineer/ui/LedModePanel.h"
+#include "engineer/ui/LedTypePanel.h"
+#include "engineer/ui/ProfileListsPanel.h"
 
 namespace tarvik::engineer::ui {
 
@@ -21,30 +26,15 @@ public:
     void hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked) override;
 
 private:
-    void buildCpi(tarvik::ui::MainWindow& window, QWidget* tab);
-    void buildLed(tarvik::ui::MainWindow& window, QWidget* tab);
-    void buildLedType(tarvik::ui::MainWindow& window, QWidget* tab);
-
-    // Handlers of the user's changes; each does nothing while the screen is being filled.
-    void levelCountChosen(tarvik::ui::MainWindow& window, int item);
-    void currentLevelChosen(tarvik::ui::MainWindow& window, int item);
-    void levelValueChosen(tarvik::ui::MainWindow& window, int level, int item);
-    void levelColourTyped(tarvik::ui::MainWindow& window, int level, int component);
-    void rateChosen(tarvik::ui::MainWindow& window, int item);
-    void colourTyped(tarvik::ui::MainWindow& window, int k, int channel);
-    void modeChosen(tarvik::ui::MainWindow& window, int item);
-    void modeTicked(tarvik::ui::MainWindow& window, int code, bool ticked);
-    void typeChosen(tarvik::ui::MainWindow& window, int item);
-    void ledCountChosen(tarvik::ui::MainWindow& window, int item);
-    void breathingTyped(tarvik::ui::MainWindow& window, int field);
-    void profileChosen(tarvik::ui::MainWindow& window);
-    void profileSwitchColourChosen(tarvik::ui::MainWindow& window, int profile, int item);
-
-    // Drawing from the shared state.
-    void drawCpi(tarvik::ui::MainWindow& window) const;
-    void drawColours(tarvik::ui::MainWindow& window) const;
+    // The LED state (`ShellState::led`) on every group that shows part of it.
     void drawLed(tarvik::ui::MainWindow& window) const;
-    void drawBreathing(tarvik::ui::MainWindow& window) const;
+
+    CpiGroupsPanel m_cpi;
+    ProfileListsPanel m_profiles;
+    LedModePanel m_modes{[this](tarvik::ui::MainWindow& window) { drawLed(window); }};
+    LedColourPanel m_colours;
+    BreathingPanel m_breathing;
+    LedTypePanel m_type{[this](tarvik::ui::MainWindow& window) { drawLed(window); }};
 };
 
 } // namespace tarvik::engineer::ui

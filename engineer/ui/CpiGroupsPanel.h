@@ -1,0 +1,32 @@
+#pragma once
+// The operator tab's CPI groups: `gbCPI` (levels in use, the current level, each level's value),
+// the report rate `cb_RepRate`, and `gbCPIColor` (each level's colour). They show and change the
+// Advanced page's `ShellState::cpi` and the CPI colours of DataBuf through sensor/Cpi.h.
+class QWidget;
+
+namespace tarvik::ui {
+class MainWindow;
+}
+
+namespace tarvik::engineer::ui {
+
+class CpiGroupsPanel
+{
+public:
+    void build(tarvik::ui::MainWindow& window, QWidget* tab);
+    void applyLayout(tarvik::ui::MainWindow& window);
+    // The CPI state; the level colours from DataBuf; the colour group as the LED type allows.
+    void draw(tarvik::ui::MainWindow& window) const;
+    void drawColours(tarvik::ui::MainWindow& window) const;
+    void drawLed(tarvik::ui::MainWindow& window) const;
+
+private:
+    // Handlers of the user's changes; each does nothing while the screen is being filled.
+    void levelCountChosen(tarvik::ui::MainWindow& window, int item);
+    void currentLevelChosen(tarvik::ui::MainWindow& window, int item);
+    void levelValueChosen(tarvik::ui::MainWindow& window, int level, int item);
+    void levelColourTyped(tarvik::ui::MainWindow& window, int level, int component);
+    void rateChosen(tarvik::ui::MainWindow& window, int item);
+};
+
+} // namespace tarvik::engineer::ui
