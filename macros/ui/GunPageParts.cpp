@@ -1,0 +1,24 @@
+#include "macros/ui/GunPageParts.h"
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/QtText.h"
+
+namespace tarvik::macros::ui {
+
+std::optional<FireBlock> fireBlock(tarvik::ui::MainWindow& window)
+{
+    const std::span<std::uint8_t> piece = window.state().config.pieces[config::Piece::FireMacroArea];
+    if (piece.size() != kFireBlockSize)
+        return std::nullopt;
+    return FireBlock(piece.data(), kFireBlockSize);
+}
+
+void showFireError(tarvik::ui::MainWindow& window, const Error& error)
+{
+    if (error.message.empty())
+        return;
+    window.showMessage(window.language().contains(error.message) ? window.text(error.message.c_str())
+                                                                 : tarvik::ui::qs(error.message));
+}
+
+} // namespace tarvik::macros::ui
