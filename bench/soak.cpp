@@ -7,8 +7,8 @@
 //
 // tarvik-bench-soak [CYCLES [SWITCHES]] (1000 each by default).
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "device/sim/SimulatedHidService.h"
 
 #include <QApplication>

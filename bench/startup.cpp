@@ -16,8 +16,8 @@
 // the read of its memory.
 
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "device/sim/SimulatedHidService.h"
 
 #include <QApplication>

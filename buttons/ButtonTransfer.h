@@ -3,7 +3,7 @@
 
 #include "buttons/ButtonRewrites.h"
 #include "buttons/CodeText.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 
 namespace tarvik::buttons {
 

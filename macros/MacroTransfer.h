@@ -2,7 +2,7 @@
 // Writing macros and fire macros into the mouse over the command protocol.
 
 #include "common/Result.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "macros/DeviceMacros.h"
 
 namespace tarvik::macros {

@@ -1,6 +1,6 @@
 #include "app/pages/Pages.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ui/KeyPageView.h"
 #include "device/ui/UpdatePageView.h"
 #include "engineer/ui/EngineerPageView.h"

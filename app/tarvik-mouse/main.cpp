@@ -1,10 +1,10 @@
 // tarvik-mouse: the configuration window.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/FirstContact.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SimulatorPanel.h"
-#include "app/ui/SingleInstance.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/FirstContact.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SimulatorPanel.h"
+#include "window/ui/SingleInstance.h"
 #include "device/Backends.h"
 #include "device/sim/SimulatedHidService.h"
 

@@ -3,7 +3,7 @@
 #include "app/tarvikctl/CliJson.h"
 #include "app/tarvikctl/CliNames.h"
 
-#include "app/session/ImageOperations.h"
+#include "transfer/ImageOperations.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/CodeText.h"
 #include "common/Files.h"

@@ -5,7 +5,7 @@
 #include "app/tarvikctl/CliCommand.h"
 
 #include "common/Hex.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "engineer/RawSettings.h"
 
 #include <algorithm>

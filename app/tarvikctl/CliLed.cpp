@@ -8,7 +8,7 @@
 #include "buttons/ButtonReport.h"
 #include "common/ConfirmedRead.h"
 #include "common/Hex.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "config/FactoryImages.h"
 #include "sensor/Led.h"
 #include "sensor/LedDefaults.h"

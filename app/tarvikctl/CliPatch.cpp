@@ -3,13 +3,13 @@
 #include "app/tarvikctl/CliCommand.h"
 #include "app/tarvikctl/CliJson.h"
 
-#include "app/session/ImageOperations.h"
+#include "transfer/ImageOperations.h"
 #include "common/Files.h"
 #include "common/Hex.h"
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
-#include "config/MouseStatus.h"
-#include "config/PatchTransfer.h"
+#include "transfer/MouseStatus.h"
+#include "transfer/PatchTransfer.h"
 #include "device/Discovery.h"
 #include "device/EventListener.h"
 

@@ -9,7 +9,7 @@
 #include "buttons/ButtonRewrites.h"
 #include "buttons/FireKeyInput.h"
 #include "common/Hex.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "sensor/Cpi.h"
 #include "skin/language/LanguageTable.h"
 

@@ -1,8 +1,8 @@
 #include "buttons/ui/ButtonMenuView.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/QtText.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SkinWidgets.h"
 #include "buttons/ButtonCodes.h"
 #include "skin/language/LanguageTable.h"
 #include "skin/layout/LayoutConfig.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The edit-key dialog: captures one key for a press or release step of a macro. Every key typed
 // into `Edt_EditKey` replaces the previous one; `IB_Confirm` hands back the key's step text.
-#include "app/ui/SmallDialog.h"
+#include "window/ui/SmallDialog.h"
 #include "buttons/KeyCapture.h"
 
 namespace tarvik::buttons::ui {

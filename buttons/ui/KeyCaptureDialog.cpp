@@ -1,7 +1,7 @@
 #include "buttons/ui/KeyCaptureDialog.h"
 
-#include "app/ui/QtText.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SkinWidgets.h"
 #include "buttons/QtKeyMapping.h"
 #include "skin/language/LanguageTable.h"
 #include "skin/layout/LayoutConfig.h"

@@ -1,13 +1,13 @@
 #include "buttons/ui/KeyPageView.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "buttons/ui/KeyCaptureDialog.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "macros/MouseMacroEdits.h"
 
 namespace tarvik::buttons::ui {

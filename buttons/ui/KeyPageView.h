@@ -2,7 +2,7 @@
 // The key page: each button label shows the name of its function and opens the button menu; the
 // chosen function, captured key or device macro goes to the mouse. The eight combo switches sit
 // on the same page.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 #include "buttons/ButtonAssignment.h"
 #include "buttons/ButtonRewrites.h"
 #include "buttons/CodeText.h"

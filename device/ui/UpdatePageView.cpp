@@ -1,10 +1,10 @@
 #include "device/ui/UpdatePageView.h"
 
-#include "app/session/ImageOperations.h"
-#include "app/ui/MainWindow.h"
+#include "transfer/ImageOperations.h"
+#include "window/ui/MainWindow.h"
 #include "common/Files.h"
 #include "common/Hex.h"
-#include "config/PatchTransfer.h"
+#include "transfer/PatchTransfer.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 // The update page (`gbPage5`): load a patch file and program its patch code into the mouse.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "engineer/ui/ComboBitPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>

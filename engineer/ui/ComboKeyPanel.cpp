@@ -1,7 +1,7 @@
 #include "engineer/ui/ComboKeyPanel.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "buttons/ui/KeyCaptureDialog.h"

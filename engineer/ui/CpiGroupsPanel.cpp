@@ -1,6 +1,6 @@
 #include "engineer/ui/CpiGroupsPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerText.h"
 #include "engineer/ui/LightingGroupsShared.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A module of the engineer page: all its controls sit on that page, and the page is their only
 // way in, so the window may build the module when the page is first opened.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 
 namespace tarvik::engineer::ui {
 

@@ -1,6 +1,6 @@
 #include "engineer/ui/EngineerPageView.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "engineer/ui/EngineerLayout.h"
 #include "engineer/ui/EngineerText.h"
 

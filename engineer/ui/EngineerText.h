@@ -1,8 +1,8 @@
 #pragma once
 // The engineer page's captions and font: terms of `EngineerTermTable` in the column the window
 // chose, in the page's own font.
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 
 #include <QFont>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "engineer/ui/EngineerTopRow.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "common/Hex.h"
 #include "config/PatchCode.h"
 #include "device/ui/UpdatePageView.h"

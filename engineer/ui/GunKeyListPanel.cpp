@@ -1,6 +1,6 @@
 #include "engineer/ui/GunKeyListPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "engineer/ui/EngineerText.h"
 #include "macros/MouseMacroEdits.h"

@@ -1,6 +1,6 @@
 #include "engineer/ui/GunOffsetPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "engineer/ui/EditWidgets.h"
 #include "macros/FireMacros.h"
 

@@ -1,9 +1,9 @@
 #include "engineer/ui/GunTabShared.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 
 #include <QComboBox>
 #include <QGroupBox>

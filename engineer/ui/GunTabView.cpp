@@ -1,6 +1,6 @@
 #include "engineer/ui/GunTabView.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ui/ButtonMenuView.h"
 
 namespace tarvik::engineer::ui {

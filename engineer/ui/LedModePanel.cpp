@@ -1,7 +1,7 @@
 #include "engineer/ui/LedModePanel.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerText.h"
 #include "engineer/ui/LightingGroupsShared.h"

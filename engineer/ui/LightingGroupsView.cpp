@@ -1,6 +1,6 @@
 #include "engineer/ui/LightingGroupsView.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 
 namespace tarvik::engineer::ui {
 

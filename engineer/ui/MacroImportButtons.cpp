@@ -1,7 +1,7 @@
 #include "engineer/ui/MacroImportButtons.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 #include "common/Files.h"
 #include "engineer/ui/EngineerText.h"
 #include "macros/FireMacros.h"

@@ -1,6 +1,6 @@
 #include "engineer/ui/ProfileListsPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ButtonReport.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/LightingGroupsShared.h"

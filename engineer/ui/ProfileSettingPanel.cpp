@@ -1,6 +1,6 @@
 #include "engineer/ui/ProfileSettingPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "engineer/ui/EditWidgets.h"
 #include "sensor/Led.h"
 

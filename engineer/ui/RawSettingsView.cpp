@@ -1,8 +1,8 @@
 #include "engineer/ui/RawSettingsView.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
-#include "config/ConfigTransfer.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
+#include "transfer/ConfigTransfer.h"
 #include "engineer/ui/EditWidgets.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerLayout.h"

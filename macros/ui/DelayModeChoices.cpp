@@ -1,7 +1,7 @@
 #include "macros/ui/DelayModeChoices.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SkinWidgets.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "macros/ui/FireInsertPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/FireMacroEditorPanel.h"
 #include "macros/ui/StepListView.h"

@@ -2,7 +2,7 @@
 // The hidden mode's insert panel `Gb_InsertFire` over `Img_FireInsert`, in the delay group's
 // place: inserts a delay, a move or a repeat start or stop at the selected step of the open fire
 // macro. It goes with the step list it edits: hiding the list closes it.
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 #include "macros/ui/GunPageParts.h"
 
 #include <memory>

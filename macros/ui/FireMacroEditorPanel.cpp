@@ -1,8 +1,8 @@
 #include "macros/ui/FireMacroEditorPanel.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SmallDialog.h"
 #include "macros/MacroEditing.h"
 #include "macros/MacroName.h"
 #include "macros/MacroRecorder.h"

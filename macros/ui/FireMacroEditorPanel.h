@@ -2,7 +2,7 @@
 // The gun page's hidden mode: the named fire macros `LB_FireMacroName`, the open one's steps
 // `LB_FireMacro` with their context panels, and recording the left button into it with the delay
 // group `GB_FireDelay`; the insert panel edits its steps. Changes stay in memory until Confirm.
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 #include "macros/ui/GunPageParts.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "macros/ui/GunPageParts.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 
 namespace tarvik::macros::ui {
 

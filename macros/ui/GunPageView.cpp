@@ -1,8 +1,8 @@
 #include "macros/ui/GunPageView.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 #include "macros/MacroTransfer.h"
 #include "macros/ui/FireMacroEditorPanel.h"
 #include "macros/ui/GunPageParts.h"

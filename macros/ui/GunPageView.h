@@ -4,7 +4,7 @@
 // macros in memory, and Confirm gives the button being assigned the gun's code and writes the fire
 // macros, colours and offsets to the mouse. The table and the hidden mode's fire macro editor are
 // panels of their own.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 
 #include <cstdint>
 #include <memory>

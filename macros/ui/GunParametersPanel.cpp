@@ -1,9 +1,9 @@
 #include "macros/ui/GunParametersPanel.h"
 
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SkinWidgets.h"
 #include "config/ConfigFields.h"
 #include "macros/ui/SprayPatternView.h"
 

@@ -1,7 +1,7 @@
 #include "macros/ui/InsertStepPanel.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/MainWindow.h"
 #include "macros/MacroEditing.h"
 #include "macros/MacroRecorder.h"
 #include "macros/ui/MacroLibraryPanel.h"

@@ -2,7 +2,7 @@
 // The insert panel `Gb_Insert` over `Img_InsertBase`, shown in the delay group's place: inserts a
 // delay, recorded keys, a move or a repeat start or stop before or after the selected step of the
 // open library macro.
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 #include "macros/ui/DelayModeChoices.h"
 #include "macros/ui/MacroPageParts.h"
 

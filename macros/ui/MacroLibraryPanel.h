@@ -1,7 +1,7 @@
 #pragma once
 // The PC's macro library: the list `LB_PCMacroName` with its panel `Pnl_PCMacro` and `Btn_New`,
 // over the library file, which each change writes at once.
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 #include "common/Result.h"
 #include "macros/MacroCode.h"
 #include "macros/MacroLibrary.h"

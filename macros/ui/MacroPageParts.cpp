@@ -1,8 +1,8 @@
 #include "macros/ui/MacroPageParts.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/StepListView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the macro page's panels share: the window, the step list of the open macro and the running
 // recording; the page's styles; the lists' context panels and the file dialogs.
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 #include "macros/ui/RecordingCapture.h"
 
 #include <QPoint>

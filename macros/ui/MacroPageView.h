@@ -3,7 +3,7 @@
 // their context panels, the step list `LB_macro` of the open macro with its panel, recording with
 // its three delay modes, and the insert panel `Gb_Insert`. Each is a panel of its own; the page
 // opens macros from either list into the step list and opens the lists' context panels.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 #include "macros/MacroCode.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "macros/ui/MacroRecorderPanel.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/MainWindow.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/MacroLibraryPanel.h"
 #include "macros/ui/MouseMacrosPanel.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Recording into the selected library macro: `Btn_Start`, the delay group `Gb_Delay` with its three
 // modes and the fixed delay `Edt_Delay`, and the hint `lbl_RecordHint`.
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 #include "macros/MacroRecorder.h"
 #include "macros/ui/DelayModeChoices.h"
 #include "macros/ui/MacroPageParts.h"

@@ -1,6 +1,6 @@
 #include "macros/ui/MouseMacrosPanel.h"
 
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "common/Files.h"
 #include "config/ImageReport.h"
 #include "macros/MacroRecorder.h"

@@ -1,7 +1,7 @@
 #include "macros/ui/StepEditPanel.h"
 
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ui/EditKeyDialog.h"
 #include "macros/MacroEditing.h"

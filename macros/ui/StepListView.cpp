@@ -1,7 +1,7 @@
 #include "macros/ui/StepListView.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 #include "buttons/QtKeyMapping.h"
 #include "macros/MacroEditing.h"
 

@@ -1,12 +1,12 @@
 #include "sensor/ui/AdvancedPageView.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtText.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
 #include "buttons/FireKeyInput.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "sensor/ui/SensorWrites.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 // rapid-fire columns, the AIM step bars and the PC's pointer bars. Every change asks the logic (sensor/Cpi.h,
 // buttons/FireKeyInput.h, hostmouse/PointerSettings.h) for the new state and the writes, sends them unless
 // the screen is being filled, and draws the answer.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 #include "buttons/ButtonCodes.h"
 #include "hostmouse/PointerBackend.h"
 #include "sensor/Cpi.h"

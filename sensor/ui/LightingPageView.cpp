@@ -1,8 +1,8 @@
 #include "sensor/ui/LightingPageView.h"
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/LayoutColours.h"
-#include "app/ui/QtText.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "sensor/ui/LedPreviewWidget.h"
 #include "sensor/ui/SensorWrites.h"

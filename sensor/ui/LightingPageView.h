@@ -3,7 +3,7 @@
 // swatches with the colour dialog, and a live preview of the LEDs. The LED type list is the
 // engineer page's (`cb_LEDMode`). Every change
 // goes through the LED logic (sensor/Led.h); this module renders and routes.
-#include "app/ui/PageModule.h"
+#include "window/ui/PageModule.h"
 #include "sensor/Led.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "sensor/ui/SensorWrites.h"
 
-#include "app/ui/MainWindow.h"
-#include "config/ConfigTransfer.h"
+#include "window/ui/MainWindow.h"
+#include "transfer/ConfigTransfer.h"
 
 namespace tarvik::sensor::ui {
 

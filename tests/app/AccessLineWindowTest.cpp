@@ -1,8 +1,8 @@
 // The status line: a mouse that is there but may not be opened is named, with the command that
 // explains why; no mouse and a connected one are told apart.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "device/sim/SimulatedHidService.h"
 #include "tests/app/WindowTestSupport.h"
 

@@ -2,7 +2,7 @@
 // vanishes, refuses a command, loses a data report or hands back a damaged one. Whatever happens,
 // nothing crashes or hangs, a failure is reported, a whole write keeps a backup of the memory as it
 // was, and loading that backup afterwards restores the mouse byte for byte.
-#include "app/session/ImageOperations.h"
+#include "transfer/ImageOperations.h"
 #include "app/tarvikctl/Cli.h"
 #include "config/FactoryImages.h"
 #include "config/ProfileFile.h"

@@ -1,11 +1,11 @@
 // The window against the simulated mouse: real widgets found by name, clicks and hovers as a
 // person makes them, and the reports the mouse receives as the oracle.
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "app/pages/Pages.h"
-#include "app/session/ImageOperations.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/FirstContact.h"
-#include "app/ui/SingleInstance.h"
+#include "transfer/ImageOperations.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/FirstContact.h"
+#include "window/ui/SingleInstance.h"
 #include "common/Files.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"

@@ -1,10 +1,10 @@
 // The window's whole writes against a mouse that misbehaves: they are verified as the command
 // line's are, a backup is always kept first, and faults come from the simulator panel too.
 #include "app/pages/Pages.h"
-#include "app/session/ImageOperations.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SimulatorPanel.h"
+#include "transfer/ImageOperations.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SimulatorPanel.h"
 #include "config/FactoryImages.h"
 #include "config/ProfileFile.h"
 #include "device/sim/SimulatedHidService.h"

@@ -2,9 +2,9 @@
 // the Chinese engineer terms, the width a label's or button's text needs in its own font is
 // compared with the room the control gives it. The misfits are printed as a table.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SkinWidgets.h"
 #include "device/sim/SimulatedHidService.h"
 #include "tests/app/WindowTestSupport.h"
 

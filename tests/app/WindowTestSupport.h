@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: the reports the simulated mouse receives, recorded in order, and
 // the waits and clicks of a person.
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"

@@ -2,8 +2,8 @@
 // key capture dialog, driven through the real widgets by name; the reports the mouse receives and
 // its memory are the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"

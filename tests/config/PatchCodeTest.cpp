@@ -3,8 +3,8 @@
 #include "../device/SimFixture.h"
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
-#include "config/MouseStatus.h"
-#include "config/PatchTransfer.h"
+#include "transfer/MouseStatus.h"
+#include "transfer/PatchTransfer.h"
 
 #include <gtest/gtest.h>
 

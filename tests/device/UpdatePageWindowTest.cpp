@@ -1,8 +1,8 @@
 // The window against the simulated mouse: the mouse's own CPI and profile keys followed on screen,
 // and the update page that programs patch code. The reports the mouse receives are the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "common/Files.h"
 #include "common/Hex.h"
 #include "config/FactoryImages.h"

@@ -1,9 +1,9 @@
 // The engineer page's gun tab against the simulated mouse, driven through its widgets by name; the
 // reports the mouse receives (in order), its memory and the gun-key file are the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "common/Files.h"
 #include "config/FactoryImages.h"

@@ -2,8 +2,8 @@
 // widgets found by name, the reports the mouse receives as the oracle, and the Advanced and
 // lighting pages showing what the engineer page changed (and the other way round).
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "common/Hex.h"
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"

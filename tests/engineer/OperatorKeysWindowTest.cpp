@@ -3,8 +3,8 @@
 // widgets by name. The reports the mouse receives, in order, are the oracle; the skinned pages
 // must show what the engineer page set and the other way round.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "common/Hex.h"
 #include "config/FactoryImages.h"

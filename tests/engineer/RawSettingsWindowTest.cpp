@@ -1,10 +1,10 @@
 // The engineer page's raw settings against the simulated mouse: real widgets found by name, typed
 // and chosen as a person does, and the reports the mouse receives as the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "common/Hex.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "config/FactoryImages.h"
 #include "config/ImageReport.h"
 #include "device/Reports.h"

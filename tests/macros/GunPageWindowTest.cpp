@@ -1,9 +1,9 @@
 // The gun page against the simulated mouse: opened from the key page's "Fire Macro", driven through
 // its widgets by name; the reports the mouse receives and its memory are the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 #include "common/Files.h"
 #include "config/ConfigFields.h"
 #include "config/ConfigImage.h"

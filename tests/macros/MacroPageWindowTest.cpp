@@ -2,9 +2,9 @@
 // the window as Qt events, and the library file and the mouse's memory as the oracles.
 #include "app/pages/Pages.h"
 #include "app/tarvikctl/Cli.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/SmallDialog.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 #include "common/Files.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"

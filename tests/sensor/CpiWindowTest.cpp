@@ -1,8 +1,8 @@
 // The Advanced page against the simulated mouse: real widgets found by name, clicks as a person
 // makes them, and the reports the mouse receives as the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "common/Hex.h"
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"

@@ -1,8 +1,8 @@
 // The lighting page in the window against the simulated mouse: clicks on the real controls, the
 // reports the mouse receives as the oracle.
 #include "app/pages/Pages.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"

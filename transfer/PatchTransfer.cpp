@@ -1,6 +1,6 @@
-#include "config/PatchTransfer.h"
+#include "transfer/PatchTransfer.h"
 
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // profile, write an image with a backup first and a read-back after, restore a factory image.
 
 #include "common/Result.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 
 #include <chrono>
 #include <filesystem>

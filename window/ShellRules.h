@@ -2,7 +2,7 @@
 // The decisions of the application shell as plain functions: when the set of HID interfaces has
 // really changed, whether a mouse is accepted, what a profile button writes, what a double-click on
 // the background does, and the code texts shown for the buttons.
-#include "app/shell/ShellState.h"
+#include "window/ShellState.h"
 #include "config/ConfigFields.h"
 #include "device/CommandProtocol.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a subsystem's page code attaches to the main window: it creates its controls on the pages,
 // places and texts them in every layout pass, and fills them at its steps of the screen refresh.
-#include "app/shell/ShellState.h"
+#include "window/ShellState.h"
 
 #include <optional>
 

@@ -2,11 +2,11 @@
 // The main window: the program's one controller. It holds the shell state, the mouse's link and
 // protocol, the skin, layout and language, builds the skinned pages, runs the connection cycle and
 // the page navigation, and hands each subsystem's page code its place (PageModule).
-#include "app/shell/ShellRules.h"
-#include "app/ui/ControlIndex.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/PageModule.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ShellRules.h"
+#include "window/ui/ControlIndex.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/PageModule.h"
+#include "window/ui/SkinWidgets.h"
 #include "common/Result.h"
 #include "device/CommandProtocol.h"
 #include "device/DeviceLink.h"

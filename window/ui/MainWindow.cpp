@@ -1,9 +1,9 @@
 // Construction and start-up of the main window, its pages and its skinned controls.
-#include "app/ui/MainWindow.h"
-#include "app/ui/FirstContact.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/FirstContact.h"
 
-#include "app/ui/QtText.h"
-#include "app/ui/SkinNames.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SkinNames.h"
 #include "config/FactoryImages.h"
 #include "skin/pictures/SkinPictures.h"
 

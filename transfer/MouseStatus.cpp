@@ -1,4 +1,4 @@
-#include "config/MouseStatus.h"
+#include "transfer/MouseStatus.h"
 
 #include "config/ConfigFields.h"
 

@@ -1,10 +1,10 @@
 // The skinned controls of the shell: building the bar copies, the layout pass, the language
 // switch, the pictures of every state and the scrolling captions of hovered labels.
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/QtText.h"
-#include "app/ui/SkinNames.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SkinNames.h"
 #include "skin/pictures/SkinPictures.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The shell's decisions: polling, identity, profile buttons, hidden mode and code texts.
-#include "app/shell/ShellRules.h"
+#include "window/ShellRules.h"
 
 #include "config/FactoryImages.h"
 

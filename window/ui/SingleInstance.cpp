@@ -1,4 +1,4 @@
-#include "app/ui/SingleInstance.h"
+#include "window/ui/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/ui/SmallDialog.h"
+#include "window/ui/SmallDialog.h"
 
-#include "app/ui/LayoutColours.h"
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/LayoutColours.h"
+#include "window/ui/SkinWidgets.h"
 
 namespace tarvik::ui {
 

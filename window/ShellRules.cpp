@@ -1,4 +1,4 @@
-#include "app/shell/ShellRules.h"
+#include "window/ShellRules.h"
 
 #include <algorithm>
 

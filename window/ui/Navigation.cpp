@@ -1,12 +1,12 @@
 // Page navigation, the action buttons and the hidden mode.
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 
-#include "app/session/ImageOperations.h"
-#include "app/shell/ShellRules.h"
-#include "app/ui/QtText.h"
-#include "app/ui/SkinNames.h"
+#include "transfer/ImageOperations.h"
+#include "window/ShellRules.h"
+#include "window/ui/QtText.h"
+#include "window/ui/SkinNames.h"
 #include "config/FactoryImages.h"
-#include "config/MouseStatus.h"
+#include "transfer/MouseStatus.h"
 #include "config/ProfileFile.h"
 #include "sensor/LedDefaults.h"
 

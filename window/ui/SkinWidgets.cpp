@@ -1,4 +1,4 @@
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 
 #include "skin/pictures/SkinPictures.h"
 

@@ -1,4 +1,4 @@
-#include "app/session/ImageOperations.h"
+#include "transfer/ImageOperations.h"
 
 #include "common/ConfirmedRead.h"
 #include "common/Files.h"

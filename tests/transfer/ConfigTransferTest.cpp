@@ -1,4 +1,4 @@
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 #include "config/ConfigFields.h"
 #include "config/FactoryImages.h"
 

@@ -1,10 +1,10 @@
-#include "app/ui/Dialogs.h"
+#include "window/ui/Dialogs.h"
 
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 
-#include "app/ui/SkinWidgets.h"
+#include "window/ui/SkinWidgets.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "app/ui/SimulatorPanel.h"
+#include "window/ui/SimulatorPanel.h"
 
 #include "device/sim/SimulatedHidService.h"
 

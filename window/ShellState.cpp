@@ -1,4 +1,4 @@
-#include "app/shell/ShellState.h"
+#include "window/ShellState.h"
 
 #include "config/ConfigFields.h"
 

@@ -1,4 +1,4 @@
-#include "config/ConfigTransfer.h"
+#include "transfer/ConfigTransfer.h"
 
 #include "common/ConfirmedRead.h"
 #include "common/Hex.h"

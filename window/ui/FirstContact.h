@@ -1,7 +1,7 @@
 #pragma once
 // The answers of the mouse to the first polling step, asked on a worker thread while the program
 // starts and the window is built.
-#include "app/ui/MainWindow.h"
+#include "window/ui/MainWindow.h"
 
 #include <QEventLoop>
 

@@ -1,11 +1,11 @@
 // The connection cycle: polling the HID interfaces, checking and reading the mouse, the no-device
 // state and the device restart; and the refresh of the screen from DataBuf.
-#include "app/ui/MainWindow.h"
-#include "app/ui/FirstContact.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/FirstContact.h"
 
-#include "app/session/ImageOperations.h"
-#include "app/shell/ShellRules.h"
-#include "config/ConfigTransfer.h"
+#include "transfer/ImageOperations.h"
+#include "window/ShellRules.h"
+#include "transfer/ConfigTransfer.h"
 #include "config/FactoryImages.h"
 #include "device/Discovery.h"
 
