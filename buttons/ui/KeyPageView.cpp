@@ -1,5 +1,6 @@
 #include "buttons/ui/KeyPageView.h"
 
+#include "window/ui/LayoutColours.h"
 #include "window/ui/MainWindow.h"
 #include "window/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
@@ -61,18 +62,14 @@ void KeyPageView::applyLayout(MainWindow& window)
     const QString fontName = qs(window.language().fontName());
     QFont font(fontName);
     font.setPointSize(std::max(1, layout.value("Size_C")));
-    const int colour = layout.colour("Color_C");
-    const QString style = QStringLiteral("color: rgb(%1, %2, %3); background: transparent;")
-                              .arg(colour & 0xFF)
-                              .arg((colour >> 8) & 0xFF)
-                              .arg(colour >> 16);
+    const QColor colour = tarvik::ui::layoutColour(layout.colour("Color_C"));
     for (int k = 1; k <= kComboSwitchCount; ++k) {
         auto* image = window.control<QLabel>(QStringLiteral("Img_ComboKey%1").arg(k));
         auto* label = window.control<HoverLabel>(QStringLiteral("IB_ComboKey%1").arg(k));
         const skin::Point at = layout.position("ComboKey" + std::to_string(k));
         image->move(at.x, at.y);
         label->setFont(font);
-        label->setStyleSheet(style);
+        tarvik::ui::setTextColour(label, colour);
         // Six spaces keep the caption clear of the check picture under the label's left end.
         label->setText(QStringLiteral("      ") + window.text(("Str" + std::to_string(699 + k)).c_str()));
         label->setGeometry(at.x, at.y, label->sizeHint().width(),

@@ -47,7 +47,7 @@ void setTextStyle(QWidget* widget, const MainWindow& window, const QColor& colou
     QFont font(qs(window.language().fontName()));
     font.setPointSize(std::max(1, window.layout().value("Size_D")));
     widget->setFont(font);
-    widget->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgb(colour)));
+    tarvik::ui::setTextColour(widget, colour);
 }
 
 HoverLabel* clickable(QWidget* page, const QString& name)

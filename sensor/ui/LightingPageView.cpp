@@ -99,7 +99,7 @@ void LightingPageView::applyLayout(MainWindow& window)
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setContentsMargins(kModeNameMargins);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(tarvik::ui::rgb(layout.colour("Color_B"))));
+        tarvik::ui::setTextColour(label, tarvik::ui::layoutColour(layout.colour("Color_B")));
     }
     QFont numberFont(font);
     numberFont.setPointSize(std::max(1, layout.value("Size_E")));

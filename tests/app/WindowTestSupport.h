@@ -109,17 +109,22 @@ inline std::vector<std::uint8_t> mouseMemory(const std::function<void(config::Da
 }
 
 // What a person sees of every control under `root`, one line per control in the order of the tree:
-// its name and kind, place, whether it is shown and enabled, its font, style, text and picture.
-// Two windows built in different ways compare equal when they look and read alike. The inner parts
-// of Qt's own composite controls ("qt_…"), which lay themselves out when shown, are left out.
+// its name and kind, place, whether it is shown and enabled, its font, style, text colour, text and
+// picture. Two windows built in different ways compare equal when they look and read alike. The
+// inner parts of Qt's own composite controls ("qt_…"), which lay themselves out when shown, are
+// left out.
 inline std::vector<std::string> snapshot(const QWidget& root)
 {
     std::vector<std::string> lines;
+    // A style sheet sets the palettes of the controls under it when they are polished, which a
+    // control not yet shown has not been.
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        widget->ensurePolished();
     for (const QWidget* widget : root.findChildren<QWidget*>()) {
         if (widget->objectName().startsWith(QLatin1String("qt_")))
             continue;
         const QRect place = widget->geometry();
-        QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 shown=%7 enabled=%8 font=%9 style=%10")
+        QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 shown=%7 enabled=%8 font=%9 style=%10 colour=%11")
                            .arg(widget->objectName(), QLatin1String(widget->metaObject()->className()))
                            .arg(place.x())
                            .arg(place.y())
@@ -127,7 +132,8 @@ inline std::vector<std::string> snapshot(const QWidget& root)
                            .arg(place.height())
                            .arg(widget->isVisibleTo(&root))
                            .arg(widget->isEnabled())
-                           .arg(widget->font().toString(), widget->styleSheet());
+                           .arg(widget->font().toString(), widget->styleSheet(),
+                                widget->palette().color(widget->foregroundRole()).name());
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             line += QStringLiteral(" text=") + label->text();
             const QPixmap picture = label->pixmap();

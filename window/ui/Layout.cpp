@@ -29,11 +29,7 @@ void styleText(QWidget* widget, const QString& family, int pointSize, int colour
     QFont font(family);
     font.setPointSize(std::max(1, pointSize));
     widget->setFont(font);
-    const QColor c = layoutColour(colour);
-    widget->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3); background: transparent;")
-                              .arg(c.red())
-                              .arg(c.green())
-                              .arg(c.blue()));
+    setTextColour(widget, layoutColour(colour));
 }
 
 bool isBarFamily(const QString& family)

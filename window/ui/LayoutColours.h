@@ -1,7 +1,9 @@
 #pragma once
 // Colours of the layout: each is R + 256 * G + 65536 * B, red in the low byte.
 #include <QColor>
+#include <QPalette>
 #include <QString>
+#include <QWidget>
 
 namespace tarvik::ui {
 
@@ -17,5 +19,14 @@ inline QString rgb(const QColor& colour)
 }
 
 inline QString rgb(int layoutValue) { return rgb(layoutColour(layoutValue)); }
+
+// The text colour of a label in every state, set in its palette: cheaper to make and to polish
+// than a style sheet of its own, which each control would parse again.
+inline void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
 
 } // namespace tarvik::ui
