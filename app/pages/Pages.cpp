@@ -26,7 +26,7 @@ void addPageModules(MainWindow& window)
     auto& keys = *keyPage;
     auto& advanced = *advancedPage;
     // The key page's "Fire Macro" opens the gun page for its button.
-    keyPage->onFireMacro = [gun = gunPage.get()](MainWindow& shown, int button, std::uint8_t carried) {
+    keyPage->onFireMacro = [gun = gunPage.get()](PageHost& shown, int button, std::uint8_t carried) {
         gun->open(shown, button, carried);
     };
     window.addModule(std::move(keyPage));

@@ -1,7 +1,7 @@
 #include "buttons/ui/KeyPageView.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ButtonReport.h"
@@ -14,7 +14,7 @@
 namespace tarvik::buttons::ui {
 
 using tarvik::ui::HoverLabel;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 namespace {
@@ -23,14 +23,14 @@ constexpr int kComboSwitchCount = 8;
 constexpr int kGunSwitch = 8;
 constexpr int kGunProfile = 2;
 
-HoverLabel* keyLabel(MainWindow& window, int button)
+HoverLabel* keyLabel(PageHost& window, int button)
 {
     return window.control<HoverLabel>(QStringLiteral("Key%1").arg(button));
 }
 
 } // namespace
 
-void KeyPageView::build(MainWindow& window)
+void KeyPageView::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Keys);
     for (int k = 1; k <= kComboSwitchCount; ++k) {
@@ -56,7 +56,7 @@ void KeyPageView::build(MainWindow& window)
                          [this, &window, n] { ShowPnlMain_OnClick(window, n); });
 }
 
-void KeyPageView::applyLayout(MainWindow& window)
+void KeyPageView::applyLayout(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     const QString fontName = qs(window.language().fontName());
@@ -81,7 +81,7 @@ void KeyPageView::applyLayout(MainWindow& window)
     showComboSwitches(window);
 }
 
-void KeyPageView::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
+void KeyPageView::refresh(PageHost& window, tarvik::ui::RefreshStep step)
 {
     if (step == tarvik::ui::RefreshStep::ComboCaptions) {
         // The device macro list and the switch states of the image being shown.
@@ -103,13 +103,13 @@ void KeyPageView::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
     }
 }
 
-void KeyPageView::hideMenus(MainWindow&)
+void KeyPageView::hideMenus(PageHost&)
 {
     if (m_menu)
         m_menu->hideAll();
 }
 
-DisplayContext KeyPageView::context(MainWindow& window) const
+DisplayContext KeyPageView::context(PageHost& window) const
 {
     const shell::ShellState& state = window.state();
     std::optional<std::span<const ButtonCode>> fireMacroFile;
@@ -119,9 +119,9 @@ DisplayContext KeyPageView::context(MainWindow& window) const
             state.deviceStorageKind};
 }
 
-int KeyPageView::currentProfile(MainWindow& window) const { return window.state().keyProfile; }
+int KeyPageView::currentProfile(PageHost& window) const { return window.state().keyProfile; }
 
-void KeyPageView::showProfile(MainWindow& window)
+void KeyPageView::showProfile(PageHost& window)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     const DisplayContext shown = context(window);
@@ -133,7 +133,7 @@ void KeyPageView::showProfile(MainWindow& window)
     }
 }
 
-void KeyPageView::showPageCuts(MainWindow& window)
+void KeyPageView::showPageCuts(PageHost& window)
 {
     const int profile = currentProfile(window);
     const skin::LayoutConfig& layout = window.layout();
@@ -148,7 +148,7 @@ void KeyPageView::showPageCuts(MainWindow& window)
     }
 }
 
-void KeyPageView::showComboSwitches(MainWindow& window)
+void KeyPageView::showComboSwitches(PageHost& window)
 {
     for (int k = 1; k <= kComboSwitchCount; ++k) {
         const bool on = k == 1            ? m_choices.ledModeChord
@@ -159,13 +159,13 @@ void KeyPageView::showComboSwitches(MainWindow& window)
     }
 }
 
-void KeyPageView::setComboChoices(MainWindow& window, const ComboChoices& choices)
+void KeyPageView::setComboChoices(PageHost& window, const ComboChoices& choices)
 {
     m_choices = choices;
     showComboSwitches(window);
 }
 
-void KeyPageView::ShowPnlMain_OnClick(MainWindow& window, int button)
+void KeyPageView::ShowPnlMain_OnClick(PageHost& window, int button)
 {
     // The shell has already stopped the label's scrolling caption; its picture goes back to normal.
     tarvik::ui::SetPicture(window.control<QLabel>(QStringLiteral("Img_Key%1").arg(button)),
@@ -177,7 +177,7 @@ void KeyPageView::ShowPnlMain_OnClick(MainWindow& window, int button)
     m_menu->open(QRect(label->mapTo(&window, QPoint(0, 0)), label->size()), false);
 }
 
-void KeyPageView::KeyStatusOnClick(MainWindow& window, int tag)
+void KeyPageView::KeyStatusOnClick(PageHost& window, int tag)
 {
     window.HideAllMenu();
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
@@ -192,7 +192,7 @@ void KeyPageView::KeyStatusOnClick(MainWindow& window, int tag)
         storeChoice(window, currentProfile(window), m_button, **choice);
 }
 
-void KeyPageView::Key_AssemblyClick(MainWindow& window)
+void KeyPageView::Key_AssemblyClick(PageHost& window)
 {
     window.HideAllMenu();
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
@@ -209,13 +209,13 @@ void KeyPageView::Key_AssemblyClick(MainWindow& window)
     dialog->activateWindow();
 }
 
-void KeyPageView::ApplyCapturedKey(MainWindow& window, const std::string& text,
+void KeyPageView::ApplyCapturedKey(PageHost& window, const std::string& text,
                                    const config::ButtonCode& code)
 {
     storeChoice(window, currentProfile(window), m_button, capturedChoice(text, code));
 }
 
-void KeyPageView::LB_NameClick(MainWindow& window, int index)
+void KeyPageView::LB_NameClick(PageHost& window, int index)
 {
     window.HideAllMenu();
     auto choice = macroChoice(m_macros, static_cast<std::size_t>(std::max(0, index)));
@@ -226,7 +226,7 @@ void KeyPageView::LB_NameClick(MainWindow& window, int index)
     storeChoice(window, currentProfile(window), m_button, *choice);
 }
 
-void KeyPageView::Key_FireMacroClick(MainWindow& window)
+void KeyPageView::Key_FireMacroClick(PageHost& window)
 {
     window.HideAllMenu();
     if (!onFireMacro)
@@ -240,7 +240,7 @@ void KeyPageView::Key_FireMacroClick(MainWindow& window)
                 gunCarryOver(dataBuf, buttonNames(dataBuf, context(window)), window.language()));
 }
 
-void KeyPageView::storeChoice(MainWindow& window, int profile, int button, const ButtonChoice& choice)
+void KeyPageView::storeChoice(PageHost& window, int profile, int button, const ButtonChoice& choice)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     const ButtonNames names = buttonNames(dataBuf, context(window));
@@ -256,7 +256,7 @@ void KeyPageView::storeChoice(MainWindow& window, int profile, int button, const
     commit(window, assigned->rewrite.dataBuf, assigned->rewrite.writes);
 }
 
-void KeyPageView::IB_ComboKeyClick(MainWindow& window, int number)
+void KeyPageView::IB_ComboKeyClick(PageHost& window, int number)
 {
     window.HideAllMenu();
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
@@ -276,7 +276,7 @@ void KeyPageView::IB_ComboKeyClick(MainWindow& window, int number)
     commit(window, (*clicked)->dataBuf, (*clicked)->writes);
 }
 
-void KeyPageView::commit(MainWindow& window, const config::DataBuf& dataBuf, const Writes& writes)
+void KeyPageView::commit(PageHost& window, const config::DataBuf& dataBuf, const Writes& writes)
 {
     shell::ShellState& state = window.state();
     state.config.dataBuf = dataBuf;

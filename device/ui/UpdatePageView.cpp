@@ -1,7 +1,7 @@
 #include "device/ui/UpdatePageView.h"
 
 #include "transfer/ImageOperations.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "common/Files.h"
 #include "common/Hex.h"
 #include "transfer/PatchTransfer.h"
@@ -13,7 +13,7 @@
 
 namespace tarvik::device::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::PictureButton;
 
 namespace {
@@ -27,7 +27,7 @@ PatchFileHook& fileHook()
     return hook;
 }
 
-QString choosePatchFile(MainWindow& window)
+QString choosePatchFile(PageHost& window)
 {
     if (fileHook())
         return fileHook()();
@@ -35,21 +35,21 @@ QString choosePatchFile(MainWindow& window)
                                         QStringLiteral("LoadFile(*.bin)"));
 }
 
-PictureButton pictureButton(MainWindow& window, const char* label)
+PictureButton pictureButton(PageHost& window, const char* label)
 {
     const QString name = QLatin1String(label);
     return {window.control<QLabel>(tarvik::ui::imageNameOfLabel(name)),
             window.control<tarvik::ui::HoverLabel>(name)};
 }
 
-void showError(MainWindow& window, const Error& error)
+void showError(PageHost& window, const Error& error)
 {
     window.showMessage(QString::fromStdString(error.message));
 }
 
 // The patch ranges of the file at `path` into the patch buffers. A file that cannot be read or is
 // too short for `kind` gives its message and leaves the buffers as they were.
-bool loadPatchFile(MainWindow& window, const QString& path, config::StorageKind kind)
+bool loadPatchFile(PageHost& window, const QString& path, config::StorageKind kind)
 {
     const std::string name = path.toStdString();
     auto bytes = readWholeFile(name, kMaxPatchFileBytes);
@@ -67,7 +67,7 @@ bool loadPatchFile(MainWindow& window, const QString& path, config::StorageKind 
 // When `program`: backs up the mouse's memory, read until two reads agree, and sends the patch
 // (nothing is sent when the reads disagree or the backup cannot be written). Then restarts the mouse and
 // compares the checksum it reports after the restart with the one written.
-void programAndRestart(MainWindow& window, config::StorageKind kind, bool program)
+void programAndRestart(PageHost& window, config::StorageKind kind, bool program)
 {
     shell::ShellState& state = window.state();
     tarvik::ui::RestartNote note{window.text("Str121"), {}};
@@ -109,7 +109,7 @@ void programAndRestart(MainWindow& window, config::StorageKind kind, bool progra
 
 void setPatchFileHook(PatchFileHook hook) { fileHook() = std::move(hook); }
 
-void UpdatePageView::build(MainWindow& window)
+void UpdatePageView::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Update);
     for (const char* name : {"lbl_BINPath", "lbl_LoadBIN"}) {
@@ -131,7 +131,7 @@ void UpdatePageView::build(MainWindow& window)
                      [this, &window] { Btn_ProgramClick(window); });
 }
 
-void UpdatePageView::applyLayout(MainWindow& window)
+void UpdatePageView::applyLayout(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     const int colour = layout.colour("Color_I");
@@ -174,7 +174,7 @@ void UpdatePageView::applyLayout(MainWindow& window)
     }
 }
 
-void UpdatePageView::pageShown(MainWindow& window, shell::Marker marker)
+void UpdatePageView::pageShown(PageHost& window, shell::Marker marker)
 {
     if (marker != shell::Marker::Update)
         return;
@@ -182,7 +182,7 @@ void UpdatePageView::pageShown(MainWindow& window, shell::Marker marker)
     m_firmwareLoaded = false;
 }
 
-void UpdatePageView::Btn_LoadBINClick(MainWindow& window)
+void UpdatePageView::Btn_LoadBINClick(PageHost& window)
 {
     const QString chosen = choosePatchFile(window);
     if (chosen.isEmpty())
@@ -194,7 +194,7 @@ void UpdatePageView::Btn_LoadBINClick(MainWindow& window)
     m_firmwareLoaded = true;
 }
 
-void UpdatePageView::Btn_ProgramClick(MainWindow& window)
+void UpdatePageView::Btn_ProgramClick(PageHost& window)
 {
     const auto kind = window.state().deviceStorageKind;
     if (!window.usableMouse() || !m_firmwareLoaded || !kind)
@@ -202,7 +202,7 @@ void UpdatePageView::Btn_ProgramClick(MainWindow& window)
     programAndRestart(window, *kind, true);
 }
 
-void Btn_PatchCodeClick(MainWindow& window)
+void Btn_PatchCodeClick(PageHost& window)
 {
     window.HideAllMenu();
     const QString chosen = choosePatchFile(window);

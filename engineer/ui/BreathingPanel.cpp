@@ -1,6 +1,6 @@
 #include "engineer/ui/BreathingPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/LightingGroupsShared.h"
 
@@ -10,7 +10,7 @@
 namespace tarvik::engineer::ui {
 
 using namespace lighting;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -30,7 +30,7 @@ QString breathName(const char* prefix, int field)
 
 } // namespace
 
-void BreathingPanel::build(MainWindow& window, QWidget* tab)
+void BreathingPanel::build(PageHost& window, QWidget* tab)
 {
     QGroupBox* breath = group(tab, "gbLEDBreath", kBreathGroup, kEngineerLedArea);
     setGroupHint(window, breath, kBreathHint);
@@ -44,7 +44,7 @@ void BreathingPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void BreathingPanel::applyLayout(MainWindow& window)
+void BreathingPanel::applyLayout(PageHost& window)
 {
     setCompactFont(window, {QStringLiteral("gbLEDBreath")});
     setTermCaption(window, QStringLiteral("gbLEDBreath"), kTermBreath);
@@ -52,7 +52,7 @@ void BreathingPanel::applyLayout(MainWindow& window)
         setTermCaption(window, breathName("lbl_", field), kTermFirstBreath + field);
 }
 
-void BreathingPanel::draw(MainWindow& window) const
+void BreathingPanel::draw(PageHost& window) const
 {
     const config::Breathing b = config::breathing(window.state().config.dataBuf);
     const int values[] = {b.lower, b.upper, b.lowerTime, b.upperTime};
@@ -60,12 +60,12 @@ void BreathingPanel::draw(MainWindow& window) const
         edit(window, breathName("edt_", field))->setValue(values[field]);
 }
 
-void BreathingPanel::drawLed(MainWindow& window) const
+void BreathingPanel::drawLed(PageHost& window) const
 {
     edit(window, breathName("edt_", kStepTimeField))->setValue(window.state().led.stepTime);
 }
 
-void BreathingPanel::breathingTyped(MainWindow& window, int field)
+void BreathingPanel::breathingTyped(PageHost& window, int field)
 {
     if (refreshing(window))
         return;

@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -13,15 +13,15 @@ namespace tarvik::engineer::ui {
 class BreathingPanel
 {
 public:
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The four breathing values from DataBuf; the step time from the LED state.
-    void draw(tarvik::ui::MainWindow& window) const;
-    void drawLed(tarvik::ui::MainWindow& window) const;
+    void draw(tarvik::ui::PageHost& window) const;
+    void drawLed(tarvik::ui::PageHost& window) const;
 
 private:
     // Field `field` typed; nothing while the screen is being filled.
-    void breathingTyped(tarvik::ui::MainWindow& window, int field);
+    void breathingTyped(tarvik::ui::PageHost& window, int field);
 };
 
 } // namespace tarvik::engineer::ui

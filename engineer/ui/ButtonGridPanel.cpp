@@ -1,6 +1,6 @@
 #include "engineer/ui/ButtonGridPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ui/ButtonMenuView.h"
@@ -16,7 +16,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 namespace {
@@ -47,7 +47,7 @@ QString gridName(int profile) { return QStringLiteral("gbProfile%1").arg(profile
 
 } // namespace
 
-void showPackageRows(MainWindow& window, unsigned packageItem)
+void showPackageRows(PageHost& window, unsigned packageItem)
 {
     for (int profile = 1; profile <= config::kProfileCount; ++profile)
         for (int button = kFirstPackageRow; button <= config::kButtonCount; ++button) {
@@ -58,7 +58,7 @@ void showPackageRows(MainWindow& window, unsigned packageItem)
         }
 }
 
-void ButtonGridPanel::build(MainWindow& window, QWidget* sheet)
+void ButtonGridPanel::build(PageHost& window, QWidget* sheet)
 {
     for (int profile = 1; profile <= config::kProfileCount; ++profile) {
         auto* group = new QGroupBox(sheet);
@@ -85,7 +85,7 @@ void ButtonGridPanel::build(MainWindow& window, QWidget* sheet)
     connectMenu(window);
 }
 
-void ButtonGridPanel::connectMenu(MainWindow& window)
+void ButtonGridPanel::connectMenu(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QObject::connect(m_menu, &buttons::ui::ButtonMenuView::entryChosen, page, [this, &window](int tag) {
@@ -141,7 +141,7 @@ void ButtonGridPanel::connectMenu(MainWindow& window)
     });
 }
 
-void ButtonGridPanel::applyLayout(MainWindow& window)
+void ButtonGridPanel::applyLayout(PageHost& window)
 {
     const QFont font = engineerFont();
     for (int profile = 1; profile <= config::kProfileCount; ++profile) {
@@ -154,7 +154,7 @@ void ButtonGridPanel::applyLayout(MainWindow& window)
     show(window);
 }
 
-void ButtonGridPanel::show(MainWindow& window)
+void ButtonGridPanel::show(PageHost& window)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     const buttons::DisplayContext context = m_shared.keys.context(window);
@@ -167,7 +167,7 @@ void ButtonGridPanel::show(MainWindow& window)
         }
 }
 
-void ButtonGridPanel::fillMenu(MainWindow& window)
+void ButtonGridPanel::fillMenu(PageHost& window)
 {
     QStringList macros;
     for (const buttons::DeviceMacro& macro : m_shared.keys.deviceMacros())
@@ -180,7 +180,7 @@ void ButtonGridPanel::fillMenu(MainWindow& window)
     m_menu->setScriptNames(scripts);
 }
 
-void ButtonGridPanel::cutMenu(MainWindow& window)
+void ButtonGridPanel::cutMenu(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     m_menu->setCuts(
@@ -194,7 +194,7 @@ void ButtonGridPanel::hideMenu()
         m_menu->hideAll();
 }
 
-void ButtonGridPanel::TLShowPnlMain_OnClick(MainWindow& window, GridSlot slot)
+void ButtonGridPanel::TLShowPnlMain_OnClick(PageHost& window, GridSlot slot)
 {
     m_slot = slot;
     window.HideAllMenu();
@@ -209,7 +209,7 @@ void ButtonGridPanel::TLShowPnlMain_OnClick(MainWindow& window, GridSlot slot)
     m_menu->openAt(QPoint(corner.x, corner.y), true);
 }
 
-void ButtonGridPanel::chooseForSlot(MainWindow& window, buttons::ButtonChoice choice)
+void ButtonGridPanel::chooseForSlot(PageHost& window, buttons::ButtonChoice choice)
 {
     choice.guard = buttons::LeftKeyGuard::None;
     m_shared.keys.storeChoice(window, m_slot.profile, m_slot.button, choice);

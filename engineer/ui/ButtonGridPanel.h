@@ -16,7 +16,7 @@ namespace tarvik::engineer::ui {
 
 // The rows of buttons 10 to 12 of the three button tables, shown for `cb_Package` item 1
 // ("RGB LED") and hidden for item 0 ("V-Urad LED").
-void showPackageRows(tarvik::ui::MainWindow& window, unsigned packageItem);
+void showPackageRows(tarvik::ui::PageHost& window, unsigned packageItem);
 
 class ButtonGridPanel
 {
@@ -24,22 +24,22 @@ public:
     explicit ButtonGridPanel(OperatorKeysShared& shared) : m_shared(shared) {}
 
     // The tables, then the shared menu with its choices reaching this panel while it opened it.
-    void build(tarvik::ui::MainWindow& window, QWidget* sheet);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* sheet);
+    void applyLayout(tarvik::ui::PageHost& window);
     // Each button's caption from its code.
-    void show(tarvik::ui::MainWindow& window);
+    void show(tarvik::ui::PageHost& window);
     // The menu's device macro and gun-key lists, and the entries it offers on this page.
-    void fillMenu(tarvik::ui::MainWindow& window);
-    void cutMenu(tarvik::ui::MainWindow& window);
+    void fillMenu(tarvik::ui::PageHost& window);
+    void cutMenu(tarvik::ui::PageHost& window);
     void hideMenu();
 
     // A click on `btn_Key<slot>`: the button menu opens over the tab control for that slot.
-    void TLShowPnlMain_OnClick(tarvik::ui::MainWindow& window, GridSlot slot);
+    void TLShowPnlMain_OnClick(tarvik::ui::PageHost& window, GridSlot slot);
 
 private:
-    void connectMenu(tarvik::ui::MainWindow& window);
+    void connectMenu(tarvik::ui::PageHost& window);
     // A function chosen in the menu for the slot it was opened for.
-    void chooseForSlot(tarvik::ui::MainWindow& window, buttons::ButtonChoice choice);
+    void chooseForSlot(tarvik::ui::PageHost& window, buttons::ButtonChoice choice);
 
     OperatorKeysShared& m_shared;
     buttons::ui::ButtonMenuView* m_menu = nullptr;

@@ -1,6 +1,6 @@
 #include "engineer/ui/ComboBitPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -53,7 +53,7 @@ std::uint8_t chosenBit(const QComboBox* list)
 
 } // namespace
 
-void ComboBitPanel::build(MainWindow& window, QWidget* tab)
+void ComboBitPanel::build(PageHost& window, QWidget* tab)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QGroupBox* bits = addGunTabGroup(window, tab, "gbComboBit", kComboBitGroup, kComboBitHint);
@@ -68,7 +68,7 @@ void ComboBitPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void ComboBitPanel::applyLayout(MainWindow& window) { applyFixedCaptions(window, kCaptions); }
+void ComboBitPanel::applyLayout(PageHost& window) { applyFixedCaptions(window, kCaptions); }
 
 std::array<std::uint8_t, buttons::kComboFunctionCount> ComboBitPanel::functionBits() const
 {
@@ -80,7 +80,7 @@ std::array<std::uint8_t, buttons::kComboFunctionCount> ComboBitPanel::functionBi
 
 std::uint8_t ComboBitPanel::gunBit() const { return chosenBit(m_lists.back()); }
 
-void ComboBitPanel::show(MainWindow& window)
+void ComboBitPanel::show(PageHost& window)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     buttons::CodeParameters current;
@@ -98,7 +98,7 @@ void ComboBitPanel::show(MainWindow& window)
     select(m_lists.back(), derived.gunCarryOver);
 }
 
-void ComboBitPanel::TLRefreshComboEn(MainWindow& window)
+void ComboBitPanel::TLRefreshComboEn(PageHost& window)
 {
     window.HideAllMenu();
     const config::DataBuf& dataBuf = window.state().config.dataBuf;

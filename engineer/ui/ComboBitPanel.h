@@ -17,16 +17,16 @@ class ComboBitPanel
 public:
     explicit ComboBitPanel(GunTabShared& shared) : m_shared(shared) {}
 
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The lists from the bits the image's buttons carry.
-    void show(tarvik::ui::MainWindow& window);
+    void show(tarvik::ui::PageHost& window);
 
     // The bits chosen for the combo functions, and for the gun keys.
     std::array<std::uint8_t, buttons::kComboFunctionCount> functionBits() const;
     std::uint8_t gunBit() const;
 
-    void TLRefreshComboEn(tarvik::ui::MainWindow& window);
+    void TLRefreshComboEn(tarvik::ui::PageHost& window);
 
 private:
     GunTabShared& m_shared;

@@ -1,6 +1,6 @@
 #include "engineer/ui/ComboKeyPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "buttons/ButtonMenu.h"
 #include "buttons/ui/ButtonMenuView.h"
@@ -14,7 +14,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 namespace {
@@ -31,7 +31,7 @@ QString slotName(int slot) { return QStringLiteral("btn_ComboKey%1").arg(slot, 3
 
 } // namespace
 
-void ComboKeyPanel::build(MainWindow& window, QWidget* tab)
+void ComboKeyPanel::build(PageHost& window, QWidget* tab)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QGroupBox* slotGroup = addGunTabGroup(window, tab, "gbComboKey", kComboSlotGroup, kComboSlotHint);
@@ -47,7 +47,7 @@ void ComboKeyPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void ComboKeyPanel::connectMenu(MainWindow& window)
+void ComboKeyPanel::connectMenu(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     buttons::ui::ButtonMenuView* menu = m_shared.menu;
@@ -69,7 +69,7 @@ void ComboKeyPanel::connectMenu(MainWindow& window)
     });
 }
 
-void ComboKeyPanel::applyLayout(MainWindow& window)
+void ComboKeyPanel::applyLayout(PageHost& window)
 {
     applyFixedCaptions(window, kCaptions);
     m_shared.menu->applyLayout(window.layout(), window.language(), qs(window.language().fontName()));
@@ -80,7 +80,7 @@ void ComboKeyPanel::applyLayout(MainWindow& window)
     show(window);
 }
 
-void ComboKeyPanel::takeMacros(MainWindow& window)
+void ComboKeyPanel::takeMacros(PageHost& window)
 {
     const shell::ShellState& state = window.state();
     const config::StorageKind kind =
@@ -93,7 +93,7 @@ void ComboKeyPanel::takeMacros(MainWindow& window)
     show(window);
 }
 
-void ComboKeyPanel::show(MainWindow& window)
+void ComboKeyPanel::show(PageHost& window)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     const buttons::DisplayContext shown = m_shared.context(window);
@@ -109,7 +109,7 @@ void ComboKeyPanel::hideMenu()
         m_shared.menu->hideAll();
 }
 
-void ComboKeyPanel::comboSlotClicked(MainWindow& window, int slot)
+void ComboKeyPanel::comboSlotClicked(PageHost& window, int slot)
 {
     window.HideAllMenu();
     m_slot = slot;
@@ -119,7 +119,7 @@ void ComboKeyPanel::comboSlotClicked(MainWindow& window, int slot)
         QRect(button->mapTo(window.page(shell::Page::Engineer), QPoint(0, 0)), button->size()), true);
 }
 
-void ComboKeyPanel::KeyStatusOnClick(MainWindow& window, int tag)
+void ComboKeyPanel::KeyStatusOnClick(PageHost& window, int tag)
 {
     window.HideAllMenu();
     const shell::ShellState& state = window.state();
@@ -138,7 +138,7 @@ void ComboKeyPanel::KeyStatusOnClick(MainWindow& window, int tag)
         storeSlot(window, **choice);
 }
 
-void ComboKeyPanel::LB_ScriptClick(MainWindow& window, int row)
+void ComboKeyPanel::LB_ScriptClick(PageHost& window, int row)
 {
     window.HideAllMenu();
     const std::vector<int>& entries = m_shared.scriptEntries;
@@ -153,7 +153,7 @@ void ComboKeyPanel::LB_ScriptClick(MainWindow& window, int row)
     storeSlot(window, *choice);
 }
 
-void ComboKeyPanel::LB_NameClick(MainWindow& window, int index)
+void ComboKeyPanel::LB_NameClick(PageHost& window, int index)
 {
     window.HideAllMenu();
     auto choice = buttons::macroChoice(m_shared.macros, static_cast<std::size_t>(std::max(0, index)));
@@ -164,7 +164,7 @@ void ComboKeyPanel::LB_NameClick(MainWindow& window, int index)
     storeSlot(window, *choice);
 }
 
-void ComboKeyPanel::Key_AssemblyClick(MainWindow& window)
+void ComboKeyPanel::Key_AssemblyClick(PageHost& window)
 {
     window.HideAllMenu();
     auto* dialog = new buttons::ui::KeyCaptureWindow(&window, window.layout(), window.language());
@@ -176,7 +176,7 @@ void ComboKeyPanel::Key_AssemblyClick(MainWindow& window)
     dialog->activateWindow();
 }
 
-void ComboKeyPanel::storeSlot(MainWindow& window, const buttons::ButtonChoice& choice)
+void ComboKeyPanel::storeSlot(PageHost& window, const buttons::ButtonChoice& choice)
 {
     auto assigned = buttons::assignComboSlot(window.state().config.dataBuf, m_slot, choice);
     if (!assigned) {

@@ -1,6 +1,6 @@
 #include "engineer/ui/CpiGroupsPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerText.h"
 #include "engineer/ui/LightingGroupsShared.h"
@@ -16,7 +16,7 @@
 namespace tarvik::engineer::ui {
 
 using namespace lighting;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -35,7 +35,7 @@ const HintTexts kRateHint{"USB report rate; a new rate restarts the mouse.",
 
 } // namespace
 
-void CpiGroupsPanel::build(MainWindow& window, QWidget* tab)
+void CpiGroupsPanel::build(PageHost& window, QWidget* tab)
 {
     const QRect& area = kOperatorLightingArea;
     QGroupBox* cpi = group(tab, "gbCPI", kCpiGroup, area);
@@ -79,7 +79,7 @@ void CpiGroupsPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void CpiGroupsPanel::applyLayout(MainWindow& window)
+void CpiGroupsPanel::applyLayout(PageHost& window)
 {
     setCompactFont(window, {QStringLiteral("gbCPI"), QStringLiteral("gbCPIColor"),
                             QStringLiteral("lbl_RepRate"), QStringLiteral("cb_RepRate")});
@@ -103,7 +103,7 @@ void CpiGroupsPanel::applyLayout(MainWindow& window)
         setItems(list(window, named("cb_CPI%1", n)), values);
 }
 
-void CpiGroupsPanel::draw(MainWindow& window) const
+void CpiGroupsPanel::draw(PageHost& window) const
 {
     const sensor::CpiState& cpi = window.state().cpi;
     list(window, QStringLiteral("cb_CPISteps"))->setCurrentIndex(cpi.levelCount - 1);
@@ -130,20 +130,20 @@ void CpiGroupsPanel::draw(MainWindow& window) const
         ->setCurrentIndex(static_cast<int>(std::distance(sensor::kReportRatesHz.begin(), rate)));
 }
 
-void CpiGroupsPanel::drawColours(MainWindow& window) const
+void CpiGroupsPanel::drawColours(PageHost& window) const
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     for (int n = 1; n <= kLevels; ++n)
         showColour(window, "edt_CPI", n, config::readRgb(dataBuf, config::cpiColourOffset(n)));
 }
 
-void CpiGroupsPanel::drawLed(MainWindow& window) const
+void CpiGroupsPanel::drawLed(PageHost& window) const
 {
     window.control(QStringLiteral("gbCPIColor"))
         ->setVisible(sensor::ledTypeSettings(window.state().led.type).coloursShown);
 }
 
-void CpiGroupsPanel::levelCountChosen(MainWindow& window, int item)
+void CpiGroupsPanel::levelCountChosen(PageHost& window, int item)
 {
     if (refreshing(window))
         return;
@@ -152,7 +152,7 @@ void CpiGroupsPanel::levelCountChosen(MainWindow& window, int item)
     draw(window);
 }
 
-void CpiGroupsPanel::currentLevelChosen(MainWindow& window, int item)
+void CpiGroupsPanel::currentLevelChosen(PageHost& window, int item)
 {
     if (refreshing(window))
         return;
@@ -161,7 +161,7 @@ void CpiGroupsPanel::currentLevelChosen(MainWindow& window, int item)
     draw(window);
 }
 
-void CpiGroupsPanel::levelValueChosen(MainWindow& window, int level, int item)
+void CpiGroupsPanel::levelValueChosen(PageHost& window, int level, int item)
 {
     if (refreshing(window))
         return;
@@ -171,7 +171,7 @@ void CpiGroupsPanel::levelValueChosen(MainWindow& window, int level, int item)
     draw(window);
 }
 
-void CpiGroupsPanel::levelColourTyped(MainWindow& window, int level, int component)
+void CpiGroupsPanel::levelColourTyped(PageHost& window, int level, int component)
 {
     if (refreshing(window))
         return;
@@ -181,7 +181,7 @@ void CpiGroupsPanel::levelColourTyped(MainWindow& window, int level, int compone
         sensor::ui::takeColourChange(window, *change);
 }
 
-void CpiGroupsPanel::rateChosen(MainWindow& window, int item)
+void CpiGroupsPanel::rateChosen(PageHost& window, int item)
 {
     if (refreshing(window) || item < 0 || item >= static_cast<int>(sensor::kReportRatesHz.size()))
         return;

@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -13,20 +13,20 @@ namespace tarvik::engineer::ui {
 class CpiGroupsPanel
 {
 public:
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The CPI state; the level colours from DataBuf; the colour group as the LED type allows.
-    void draw(tarvik::ui::MainWindow& window) const;
-    void drawColours(tarvik::ui::MainWindow& window) const;
-    void drawLed(tarvik::ui::MainWindow& window) const;
+    void draw(tarvik::ui::PageHost& window) const;
+    void drawColours(tarvik::ui::PageHost& window) const;
+    void drawLed(tarvik::ui::PageHost& window) const;
 
 private:
     // Handlers of the user's changes; each does nothing while the screen is being filled.
-    void levelCountChosen(tarvik::ui::MainWindow& window, int item);
-    void currentLevelChosen(tarvik::ui::MainWindow& window, int item);
-    void levelValueChosen(tarvik::ui::MainWindow& window, int level, int item);
-    void levelColourTyped(tarvik::ui::MainWindow& window, int level, int component);
-    void rateChosen(tarvik::ui::MainWindow& window, int item);
+    void levelCountChosen(tarvik::ui::PageHost& window, int item);
+    void currentLevelChosen(tarvik::ui::PageHost& window, int item);
+    void levelValueChosen(tarvik::ui::PageHost& window, int level, int item);
+    void levelColourTyped(tarvik::ui::PageHost& window, int level, int component);
+    void rateChosen(tarvik::ui::PageHost& window, int item);
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,6 @@
 #include "engineer/ui/EngineerHints.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerText.h"
 
 #include <QAbstractButton>
@@ -16,7 +16,7 @@ namespace {
 class HintFilter final : public QObject
 {
 public:
-    HintFilter(tarvik::ui::MainWindow& window, const HintTexts& texts, QObject* parent)
+    HintFilter(tarvik::ui::PageHost& window, const HintTexts& texts, QObject* parent)
         : QObject(parent), m_window(window), m_texts(texts)
     {
     }
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    tarvik::ui::MainWindow& m_window;
+    tarvik::ui::PageHost& m_window;
     const HintTexts& m_texts;
 };
 
@@ -45,7 +45,7 @@ const char* hintText(const HintTexts& texts, skin::EngineerColumn column, int la
     return languageIndex == 2 ? texts.traditionalChinese : texts.english;
 }
 
-void setGroupHint(tarvik::ui::MainWindow& window, QWidget* group, const HintTexts& texts)
+void setGroupHint(tarvik::ui::PageHost& window, QWidget* group, const HintTexts& texts)
 {
     group->installEventFilter(new HintFilter(window, texts, group));
 }
@@ -60,13 +60,13 @@ void setCaption(QWidget* control, const QString& text)
         label->setText(text);
 }
 
-void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCaption> captions)
+void applyTermCaptions(tarvik::ui::PageHost& window, std::span<const TermCaption> captions)
 {
     for (const TermCaption& caption : captions)
         setCaption(window.control(QLatin1String(caption.name)), engineerTerm(window, caption.term));
 }
 
-void applyFixedCaptions(tarvik::ui::MainWindow& window, std::span<const FixedCaption> captions)
+void applyFixedCaptions(tarvik::ui::PageHost& window, std::span<const FixedCaption> captions)
 {
     for (const FixedCaption& caption : captions)
         setCaption(window.control(QLatin1String(caption.name)), QLatin1String(caption.caption));

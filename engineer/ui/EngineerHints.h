@@ -9,7 +9,7 @@ class QString;
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -31,8 +31,8 @@ struct FixedCaption
 // The caption of a group box (its title), a button or a label.
 void setCaption(QWidget* control, const QString& text);
 // Each control of `captions` gets its term in the window's column of the engineer terms.
-void applyTermCaptions(tarvik::ui::MainWindow& window, std::span<const TermCaption> captions);
-void applyFixedCaptions(tarvik::ui::MainWindow& window, std::span<const FixedCaption> captions);
+void applyTermCaptions(tarvik::ui::PageHost& window, std::span<const TermCaption> captions);
+void applyFixedCaptions(tarvik::ui::PageHost& window, std::span<const FixedCaption> captions);
 
 struct HintTexts
 {
@@ -48,6 +48,6 @@ struct HintTexts
 
 // Shows `texts` in `lbl_Content` while the pointer is over `group` or any control inside it; the
 // innermost group with a hint wins. `texts` must outlive the group (give a static table entry).
-void setGroupHint(tarvik::ui::MainWindow& window, QWidget* group, const HintTexts& texts);
+void setGroupHint(tarvik::ui::PageHost& window, QWidget* group, const HintTexts& texts);
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,6 @@
 #include "engineer/ui/EngineerPageView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerLayout.h"
 #include "engineer/ui/EngineerText.h"
 
@@ -24,14 +24,14 @@ constexpr Tab kTabs[] = {
     {"ts_Engineer", "  Advanced    ", true},
 };
 
-QTabWidget* parameterTabs(tarvik::ui::MainWindow& window)
+QTabWidget* parameterTabs(tarvik::ui::PageHost& window)
 {
     return window.control<QTabWidget>(QStringLiteral("Pg_Parameter"));
 }
 
 } // namespace
 
-void EngineerPageView::build(tarvik::ui::MainWindow& window)
+void EngineerPageView::build(tarvik::ui::PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     auto* tabs = new QTabWidget(page);
@@ -52,12 +52,12 @@ void EngineerPageView::build(tarvik::ui::MainWindow& window)
     content->setGeometry(kHintArea);
 }
 
-void EngineerPageView::applyLayout(tarvik::ui::MainWindow& window)
+void EngineerPageView::applyLayout(tarvik::ui::PageHost& window)
 {
     parameterTabs(window)->setFont(engineerFont());
 }
 
-void EngineerPageView::hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked)
+void EngineerPageView::hiddenModeChanged(tarvik::ui::PageHost& window, bool engineerUnlocked)
 {
     QTabWidget* tabs = parameterTabs(window);
     for (const Tab& tab : kTabs) {

@@ -9,10 +9,10 @@ namespace tarvik::engineer::ui {
 class EngineerPageView final : public EngineerModule
 {
 public:
-    void build(tarvik::ui::MainWindow& window) override;
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow&, tarvik::ui::RefreshStep) override {}
-    void hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked) override;
+    void build(tarvik::ui::PageHost& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost&, tarvik::ui::RefreshStep) override {}
+    void hiddenModeChanged(tarvik::ui::PageHost& window, bool engineerUnlocked) override;
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,7 +1,7 @@
 #pragma once
 // The engineer page's captions and font: terms of `EngineerTermTable` in the column the window
 // chose, in the page's own font.
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 
 #include <QFont>
@@ -10,7 +10,7 @@
 
 namespace tarvik::engineer::ui {
 
-inline QString engineerTerm(const tarvik::ui::MainWindow& window, int k)
+inline QString engineerTerm(const tarvik::ui::PageHost& window, int k)
 {
     return tarvik::ui::qs(window.engineerTerms().EngineerTerm(k));
 }

@@ -1,6 +1,6 @@
 #include "engineer/ui/EngineerTopRow.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "common/Hex.h"
 #include "config/PatchCode.h"
 #include "device/ui/UpdatePageView.h"
@@ -14,7 +14,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr HintTexts kPatchHint{
 
 } // namespace
 
-void EngineerTopRow::build(MainWindow& window)
+void EngineerTopRow::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     auto* defaults = new QPushButton(page);
@@ -83,7 +83,7 @@ void EngineerTopRow::build(MainWindow& window)
     setGroupHint(window, checksum, kPatchHint);
 }
 
-void EngineerTopRow::applyLayout(MainWindow& window)
+void EngineerTopRow::applyLayout(PageHost& window)
 {
     const QFont font = engineerFont();
     for (const char* name : {"Btn_Default", "Btn_Close", "Btn_PatchCode", "lbl_PatCodeCk", "edt_PatCodeCk"})
@@ -93,7 +93,7 @@ void EngineerTopRow::applyLayout(MainWindow& window)
         ->setText(engineerTerm(window, kPatchCodeTerm));
 }
 
-void EngineerTopRow::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
+void EngineerTopRow::refresh(PageHost& window, tarvik::ui::RefreshStep step)
 {
     if (step != tarvik::ui::RefreshStep::EngineerIdentity)
         return;
@@ -104,7 +104,7 @@ void EngineerTopRow::refresh(MainWindow& window, tarvik::ui::RefreshStep step)
         ->setText(QString::fromStdString(hexNumber(checksum, kChecksumDigits)));
 }
 
-void EngineerTopRow::Btn_DefaultClick(MainWindow& window)
+void EngineerTopRow::Btn_DefaultClick(PageHost& window)
 {
     auto* result = window.control<QLabel>(QStringLiteral("Img_Result"));
     result->hide();

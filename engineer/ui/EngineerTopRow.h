@@ -10,13 +10,13 @@ namespace tarvik::engineer::ui {
 class EngineerTopRow final : public EngineerModule
 {
 public:
-    void build(tarvik::ui::MainWindow& window) override;
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void build(tarvik::ui::PageHost& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
 
     // `Btn_Default`: the built-in defaults, written whole, when a mouse is open; `Img_Result` shows
     // that they ran.
-    void Btn_DefaultClick(tarvik::ui::MainWindow& window);
+    void Btn_DefaultClick(tarvik::ui::PageHost& window);
 };
 
 } // namespace tarvik::engineer::ui

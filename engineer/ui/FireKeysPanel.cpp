@@ -1,6 +1,6 @@
 #include "engineer/ui/FireKeysPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "buttons/ui/KeyPageView.h"
 #include "engineer/OperatorKeys.h"
@@ -18,7 +18,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 namespace {
@@ -44,22 +44,22 @@ constexpr HintTexts kFireModeHint{
     "连击键: 每次按下的连击次数(1到15), 间隔毫秒(最大4094), 或按住持续连发。",
     "連擊鍵: 每次按下的連擊次數(1到15), 間隔毫秒(最大4094), 或按住持續連發。"};
 
-QComboBox* fireCount(MainWindow& window, int k)
+QComboBox* fireCount(PageHost& window, int k)
 {
     return window.control<QComboBox>(QStringLiteral("cb_Fire%1Count").arg(k));
 }
-NumberEdit* fireTime(MainWindow& window, int k)
+NumberEdit* fireTime(PageHost& window, int k)
 {
     return static_cast<NumberEdit*>(window.control<QLineEdit>(QStringLiteral("edt_Fire%1Time").arg(k)));
 }
-QCheckBox* fireContinue(MainWindow& window, int k)
+QCheckBox* fireContinue(PageHost& window, int k)
 {
     return window.control<QCheckBox>(QStringLiteral("cb_Fire%1Continue").arg(k));
 }
 
 } // namespace
 
-void FireKeysPanel::build(MainWindow& window, QWidget* sheet)
+void FireKeysPanel::build(PageHost& window, QWidget* sheet)
 {
     auto* group = new QGroupBox(sheet);
     group->setObjectName(QStringLiteral("gbFireMode"));
@@ -107,7 +107,7 @@ void FireKeysPanel::build(MainWindow& window, QWidget* sheet)
     }
 }
 
-void FireKeysPanel::applyLayout(MainWindow& window)
+void FireKeysPanel::applyLayout(PageHost& window)
 {
     auto* group = window.control<QGroupBox>(QStringLiteral("gbFireMode"));
     group->setFont(engineerFont());
@@ -121,7 +121,7 @@ void FireKeysPanel::applyLayout(MainWindow& window)
     }
 }
 
-void FireKeysPanel::show(MainWindow& window,
+void FireKeysPanel::show(PageHost& window,
                          const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings)
 {
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
@@ -132,7 +132,7 @@ void FireKeysPanel::show(MainWindow& window,
     }
 }
 
-void FireKeysPanel::TLSettingFireKey(MainWindow& window)
+void FireKeysPanel::TLSettingFireKey(PageHost& window)
 {
     std::array<buttons::FireKeySetting, buttons::kFireKeyCount> settings{};
     for (int k = 1; k <= buttons::kFireKeyCount; ++k)

@@ -18,14 +18,14 @@ class FireKeysPanel
 public:
     FireKeysPanel(OperatorKeysShared& shared, ButtonGridPanel& grids) : m_shared(shared), m_grids(grids) {}
 
-    void build(tarvik::ui::MainWindow& window, QWidget* sheet);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* sheet);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The controls from `settings`, called while the screen is filled (their handlers stay silent).
-    void show(tarvik::ui::MainWindow& window,
+    void show(tarvik::ui::PageHost& window,
               const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings);
 
     // Any change in `gbFireMode`: the three fire keys into the Extended section and their buttons.
-    void TLSettingFireKey(tarvik::ui::MainWindow& window);
+    void TLSettingFireKey(tarvik::ui::PageHost& window);
 
 private:
     OperatorKeysShared& m_shared;

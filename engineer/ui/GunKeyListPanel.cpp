@@ -1,6 +1,6 @@
 #include "engineer/ui/GunKeyListPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ui/ButtonMenuView.h"
 #include "engineer/ui/EngineerText.h"
 #include "macros/MouseMacroEdits.h"
@@ -15,7 +15,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -48,7 +48,7 @@ QStringList sosColourItems()
 
 } // namespace
 
-void GunKeyListPanel::build(MainWindow& window, QWidget* tab)
+void GunKeyListPanel::build(PageHost& window, QWidget* tab)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QGroupBox* sos = addGunTabGroup(window, tab, "gbSOS", kSosGroup, kSosHint);
@@ -96,13 +96,13 @@ void GunKeyListPanel::build(MainWindow& window, QWidget* tab)
     cb_SOSTypeChange(window);
 }
 
-void GunKeyListPanel::applyLayout(MainWindow& window)
+void GunKeyListPanel::applyLayout(PageHost& window)
 {
     applyTermCaptions(window, kTermCaptions);
     applyFixedCaptions(window, kFixedCaptions);
 }
 
-macros::GunKeyList GunKeyListPanel::gunKeys(MainWindow& window) const
+macros::GunKeyList GunKeyListPanel::gunKeys(PageHost& window) const
 {
     std::array<std::uint8_t, macros::GunKeyList::kFileSize> bytes{};
     if (const auto& codes = window.state().fireMacroFile)
@@ -112,7 +112,7 @@ macros::GunKeyList GunKeyListPanel::gunKeys(MainWindow& window) const
     return macros::GunKeyList::fromBytes(bytes);
 }
 
-void GunKeyListPanel::show(MainWindow& window, int selectEntry)
+void GunKeyListPanel::show(PageHost& window, int selectEntry)
 {
     const macros::GunKeyList list = gunKeys(window);
     std::vector<int>& entries = m_shared.scriptEntries;
@@ -131,7 +131,7 @@ void GunKeyListPanel::show(MainWindow& window, int selectEntry)
     m_shared.menu->setScriptNames(names);
 }
 
-void GunKeyListPanel::changeGunKeys(MainWindow& window, bool byEntry,
+void GunKeyListPanel::changeGunKeys(PageHost& window, bool byEntry,
                                     const std::function<Result<int>(macros::GunKeyList&)>& change)
 {
     macros::GunKeyList list = gunKeys(window);
@@ -149,7 +149,7 @@ void GunKeyListPanel::changeGunKeys(MainWindow& window, bool byEntry,
         window.showMessage(QString::fromStdString(select.error().message));
 }
 
-macros::GunKeySettings GunKeyListPanel::settingsShown(MainWindow& window) const
+macros::GunKeySettings GunKeyListPanel::settingsShown(PageHost& window) const
 {
     const auto item = [&window](const char* name) {
         return window.control<QComboBox>(QLatin1String(name))->currentIndex();
@@ -164,7 +164,7 @@ macros::GunKeySettings GunKeyListPanel::settingsShown(MainWindow& window) const
     return settings;
 }
 
-void GunKeyListPanel::btn_AddScriptClick(MainWindow& window)
+void GunKeyListPanel::btn_AddScriptClick(PageHost& window)
 {
     window.HideAllMenu();
     auto code = macros::gunKeyCode(settingsShown(window));
@@ -176,7 +176,7 @@ void GunKeyListPanel::btn_AddScriptClick(MainWindow& window)
     changeGunKeys(window, false, [&](macros::GunKeyList& list) { return list.add(*code); });
 }
 
-void GunKeyListPanel::btn_DelScriptClick(MainWindow& window)
+void GunKeyListPanel::btn_DelScriptClick(PageHost& window)
 {
     window.HideAllMenu();
     const std::vector<int>& entries = m_shared.scriptEntries;
@@ -188,7 +188,7 @@ void GunKeyListPanel::btn_DelScriptClick(MainWindow& window)
                   [entry](macros::GunKeyList& list) -> Result<int> { return list.remove(entry); });
 }
 
-void GunKeyListPanel::LB_ScriptNameClick(MainWindow& window, int row)
+void GunKeyListPanel::LB_ScriptNameClick(PageHost& window, int row)
 {
     window.HideAllMenu();
     const std::vector<int>& entries = m_shared.scriptEntries;
@@ -204,7 +204,7 @@ void GunKeyListPanel::LB_ScriptNameClick(MainWindow& window, int row)
         ->setCurrentIndex(settings.colour == macros::kUserColourNumber ? kUserColourItem : settings.colour);
 }
 
-void GunKeyListPanel::cb_SOSTypeChange(MainWindow& window)
+void GunKeyListPanel::cb_SOSTypeChange(PageHost& window)
 {
     const bool colour = window.control<QComboBox>(QStringLiteral("cb_SOSType"))->currentIndex() == 1;
     for (const char* name :

@@ -16,25 +16,25 @@ class GunKeyListPanel
 public:
     explicit GunKeyListPanel(GunTabShared& shared) : m_shared(shared) {}
 
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The list as the window holds it, in both lists, with entry `selectEntry` selected if listed.
-    void show(tarvik::ui::MainWindow& window, int selectEntry);
+    void show(tarvik::ui::PageHost& window, int selectEntry);
 
     // `btn_AddScript`, `btn_DelScript`, a row of `LB_ScriptName`, `cb_SOSType`.
-    void btn_AddScriptClick(tarvik::ui::MainWindow& window);
-    void btn_DelScriptClick(tarvik::ui::MainWindow& window);
-    void LB_ScriptNameClick(tarvik::ui::MainWindow& window, int row);
-    void cb_SOSTypeChange(tarvik::ui::MainWindow& window);
+    void btn_AddScriptClick(tarvik::ui::PageHost& window);
+    void btn_DelScriptClick(tarvik::ui::PageHost& window);
+    void LB_ScriptNameClick(tarvik::ui::PageHost& window, int row);
+    void cb_SOSTypeChange(tarvik::ui::PageHost& window);
 
 private:
     // The gun-key list as the window holds it.
-    macros::GunKeyList gunKeys(tarvik::ui::MainWindow& window) const;
+    macros::GunKeyList gunKeys(tarvik::ui::PageHost& window) const;
     // Changes the list file as it holds it now (`macros::changeGunKeys`), then the window's list takes
     // what the file holds and shows it, selecting the entry `change` returned; a failure is shown.
-    void changeGunKeys(tarvik::ui::MainWindow& window, bool byEntry,
+    void changeGunKeys(tarvik::ui::PageHost& window, bool byEntry,
                        const std::function<Result<int>(macros::GunKeyList&)>& change);
-    macros::GunKeySettings settingsShown(tarvik::ui::MainWindow& window) const;
+    macros::GunKeySettings settingsShown(tarvik::ui::PageHost& window) const;
 
     GunTabShared& m_shared;
     QListWidget* m_scriptNames = nullptr;

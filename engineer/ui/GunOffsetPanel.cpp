@@ -1,6 +1,6 @@
 #include "engineer/ui/GunOffsetPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EditWidgets.h"
 #include "macros/FireMacros.h"
 
@@ -11,7 +11,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::uint8_t offsetAddress(bool y, int n) { return static_cast<std::uint8_t>((y 
 
 } // namespace
 
-void GunOffsetPanel::build(MainWindow& window, QWidget* tab)
+void GunOffsetPanel::build(PageHost& window, QWidget* tab)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QGroupBox* offsets = addGunTabGroup(window, tab, "gbXYOffset", kXYOffsetGroup, kXYOffsetHint);
@@ -50,9 +50,9 @@ void GunOffsetPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void GunOffsetPanel::applyLayout(MainWindow& window) { applyTermCaptions(window, kCaptions); }
+void GunOffsetPanel::applyLayout(PageHost& window) { applyTermCaptions(window, kCaptions); }
 
-void GunOffsetPanel::show(MainWindow& window)
+void GunOffsetPanel::show(PageHost& window)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     for (int n = 1; n <= macros::kFireMacroCount; ++n)
@@ -61,7 +61,7 @@ void GunOffsetPanel::show(MainWindow& window)
                 ->setText(QString::number(dataBuf[offsetAddress(y, n)]));
 }
 
-void GunOffsetPanel::offsetEdited(MainWindow& window, bool y, int n)
+void GunOffsetPanel::offsetEdited(PageHost& window, bool y, int n)
 {
     auto* edit = window.control<QLineEdit>(offsetName(y, n));
     const std::uint8_t value = static_cast<std::uint8_t>(

@@ -8,13 +8,13 @@ namespace tarvik::engineer::ui {
 class GunOffsetPanel
 {
 public:
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The edits from DataBuf.
-    void show(tarvik::ui::MainWindow& window);
+    void show(tarvik::ui::PageHost& window);
 
     // The X (`y` false) or Y offset `n` left after an edit.
-    void offsetEdited(tarvik::ui::MainWindow& window, bool y, int n);
+    void offsetEdited(tarvik::ui::PageHost& window, bool y, int n);
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,6 @@
 #include "engineer/ui/GunTabShared.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonTransfer.h"
 #include "transfer/ConfigTransfer.h"
@@ -11,9 +11,9 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
-buttons::DisplayContext GunTabShared::context(MainWindow& window) const
+buttons::DisplayContext GunTabShared::context(PageHost& window) const
 {
     const shell::ShellState& state = window.state();
     std::optional<std::span<const config::ButtonCode>> fireMacroFile;
@@ -23,7 +23,7 @@ buttons::DisplayContext GunTabShared::context(MainWindow& window) const
             state.deviceStorageKind};
 }
 
-void GunTabShared::commit(MainWindow& window, const config::DataBuf& dataBuf, const buttons::Writes& writes,
+void GunTabShared::commit(PageHost& window, const config::DataBuf& dataBuf, const buttons::Writes& writes,
                           std::optional<int> comboSlot) const
 {
     shell::ShellState& state = window.state();
@@ -50,7 +50,7 @@ void GunTabShared::commit(MainWindow& window, const config::DataBuf& dataBuf, co
     }
 }
 
-QGroupBox* addGunTabGroup(MainWindow& window, QWidget* tab, const char* name, const QRect& at,
+QGroupBox* addGunTabGroup(PageHost& window, QWidget* tab, const char* name, const QRect& at,
                           const HintTexts& hint)
 {
     auto* group = new QGroupBox(tab);

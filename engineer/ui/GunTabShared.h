@@ -23,7 +23,7 @@ class ButtonMenuView;
 }
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -34,10 +34,10 @@ struct GunTabShared
     std::vector<buttons::DeviceMacro> macros;    // the device macros of the image shown
     std::vector<int> scriptEntries;              // the gun-key entry of each row of both gun-key lists
 
-    buttons::DisplayContext context(tarvik::ui::MainWindow& window) const;
+    buttons::DisplayContext context(tarvik::ui::PageHost& window) const;
     // The new DataBuf into the window's state, `writes` (after the code of combo key `comboSlot`) to
     // the mouse unless the refresh flag is set, then every view shows the new state.
-    void commit(tarvik::ui::MainWindow& window, const config::DataBuf& dataBuf, const buttons::Writes& writes,
+    void commit(tarvik::ui::PageHost& window, const config::DataBuf& dataBuf, const buttons::Writes& writes,
                 std::optional<int> comboSlot = std::nullopt) const;
 };
 
@@ -46,7 +46,7 @@ inline constexpr int kGunTabRow = 26;      // one labelled control per row
 inline constexpr int kGunTabFirstRow = 22; // below a group's caption
 
 // A group on the tab with its hint, a named label, and a named list holding `items`.
-QGroupBox* addGunTabGroup(tarvik::ui::MainWindow& window, QWidget* tab, const char* name, const QRect& at,
+QGroupBox* addGunTabGroup(tarvik::ui::PageHost& window, QWidget* tab, const char* name, const QRect& at,
                           const HintTexts& hint);
 QLabel* addGunTabLabel(QWidget* parent, const char* name, const QRect& at);
 QComboBox* addGunTabList(QWidget* parent, const QString& name, const QStringList& items, const QRect& at);

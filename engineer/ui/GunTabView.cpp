@@ -1,14 +1,14 @@
 #include "engineer/ui/GunTabView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ui/ButtonMenuView.h"
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::RefreshStep;
 
-void GunTabView::build(MainWindow& window)
+void GunTabView::build(PageHost& window)
 {
     QWidget* tab = window.control(QStringLiteral("ts_Gun"));
     m_comboKeys.build(window, tab);
@@ -23,7 +23,7 @@ void GunTabView::build(MainWindow& window)
     m_gunKeys.show(window, 1);
 }
 
-void GunTabView::applyLayout(MainWindow& window)
+void GunTabView::applyLayout(PageHost& window)
 {
     m_comboBits.applyLayout(window);
     m_gunKeys.applyLayout(window);
@@ -33,7 +33,7 @@ void GunTabView::applyLayout(MainWindow& window)
     m_comboKeys.applyLayout(window);
 }
 
-void GunTabView::refresh(MainWindow& window, RefreshStep step)
+void GunTabView::refresh(PageHost& window, RefreshStep step)
 {
     if (step == RefreshStep::ProfileAndLed) {
         m_offsets.show(window);
@@ -45,7 +45,7 @@ void GunTabView::refresh(MainWindow& window, RefreshStep step)
     }
 }
 
-void GunTabView::pageShown(MainWindow& window, shell::Marker marker)
+void GunTabView::pageShown(PageHost& window, shell::Marker marker)
 {
     // What the skinned pages changed since the last refresh: combo switches, gun offsets on Confirm.
     if (marker != shell::Marker::Engineer)
@@ -55,6 +55,6 @@ void GunTabView::pageShown(MainWindow& window, shell::Marker marker)
     m_offsets.show(window);
 }
 
-void GunTabView::hideMenus(MainWindow&) { m_comboKeys.hideMenu(); }
+void GunTabView::hideMenus(PageHost&) { m_comboKeys.hideMenu(); }
 
 } // namespace tarvik::engineer::ui

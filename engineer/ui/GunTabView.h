@@ -19,11 +19,11 @@ namespace tarvik::engineer::ui {
 class GunTabView final : public EngineerModule
 {
 public:
-    void build(tarvik::ui::MainWindow& window) override;
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
-    void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;
-    void hideMenus(tarvik::ui::MainWindow& window) override;
+    void build(tarvik::ui::PageHost& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
+    void pageShown(tarvik::ui::PageHost& window, shell::Marker marker) override;
+    void hideMenus(tarvik::ui::PageHost& window) override;
 
     // `Btn_ImportBaseMacro` hands over to the macro page, which owns the device macro list.
     std::function<void()> onImportBaseMacro;

@@ -1,6 +1,6 @@
 #include "engineer/ui/KeyFunctionsPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "buttons/ui/KeyPageView.h"
 #include "transfer/ConfigTransfer.h"
@@ -19,7 +19,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 namespace {
@@ -74,14 +74,14 @@ QRect inArea(const QRect& area, int x, int y, int width, int height)
     return {area.x() + x, area.y() + y, width, height};
 }
 
-QComboBox* list(MainWindow& window, const char* name)
+QComboBox* list(PageHost& window, const char* name)
 {
     return window.control<QComboBox>(QLatin1String(name));
 }
 
 } // namespace
 
-void KeyFunctionsPanel::build(MainWindow& window, QWidget* sheet)
+void KeyFunctionsPanel::build(PageHost& window, QWidget* sheet)
 {
     const QRect& area = kOperatorKeyArea;
     auto addList = [&](const char* captionName, const char* listName, int row, const HintTexts& hint) {
@@ -127,7 +127,7 @@ void KeyFunctionsPanel::build(MainWindow& window, QWidget* sheet)
                      [this, &window](bool checked) { cb_IsGunFireModeClick(window, checked); });
 }
 
-void KeyFunctionsPanel::applyLayout(MainWindow& window)
+void KeyFunctionsPanel::applyLayout(PageHost& window)
 {
     const QFont font = engineerFont();
     for (QWidget* widget : m_widgets)
@@ -144,7 +144,7 @@ void KeyFunctionsPanel::applyLayout(MainWindow& window)
         ->setText(engineerTerm(window, kGunModeTerm));
 }
 
-void KeyFunctionsPanel::show(MainWindow& window)
+void KeyFunctionsPanel::show(PageHost& window)
 {
     const shell::ShellState& state = window.state();
     showComboChoices(window);
@@ -155,7 +155,7 @@ void KeyFunctionsPanel::show(MainWindow& window)
     list(window, kButtonEffectList.list)->setCurrentIndex(state.led.buttonEffect);
 }
 
-void KeyFunctionsPanel::showComboChoices(MainWindow& window)
+void KeyFunctionsPanel::showComboChoices(PageHost& window)
 {
     const buttons::ComboChoices& choices = m_shared.keys.comboChoices();
     list(window, kLedChordList.list)->setCurrentIndex(choices.ledModeChord ? 1 : 0);
@@ -163,7 +163,7 @@ void KeyFunctionsPanel::showComboChoices(MainWindow& window)
     window.control<QCheckBox>(QStringLiteral("cb_IsGunFireMode"))->setChecked(choices.gunFireMode);
 }
 
-void KeyFunctionsPanel::cb_AIMChange(MainWindow& window, int item)
+void KeyFunctionsPanel::cb_AIMChange(PageHost& window, int item)
 {
     window.HideAllMenu();
     const int step = item + 1;
@@ -187,7 +187,7 @@ void KeyFunctionsPanel::cb_AIMChange(MainWindow& window, int item)
     m_grids.show(window);
 }
 
-void KeyFunctionsPanel::cb_BtnEFTChange(MainWindow& window, int item)
+void KeyFunctionsPanel::cb_BtnEFTChange(PageHost& window, int item)
 {
     shell::ShellState& state = window.state();
     auto change = sensor::chooseButtonEffect(state.config.dataBuf, state.led, item);
@@ -198,7 +198,7 @@ void KeyFunctionsPanel::cb_BtnEFTChange(MainWindow& window, int item)
         (void)config::SendRegisterWrites(window.protocol(), change->writes); // failures are not reported
 }
 
-void KeyFunctionsPanel::applyCombo(MainWindow& window, const Result<buttons::ComboRewrite>& rewrite)
+void KeyFunctionsPanel::applyCombo(PageHost& window, const Result<buttons::ComboRewrite>& rewrite)
 {
     if (!rewrite) {
         window.showMessage(qs(rewrite.error().message));
@@ -211,7 +211,7 @@ void KeyFunctionsPanel::applyCombo(MainWindow& window, const Result<buttons::Com
     m_grids.show(window);
 }
 
-void KeyFunctionsPanel::cb_ChangeLEDModeFunChange(MainWindow& window, int item)
+void KeyFunctionsPanel::cb_ChangeLEDModeFunChange(PageHost& window, int item)
 {
     buttons::ComboChoices choices = m_shared.keys.comboChoices();
     choices.ledModeChord = item == 1;
@@ -220,7 +220,7 @@ void KeyFunctionsPanel::cb_ChangeLEDModeFunChange(MainWindow& window, int item)
                                                   window.state().led.profileSwitch.offset & 0xFF));
 }
 
-void KeyFunctionsPanel::cb_ChangeFireFunChange(MainWindow& window, int item)
+void KeyFunctionsPanel::cb_ChangeFireFunChange(PageHost& window, int item)
 {
     buttons::ComboChoices choices = m_shared.keys.comboChoices();
     choices.modeSwitch = item;
@@ -229,7 +229,7 @@ void KeyFunctionsPanel::cb_ChangeFireFunChange(MainWindow& window, int item)
                                                 window.state().led.profileSwitch.offset & 0xFF));
 }
 
-void KeyFunctionsPanel::cb_IsGunFireModeClick(MainWindow& window, bool checked)
+void KeyFunctionsPanel::cb_IsGunFireModeClick(PageHost& window, bool checked)
 {
     buttons::ComboChoices choices = m_shared.keys.comboChoices();
     choices.gunFireMode = checked;

@@ -21,20 +21,20 @@ public:
     {
     }
 
-    void build(tarvik::ui::MainWindow& window, QWidget* sheet);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* sheet);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The lists from DataBuf and the shared state.
-    void show(tarvik::ui::MainWindow& window);
+    void show(tarvik::ui::PageHost& window);
 
-    void cb_AIMChange(tarvik::ui::MainWindow& window, int item);
-    void cb_BtnEFTChange(tarvik::ui::MainWindow& window, int item);
-    void cb_ChangeLEDModeFunChange(tarvik::ui::MainWindow& window, int item);
-    void cb_ChangeFireFunChange(tarvik::ui::MainWindow& window, int item);
-    void cb_IsGunFireModeClick(tarvik::ui::MainWindow& window, bool checked);
+    void cb_AIMChange(tarvik::ui::PageHost& window, int item);
+    void cb_BtnEFTChange(tarvik::ui::PageHost& window, int item);
+    void cb_ChangeLEDModeFunChange(tarvik::ui::PageHost& window, int item);
+    void cb_ChangeFireFunChange(tarvik::ui::PageHost& window, int item);
+    void cb_IsGunFireModeClick(tarvik::ui::PageHost& window, bool checked);
 
 private:
-    void showComboChoices(tarvik::ui::MainWindow& window);
-    void applyCombo(tarvik::ui::MainWindow& window, const Result<buttons::ComboRewrite>& rewrite);
+    void showComboChoices(tarvik::ui::PageHost& window);
+    void applyCombo(tarvik::ui::PageHost& window, const Result<buttons::ComboRewrite>& rewrite);
 
     OperatorKeysShared& m_shared;
     ButtonGridPanel& m_grids;

@@ -1,6 +1,6 @@
 #include "engineer/ui/KeyTestPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerLayout.h"
 #include "engineer/ui/EngineerText.h"
@@ -13,7 +13,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr HintTexts kTestHint{"Shows which CPI and profile keys the firmware det
 
 } // namespace
 
-void KeyTestPanel::build(MainWindow& window, QWidget* sheet)
+void KeyTestPanel::build(PageHost& window, QWidget* sheet)
 {
     auto* group = new QGroupBox(sheet);
     group->setObjectName(QStringLiteral("gbTest"));
@@ -52,7 +52,7 @@ void KeyTestPanel::build(MainWindow& window, QWidget* sheet)
     }
 }
 
-void KeyTestPanel::applyLayout(MainWindow& window)
+void KeyTestPanel::applyLayout(PageHost& window)
 {
     auto* group = window.control<QGroupBox>(QStringLiteral("gbTest"));
     group->setFont(engineerFont());

@@ -4,7 +4,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -12,8 +12,8 @@ namespace tarvik::engineer::ui {
 class KeyTestPanel
 {
 public:
-    void build(tarvik::ui::MainWindow& window, QWidget* sheet);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* sheet);
+    void applyLayout(tarvik::ui::PageHost& window);
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,6 @@
 #include "engineer/ui/LedColourPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/LightingGroupsShared.h"
 
@@ -10,7 +10,7 @@
 namespace tarvik::engineer::ui {
 
 using namespace lighting;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -22,7 +22,7 @@ const HintTexts kColourHint{"The ten colours of the LED colour table (red, green
 
 } // namespace
 
-void LedColourPanel::build(MainWindow& window, QWidget* tab)
+void LedColourPanel::build(PageHost& window, QWidget* tab)
 {
     QGroupBox* colours = group(tab, "gbLEDColor", kColourGroup, kOperatorLightingArea);
     setGroupHint(window, colours, kColourHint);
@@ -37,7 +37,7 @@ void LedColourPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void LedColourPanel::applyLayout(MainWindow& window)
+void LedColourPanel::applyLayout(PageHost& window)
 {
     setCompactFont(window, {QStringLiteral("gbLEDColor")});
     setTermCaption(window, QStringLiteral("gbLEDColor"), kTermColours);
@@ -46,20 +46,20 @@ void LedColourPanel::applyLayout(MainWindow& window)
             setTermCaption(window, channelName("lbl_Col", k, c), kTermFirstColour + (k - 1) * kChannels + c);
 }
 
-void LedColourPanel::drawColours(MainWindow& window) const
+void LedColourPanel::drawColours(PageHost& window) const
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     for (int k = 1; k <= kColours; ++k)
         showColour(window, "edt_Col", k, config::readRgb(dataBuf, config::ledColourOffset(k)));
 }
 
-void LedColourPanel::drawLed(MainWindow& window) const
+void LedColourPanel::drawLed(PageHost& window) const
 {
     window.control(QStringLiteral("gbLEDColor"))
         ->setVisible(sensor::ledTypeSettings(window.state().led.type).coloursShown);
 }
 
-void LedColourPanel::colourTyped(MainWindow& window, int k, int channel)
+void LedColourPanel::colourTyped(PageHost& window, int k, int channel)
 {
     if (refreshing(window))
         return;

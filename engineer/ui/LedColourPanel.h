@@ -4,7 +4,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -12,15 +12,15 @@ namespace tarvik::engineer::ui {
 class LedColourPanel
 {
 public:
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The colours from DataBuf; the group as the LED type allows.
-    void drawColours(tarvik::ui::MainWindow& window) const;
-    void drawLed(tarvik::ui::MainWindow& window) const;
+    void drawColours(tarvik::ui::PageHost& window) const;
+    void drawLed(tarvik::ui::PageHost& window) const;
 
 private:
     // Channel `channel` of colour `k` typed; nothing while the screen is being filled.
-    void colourTyped(tarvik::ui::MainWindow& window, int k, int channel);
+    void colourTyped(tarvik::ui::PageHost& window, int k, int channel);
 };
 
 } // namespace tarvik::engineer::ui

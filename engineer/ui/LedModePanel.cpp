@@ -1,6 +1,6 @@
 #include "engineer/ui/LedModePanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerText.h"
@@ -14,7 +14,7 @@
 namespace tarvik::engineer::ui {
 
 using namespace lighting;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 namespace {
@@ -26,7 +26,7 @@ const HintTexts kModeBoxHint{"The LED modes the mouse offers.", "勾选鼠标可
 
 } // namespace
 
-void LedModePanel::build(MainWindow& window, QWidget* tab)
+void LedModePanel::build(PageHost& window, QWidget* tab)
 {
     const QRect& area = kOperatorLightingArea;
     QGroupBox* modes = group(tab, "gbLEDMode", kModeGroup, area);
@@ -46,7 +46,7 @@ void LedModePanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void LedModePanel::applyLayout(MainWindow& window)
+void LedModePanel::applyLayout(PageHost& window)
 {
     setCompactFont(window, {QStringLiteral("gbLEDMode"), QStringLiteral("gbBreathModeEn")});
     setTermCaption(window, QStringLiteral("gbLEDMode"), kTermLedSetting);
@@ -54,7 +54,7 @@ void LedModePanel::applyLayout(MainWindow& window)
     setTermCaption(window, QStringLiteral("gbBreathModeEn"), kTermModeBoxes);
 }
 
-void LedModePanel::drawLed(MainWindow& window) const
+void LedModePanel::drawLed(PageHost& window) const
 {
     const sensor::LedControls& led = window.state().led;
     for (int code = 0; code < sensor::kModeCodeCount; ++code) {
@@ -71,7 +71,7 @@ void LedModePanel::drawLed(MainWindow& window) const
     modes->setCurrentIndex(led.modeItem.value_or(-1));
 }
 
-void LedModePanel::modeChosen(MainWindow& window, int item)
+void LedModePanel::modeChosen(PageHost& window, int item)
 {
     if (refreshing(window))
         return;
@@ -80,7 +80,7 @@ void LedModePanel::modeChosen(MainWindow& window, int item)
     m_drawLed(window); // an entry reading "------" changes nothing: the mode in effect stays chosen
 }
 
-void LedModePanel::modeTicked(MainWindow& window, int code, bool ticked)
+void LedModePanel::modeTicked(PageHost& window, int code, bool ticked)
 {
     if (refreshing(window))
         return;

@@ -7,7 +7,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -16,22 +16,22 @@ class LedModePanel
 {
 public:
     // After a change, `drawLed` shows the whole LED state again on every lighting group.
-    explicit LedModePanel(std::function<void(tarvik::ui::MainWindow&)> drawLed)
+    explicit LedModePanel(std::function<void(tarvik::ui::PageHost&)> drawLed)
         : m_drawLed(std::move(drawLed))
     {
     }
 
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The boxes and the mode list the LED type offers, from the LED state.
-    void drawLed(tarvik::ui::MainWindow& window) const;
+    void drawLed(tarvik::ui::PageHost& window) const;
 
 private:
     // Handlers of the user's changes; each does nothing while the screen is being filled.
-    void modeChosen(tarvik::ui::MainWindow& window, int item);
-    void modeTicked(tarvik::ui::MainWindow& window, int code, bool ticked);
+    void modeChosen(tarvik::ui::PageHost& window, int item);
+    void modeTicked(tarvik::ui::PageHost& window, int code, bool ticked);
 
-    std::function<void(tarvik::ui::MainWindow&)> m_drawLed;
+    std::function<void(tarvik::ui::PageHost&)> m_drawLed;
 };
 
 } // namespace tarvik::engineer::ui

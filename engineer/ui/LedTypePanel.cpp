@@ -1,6 +1,6 @@
 #include "engineer/ui/LedTypePanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerText.h"
 #include "engineer/ui/LightingGroupsShared.h"
@@ -14,7 +14,7 @@
 namespace tarvik::engineer::ui {
 
 using namespace lighting;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -26,7 +26,7 @@ const HintTexts kTypeHint{"LED type (changing it writes the built-in defaults) a
 
 } // namespace
 
-void LedTypePanel::build(MainWindow& window, QWidget* tab)
+void LedTypePanel::build(PageHost& window, QWidget* tab)
 {
     QGroupBox* type = group(tab, "suiGroupBox1", kTypeGroup, kEngineerLedArea);
     setGroupHint(window, type, kTypeHint);
@@ -44,7 +44,7 @@ void LedTypePanel::build(MainWindow& window, QWidget* tab)
                      [this, &window](int item) { ledCountChosen(window, item); });
 }
 
-void LedTypePanel::applyLayout(MainWindow& window)
+void LedTypePanel::applyLayout(PageHost& window)
 {
     setCompactFont(window, {QStringLiteral("suiGroupBox1")});
     setTermCaption(window, QStringLiteral("suiGroupBox1"), kTermLedSetting);
@@ -53,7 +53,7 @@ void LedTypePanel::applyLayout(MainWindow& window)
     setItems(list(window, QStringLiteral("cb_LEDMode")), termItems(window, kTermFirstType, kTypeCount));
 }
 
-void LedTypePanel::drawLed(MainWindow& window) const
+void LedTypePanel::drawLed(PageHost& window) const
 {
     const sensor::LedControls& led = window.state().led;
     list(window, QStringLiteral("cb_LEDMode"))->setCurrentIndex(static_cast<int>(led.type));
@@ -62,13 +62,13 @@ void LedTypePanel::drawLed(MainWindow& window) const
     list(window, QStringLiteral("cb_LEDNum"))->setCurrentIndex(led.ledCount - 1);
 }
 
-void LedTypePanel::hiddenModeChanged(MainWindow& window, bool engineerUnlocked)
+void LedTypePanel::hiddenModeChanged(PageHost& window, bool engineerUnlocked)
 {
     window.control(QStringLiteral("lbl_LEDMode"))->setVisible(engineerUnlocked);
     window.control(QStringLiteral("cb_LEDMode"))->setVisible(engineerUnlocked);
 }
 
-void LedTypePanel::typeChosen(MainWindow& window, int item)
+void LedTypePanel::typeChosen(PageHost& window, int item)
 {
     shell::ShellState& state = window.state();
     if (refreshing(window) || item < 0 || item >= kTypeCount)
@@ -89,7 +89,7 @@ void LedTypePanel::typeChosen(MainWindow& window, int item)
     tabs->setEnabled(true);
 }
 
-void LedTypePanel::ledCountChosen(MainWindow& window, int item)
+void LedTypePanel::ledCountChosen(PageHost& window, int item)
 {
     if (refreshing(window))
         return;

@@ -7,7 +7,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -16,23 +16,23 @@ class LedTypePanel
 {
 public:
     // After a new type, `drawLed` shows the whole LED state again on every lighting group.
-    explicit LedTypePanel(std::function<void(tarvik::ui::MainWindow&)> drawLed)
+    explicit LedTypePanel(std::function<void(tarvik::ui::PageHost&)> drawLed)
         : m_drawLed(std::move(drawLed))
     {
     }
 
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The type and LED count from the LED state.
-    void drawLed(tarvik::ui::MainWindow& window) const;
-    void hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked);
+    void drawLed(tarvik::ui::PageHost& window) const;
+    void hiddenModeChanged(tarvik::ui::PageHost& window, bool engineerUnlocked);
 
 private:
     // Handlers of the user's changes; each does nothing while the screen is being filled.
-    void typeChosen(tarvik::ui::MainWindow& window, int item);
-    void ledCountChosen(tarvik::ui::MainWindow& window, int item);
+    void typeChosen(tarvik::ui::PageHost& window, int item);
+    void ledCountChosen(tarvik::ui::PageHost& window, int item);
 
-    std::function<void(tarvik::ui::MainWindow&)> m_drawLed;
+    std::function<void(tarvik::ui::PageHost&)> m_drawLed;
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,6 @@
 #include "engineer/ui/LightingGroupsShared.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/EngineerText.h"
 #include "sensor/ui/SensorWrites.h"
@@ -12,7 +12,7 @@
 
 namespace tarvik::engineer::ui::lighting {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 QString named(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
@@ -45,7 +45,7 @@ void setItems(QComboBox* list, const QStringList& texts)
     list->setCurrentIndex(chosen);
 }
 
-QStringList termItems(const MainWindow& window, int first, int count)
+QStringList termItems(const PageHost& window, int first, int count)
 {
     QStringList items;
     for (int k = first; k < first + count; ++k)
@@ -53,27 +53,27 @@ QStringList termItems(const MainWindow& window, int first, int count)
     return items;
 }
 
-void setTermCaption(MainWindow& window, const QString& name, int term)
+void setTermCaption(PageHost& window, const QString& name, int term)
 {
     setCaption(window.control(name), engineerTerm(window, term));
 }
 
-void setCompactFont(MainWindow& window, const QStringList& names)
+void setCompactFont(PageHost& window, const QStringList& names)
 {
     const QFont font = engineerFont(kPointSize);
     for (const QString& name : names)
         window.control(name)->setFont(font);
 }
 
-void showColour(const MainWindow& window, const char* prefix, int n, const config::Rgb& colour)
+void showColour(const PageHost& window, const char* prefix, int n, const config::Rgb& colour)
 {
     const std::uint8_t channels[] = {colour.red, colour.green, colour.blue};
     for (int c = 0; c < kChannels; ++c)
         edit(window, channelName(prefix, n, c))->setValue(channels[c]);
 }
 
-NumberEdit* edit(const MainWindow& window, const QString& name) { return window.control<NumberEdit>(name); }
-QComboBox* list(const MainWindow& window, const QString& name) { return window.control<QComboBox>(name); }
+NumberEdit* edit(const PageHost& window, const QString& name) { return window.control<NumberEdit>(name); }
+QComboBox* list(const PageHost& window, const QString& name) { return window.control<QComboBox>(name); }
 
 std::uint32_t clampedValue(NumberEdit* field, std::uint32_t limit)
 {
@@ -83,9 +83,9 @@ std::uint32_t clampedValue(NumberEdit* field, std::uint32_t limit)
     return std::min(value, limit);
 }
 
-bool refreshing(MainWindow& window) { return window.state().refreshing; }
+bool refreshing(PageHost& window) { return window.state().refreshing; }
 
-bool takeLed(MainWindow& window, const Result<sensor::LedChange>& change)
+bool takeLed(PageHost& window, const Result<sensor::LedChange>& change)
 {
     if (!change)
         return false;

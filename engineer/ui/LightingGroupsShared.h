@@ -17,7 +17,7 @@ class QGroupBox;
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui::lighting {
@@ -87,24 +87,24 @@ QGroupBox* group(QWidget* tab, const char* name, const QRect& inArea, const QRec
 
 // Fills `list` with `texts`, keeping its choice (the caller draws the state afterwards anyway).
 void setItems(QComboBox* list, const QStringList& texts);
-QStringList termItems(const tarvik::ui::MainWindow& window, int first, int count);
+QStringList termItems(const tarvik::ui::PageHost& window, int first, int count);
 // The caption of control `name` (a group's title or a label's text): engineer term `term`.
-void setTermCaption(tarvik::ui::MainWindow& window, const QString& name, int term);
+void setTermCaption(tarvik::ui::PageHost& window, const QString& name, int term);
 // The controls named in `names` take the groups' compact font.
-void setCompactFont(tarvik::ui::MainWindow& window, const QStringList& names);
+void setCompactFont(tarvik::ui::PageHost& window, const QStringList& names);
 
 // The three channel edits `<prefix><n>R`, `G`, `B` show `colour`.
-void showColour(const tarvik::ui::MainWindow& window, const char* prefix, int n, const config::Rgb& colour);
+void showColour(const tarvik::ui::PageHost& window, const char* prefix, int n, const config::Rgb& colour);
 
-NumberEdit* edit(const tarvik::ui::MainWindow& window, const QString& name);
-QComboBox* list(const tarvik::ui::MainWindow& window, const QString& name);
+NumberEdit* edit(const tarvik::ui::PageHost& window, const QString& name);
+QComboBox* list(const tarvik::ui::PageHost& window, const QString& name);
 
 // The edit's value; above `limit` its text becomes the limit, as the edit then shows what is sent.
 std::uint32_t clampedValue(NumberEdit* field, std::uint32_t limit);
 
 // The screen is being filled: the handlers send nothing.
-bool refreshing(tarvik::ui::MainWindow& window);
+bool refreshing(tarvik::ui::PageHost& window);
 // An LED change of the engineer groups into the shared state and to the mouse; false for none.
-bool takeLed(tarvik::ui::MainWindow& window, const Result<sensor::LedChange>& change);
+bool takeLed(tarvik::ui::PageHost& window, const Result<sensor::LedChange>& change);
 
 } // namespace tarvik::engineer::ui::lighting

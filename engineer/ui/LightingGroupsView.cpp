@@ -1,13 +1,13 @@
 #include "engineer/ui/LightingGroupsView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::RefreshStep;
 
-void LightingGroupsView::build(MainWindow& window)
+void LightingGroupsView::build(PageHost& window)
 {
     QWidget* operatorTab = window.control(QStringLiteral("ts_Operator"));
     m_cpi.build(window, operatorTab);
@@ -19,7 +19,7 @@ void LightingGroupsView::build(MainWindow& window)
     m_type.build(window, engineerTab);
 }
 
-void LightingGroupsView::applyLayout(MainWindow& window)
+void LightingGroupsView::applyLayout(PageHost& window)
 {
     m_cpi.applyLayout(window);
     m_profiles.applyLayout(window);
@@ -31,7 +31,7 @@ void LightingGroupsView::applyLayout(MainWindow& window)
     drawLed(window);
 }
 
-void LightingGroupsView::refresh(MainWindow& window, RefreshStep step)
+void LightingGroupsView::refresh(PageHost& window, RefreshStep step)
 {
     // The Advanced and lighting pages take the shared CPI and LED state from DataBuf at these
     // steps before this view (they are attached before the engineer page).
@@ -45,7 +45,7 @@ void LightingGroupsView::refresh(MainWindow& window, RefreshStep step)
     }
 }
 
-void LightingGroupsView::pageShown(MainWindow& window, shell::Marker marker)
+void LightingGroupsView::pageShown(PageHost& window, shell::Marker marker)
 {
     // The skinned pages may have changed the shared settings since this page was last drawn. The
     // breathing values are the engineer's alone and keep what was typed.
@@ -57,12 +57,12 @@ void LightingGroupsView::pageShown(MainWindow& window, shell::Marker marker)
     drawLed(window);
 }
 
-void LightingGroupsView::hiddenModeChanged(MainWindow& window, bool engineerUnlocked)
+void LightingGroupsView::hiddenModeChanged(PageHost& window, bool engineerUnlocked)
 {
     m_type.hiddenModeChanged(window, engineerUnlocked);
 }
 
-void LightingGroupsView::drawLed(MainWindow& window) const
+void LightingGroupsView::drawLed(PageHost& window) const
 {
     m_type.drawLed(window);
     m_modes.drawLed(window);

@@ -19,22 +19,22 @@ namespace tarvik::engineer::ui {
 class LightingGroupsView final : public EngineerModule
 {
 public:
-    void build(tarvik::ui::MainWindow& window) override;
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
-    void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;
-    void hiddenModeChanged(tarvik::ui::MainWindow& window, bool engineerUnlocked) override;
+    void build(tarvik::ui::PageHost& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
+    void pageShown(tarvik::ui::PageHost& window, shell::Marker marker) override;
+    void hiddenModeChanged(tarvik::ui::PageHost& window, bool engineerUnlocked) override;
 
 private:
     // The LED state (`ShellState::led`) on every group that shows part of it.
-    void drawLed(tarvik::ui::MainWindow& window) const;
+    void drawLed(tarvik::ui::PageHost& window) const;
 
     CpiGroupsPanel m_cpi;
     ProfileListsPanel m_profiles;
-    LedModePanel m_modes{[this](tarvik::ui::MainWindow& window) { drawLed(window); }};
+    LedModePanel m_modes{[this](tarvik::ui::PageHost& window) { drawLed(window); }};
     LedColourPanel m_colours;
     BreathingPanel m_breathing;
-    LedTypePanel m_type{[this](tarvik::ui::MainWindow& window) { drawLed(window); }};
+    LedTypePanel m_type{[this](tarvik::ui::PageHost& window) { drawLed(window); }};
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,6 +1,6 @@
 #include "engineer/ui/MacroImportButtons.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/SmallDialog.h"
 #include "common/Files.h"
 #include "engineer/ui/EngineerText.h"
@@ -12,7 +12,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr TermCaption kCaptions[] = {{"Btn_ImportBaseMacro", 11}, {"Btn_ImportGu
 
 } // namespace
 
-void MacroImportButtons::build(MainWindow& window)
+void MacroImportButtons::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     for (const auto& [name, at] : {std::pair{"Btn_ImportBaseMacro", kImportBaseButton},
@@ -42,7 +42,7 @@ void MacroImportButtons::build(MainWindow& window)
                      page, [this, &window] { Btn_ImportGunMacroClick(window); });
 }
 
-void MacroImportButtons::applyLayout(MainWindow& window)
+void MacroImportButtons::applyLayout(PageHost& window)
 {
     applyTermCaptions(window, kCaptions);
     const QFont font = engineerFont();
@@ -50,7 +50,7 @@ void MacroImportButtons::applyLayout(MainWindow& window)
         window.control(QLatin1String(caption.name))->setFont(font);
 }
 
-void MacroImportButtons::Btn_ImportGunMacroClick(MainWindow& window)
+void MacroImportButtons::Btn_ImportGunMacroClick(PageHost& window)
 {
     window.HideAllMenu();
     std::optional<std::filesystem::path> file;

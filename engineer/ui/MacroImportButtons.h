@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -21,11 +21,11 @@ public:
     {
     }
 
-    void build(tarvik::ui::MainWindow& window);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window);
+    void applyLayout(tarvik::ui::PageHost& window);
 
     // `Btn_ImportGunMacro`: a gun macro file into the fire macro block and the mouse.
-    void Btn_ImportGunMacroClick(tarvik::ui::MainWindow& window);
+    void Btn_ImportGunMacroClick(tarvik::ui::PageHost& window);
 
 private:
     const std::function<void()>& m_importBaseMacro;

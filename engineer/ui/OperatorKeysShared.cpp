@@ -1,16 +1,16 @@
 #include "engineer/ui/OperatorKeysShared.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ui/KeyPageView.h"
 
 namespace tarvik::engineer::ui {
 
-bool OperatorKeysShared::filling(tarvik::ui::MainWindow& window) const
+bool OperatorKeysShared::filling(tarvik::ui::PageHost& window) const
 {
     return window.state().refreshing || engineerFill;
 }
 
-buttons::ButtonNames OperatorKeysShared::names(tarvik::ui::MainWindow& window) const
+buttons::ButtonNames OperatorKeysShared::names(tarvik::ui::PageHost& window) const
 {
     return buttons::buttonNames(window.state().config.dataBuf, keys.context(window));
 }

@@ -13,7 +13,7 @@ class AdvancedPageView;
 }
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -27,8 +27,8 @@ struct OperatorKeysShared
     bool engineerFill = false; // set while the page's opening fills the controls
 
     // The screen is being filled (refresh flag or engineer-fill flag): handlers send nothing.
-    bool filling(tarvik::ui::MainWindow& window) const;
-    buttons::ButtonNames names(tarvik::ui::MainWindow& window) const;
+    bool filling(tarvik::ui::PageHost& window) const;
+    buttons::ButtonNames names(tarvik::ui::PageHost& window) const;
 };
 
 } // namespace tarvik::engineer::ui

@@ -1,12 +1,12 @@
 #include "engineer/ui/OperatorKeysView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ButtonRewrites.h"
 #include "config/ConfigFields.h"
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::RefreshStep;
 
 OperatorKeysView::OperatorKeysView(buttons::ui::KeyPageView& keys, sensor::ui::AdvancedPageView& advanced)
@@ -14,7 +14,7 @@ OperatorKeysView::OperatorKeysView(buttons::ui::KeyPageView& keys, sensor::ui::A
 {
 }
 
-void OperatorKeysView::build(MainWindow& window)
+void OperatorKeysView::build(PageHost& window)
 {
     QWidget* sheet = window.control(QStringLiteral("ts_Operator"));
     m_functions.build(window, sheet);
@@ -23,7 +23,7 @@ void OperatorKeysView::build(MainWindow& window)
     m_grids.build(window, sheet);
 }
 
-void OperatorKeysView::applyLayout(MainWindow& window)
+void OperatorKeysView::applyLayout(PageHost& window)
 {
     m_functions.applyLayout(window);
     m_fireKeys.applyLayout(window);
@@ -31,7 +31,7 @@ void OperatorKeysView::applyLayout(MainWindow& window)
     m_grids.applyLayout(window);
 }
 
-void OperatorKeysView::refresh(MainWindow& window, RefreshStep step)
+void OperatorKeysView::refresh(PageHost& window, RefreshStep step)
 {
     if (step == RefreshStep::EngineerOptions) {
         const config::ChoiceField* package = config::findOptionField("cb_Package");
@@ -41,7 +41,7 @@ void OperatorKeysView::refresh(MainWindow& window, RefreshStep step)
     }
 }
 
-void OperatorKeysView::pageShown(MainWindow& window, shell::Marker marker)
+void OperatorKeysView::pageShown(PageHost& window, shell::Marker marker)
 {
     if (marker != shell::Marker::Engineer)
         return;
@@ -51,9 +51,9 @@ void OperatorKeysView::pageShown(MainWindow& window, shell::Marker marker)
     m_shared.engineerFill = false;
 }
 
-void OperatorKeysView::hideMenus(MainWindow&) { m_grids.hideMenu(); }
+void OperatorKeysView::hideMenus(PageHost&) { m_grids.hideMenu(); }
 
-void OperatorKeysView::fill(MainWindow& window)
+void OperatorKeysView::fill(PageHost& window)
 {
     m_grids.show(window);
     m_functions.show(window);

@@ -20,17 +20,17 @@ class OperatorKeysView final : public EngineerModule
 public:
     OperatorKeysView(buttons::ui::KeyPageView& keys, sensor::ui::AdvancedPageView& advanced);
 
-    void build(tarvik::ui::MainWindow& window) override;
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void build(tarvik::ui::PageHost& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
     // Opening the engineer page (`Btn_Engineer_0Click`): the menu's engineer panels and the shared
     // settings as the other pages left them, shown under the engineer-fill flag.
-    void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;
-    void hideMenus(tarvik::ui::MainWindow& window) override;
+    void pageShown(tarvik::ui::PageHost& window, shell::Marker marker) override;
+    void hideMenus(tarvik::ui::PageHost& window) override;
 
 private:
     // The controls from DataBuf and the shared state; their handlers stay silent meanwhile.
-    void fill(tarvik::ui::MainWindow& window);
+    void fill(tarvik::ui::PageHost& window);
 
     OperatorKeysShared m_shared;
     ButtonGridPanel m_grids{m_shared};

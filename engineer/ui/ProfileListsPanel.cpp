@@ -1,6 +1,6 @@
 #include "engineer/ui/ProfileListsPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ButtonReport.h"
 #include "engineer/ui/EngineerHints.h"
 #include "engineer/ui/LightingGroupsShared.h"
@@ -13,7 +13,7 @@
 namespace tarvik::engineer::ui {
 
 using namespace lighting;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -23,7 +23,7 @@ const HintTexts kSwitchColourHint{"The colour each profile-switch key gives its 
                                   "按键模式切换键切换到各模式时的灯光颜色。",
                                   "按鍵模式切換鍵切換到各模式時的燈光顏色。"};
 
-buttons::DisplayContext displayContext(MainWindow& window)
+buttons::DisplayContext displayContext(PageHost& window)
 {
     const shell::ShellState& state = window.state();
     return {window.language(),
@@ -35,7 +35,7 @@ buttons::DisplayContext displayContext(MainWindow& window)
 
 } // namespace
 
-void ProfileListsPanel::build(MainWindow& window, QWidget* tab)
+void ProfileListsPanel::build(PageHost& window, QWidget* tab)
 {
     const QRect& area = kOperatorLightingArea;
     // Current profile, its colour and the colours of the profile switches.
@@ -67,7 +67,7 @@ void ProfileListsPanel::build(MainWindow& window, QWidget* tab)
     }
 }
 
-void ProfileListsPanel::applyLayout(MainWindow& window)
+void ProfileListsPanel::applyLayout(PageHost& window)
 {
     QStringList placed = {QStringLiteral("lbl_Profile"), QStringLiteral("cb_Profile"),
                           QStringLiteral("lbl_ProfileColor"), QStringLiteral("cb_ProfileColor")};
@@ -86,7 +86,7 @@ void ProfileListsPanel::applyLayout(MainWindow& window)
         setItems(list(window, named("cb_Profile%1Color", p)), colours);
 }
 
-void ProfileListsPanel::drawLed(MainWindow& window) const
+void ProfileListsPanel::drawLed(PageHost& window) const
 {
     const sensor::LedControls& led = window.state().led;
     const bool coloursShown = sensor::ledTypeSettings(led.type).coloursShown;
@@ -100,7 +100,7 @@ void ProfileListsPanel::drawLed(MainWindow& window) const
     }
 }
 
-void ProfileListsPanel::profileChosen(MainWindow& window)
+void ProfileListsPanel::profileChosen(PageHost& window)
 {
     if (refreshing(window))
         return;
@@ -111,7 +111,7 @@ void ProfileListsPanel::profileChosen(MainWindow& window)
                                            list(window, QStringLiteral("cb_ProfileColor"))->currentIndex()));
 }
 
-void ProfileListsPanel::profileSwitchColourChosen(MainWindow& window, int profile, int item)
+void ProfileListsPanel::profileSwitchColourChosen(PageHost& window, int profile, int item)
 {
     if (refreshing(window))
         return;

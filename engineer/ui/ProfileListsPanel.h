@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::engineer::ui {
@@ -13,15 +13,15 @@ namespace tarvik::engineer::ui {
 class ProfileListsPanel
 {
 public:
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The lists from the LED state; the switch colours as the LED type allows.
-    void drawLed(tarvik::ui::MainWindow& window) const;
+    void drawLed(tarvik::ui::PageHost& window) const;
 
 private:
     // Handlers of the user's changes; each does nothing while the screen is being filled.
-    void profileChosen(tarvik::ui::MainWindow& window);
-    void profileSwitchColourChosen(tarvik::ui::MainWindow& window, int profile, int item);
+    void profileChosen(tarvik::ui::PageHost& window);
+    void profileSwitchColourChosen(tarvik::ui::PageHost& window, int profile, int item);
 };
 
 } // namespace tarvik::engineer::ui

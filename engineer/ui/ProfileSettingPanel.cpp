@@ -1,6 +1,6 @@
 #include "engineer/ui/ProfileSettingPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "engineer/ui/EditWidgets.h"
 #include "sensor/Led.h"
 
@@ -11,7 +11,7 @@
 
 namespace tarvik::engineer::ui {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 namespace {
 
@@ -31,14 +31,14 @@ constexpr HintTexts kProfileSettingHint{
     "每个模式切换键所带的标志与偏移（归零、调整XY、变色）。",
     "每個模式切換鍵所帶的標誌與偏移（歸零、調整XY、變色）。"};
 
-THexEdit* offsetEdit(MainWindow& window)
+THexEdit* offsetEdit(PageHost& window)
 {
     return static_cast<THexEdit*>(window.control<QLineEdit>(QStringLiteral("edt_OffSet")));
 }
 
 } // namespace
 
-void ProfileSettingPanel::build(MainWindow& window, QWidget* tab)
+void ProfileSettingPanel::build(PageHost& window, QWidget* tab)
 {
     QWidget* page = window.page(shell::Page::Engineer);
     QGroupBox* profile =
@@ -62,9 +62,9 @@ void ProfileSettingPanel::build(MainWindow& window, QWidget* tab)
     QObject::connect(offset, &QLineEdit::textEdited, page, [this, &window] { cb_RTZChange(window); });
 }
 
-void ProfileSettingPanel::applyLayout(MainWindow& window) { applyFixedCaptions(window, kCaptions); }
+void ProfileSettingPanel::applyLayout(PageHost& window) { applyFixedCaptions(window, kCaptions); }
 
-void ProfileSettingPanel::show(MainWindow& window)
+void ProfileSettingPanel::show(PageHost& window)
 {
     const buttons::ProfileSwitchSettings& settings = window.state().led.profileSwitch;
     window.control<QComboBox>(QStringLiteral("cb_RTZ"))->setCurrentIndex(settings.returnToZero ? 1 : 0);
@@ -73,7 +73,7 @@ void ProfileSettingPanel::show(MainWindow& window)
     offsetEdit(window)->setValue(settings.offset);
 }
 
-void ProfileSettingPanel::cb_RTZChange(MainWindow& window)
+void ProfileSettingPanel::cb_RTZChange(PageHost& window)
 {
     window.HideAllMenu();
     shell::ShellState& state = window.state();

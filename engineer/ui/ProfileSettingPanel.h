@@ -10,13 +10,13 @@ class ProfileSettingPanel
 public:
     explicit ProfileSettingPanel(GunTabShared& shared) : m_shared(shared) {}
 
-    void build(tarvik::ui::MainWindow& window, QWidget* tab);
-    void applyLayout(tarvik::ui::MainWindow& window);
+    void build(tarvik::ui::PageHost& window, QWidget* tab);
+    void applyLayout(tarvik::ui::PageHost& window);
     // The controls from the shared LED state.
-    void show(tarvik::ui::MainWindow& window);
+    void show(tarvik::ui::PageHost& window);
 
     // `cb_RTZ`, `cb_AXY`, `cb_CC`, `edt_OffSet`.
-    void cb_RTZChange(tarvik::ui::MainWindow& window);
+    void cb_RTZChange(tarvik::ui::PageHost& window);
 
 private:
     GunTabShared& m_shared;

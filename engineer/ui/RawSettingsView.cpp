@@ -1,6 +1,6 @@
 #include "engineer/ui/RawSettingsView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "transfer/ConfigTransfer.h"
 #include "engineer/ui/EditWidgets.h"
@@ -17,7 +17,7 @@
 namespace tarvik::engineer::ui {
 
 using tarvik::ui::qs;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::RefreshStep;
 
 namespace {
@@ -143,7 +143,7 @@ QGroupBox* addGroup(QWidget* parent, const char* name, const QString& caption, Q
 QRect rowRect(int x, int row, int width) { return {x, kGroupTop + row * kRowPitch, width, kRowHeight}; }
 
 // The rows of buttons 10 to 12 in the three button tables are there only for an "RGB LED" package.
-void showKeyRowsTenToTwelve(MainWindow& window, bool shown)
+void showKeyRowsTenToTwelve(PageHost& window, bool shown)
 {
     for (int profile = 1; profile <= config::kProfileCount; ++profile)
         for (int button = 10; button <= config::kButtonCount; ++button)
@@ -172,7 +172,7 @@ std::string singleByteCharacters(const QString& text)
 
 } // namespace
 
-void RawSettingsView::build(MainWindow& window)
+void RawSettingsView::build(PageHost& window)
 {
     buildEngineerTab(window, window.control(QStringLiteral("ts_Engineer")));
     buildIdentity(window, window.control(QStringLiteral("ts_Operator")));
@@ -180,7 +180,7 @@ void RawSettingsView::build(MainWindow& window)
         setGroupHint(window, window.control(QLatin1String(hint.group)), hint.texts);
 }
 
-void RawSettingsView::buildOptionRow(MainWindow& window, QWidget* parent, const OptionList& list, QRect label,
+void RawSettingsView::buildOptionRow(PageHost& window, QWidget* parent, const OptionList& list, QRect label,
                                      int boxWidth)
 {
     const QString name = qs(list.control);
@@ -194,7 +194,7 @@ void RawSettingsView::buildOptionRow(MainWindow& window, QWidget* parent, const 
                      [this, &window, &list](int item) { optionChosen(window, list, item); });
 }
 
-void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
+void RawSettingsView::buildEngineerTab(PageHost& window, QWidget* sheet)
 {
     for (const GroupPlace& place : kOptionGroups) {
         QGroupBox* group = addGroup(sheet, place.name, QLatin1String(place.caption), place.rect);
@@ -257,7 +257,7 @@ void RawSettingsView::buildEngineerTab(MainWindow& window, QWidget* sheet)
     }
 }
 
-void RawSettingsView::buildIdentity(MainWindow& window, QWidget* sheet)
+void RawSettingsView::buildIdentity(PageHost& window, QWidget* sheet)
 {
     const QPoint origin = kOperatorIdentityArea.topLeft();
     auto place = [origin](int x, int y, int width) {
@@ -301,12 +301,12 @@ void RawSettingsView::buildIdentity(MainWindow& window, QWidget* sheet)
                      [this, &window](const QString& typed) { usbStringTyped(window, typed); });
 }
 
-void RawSettingsView::applyLayout(MainWindow& window)
+void RawSettingsView::applyLayout(PageHost& window)
 {
     applyTermCaptions(window, kTermCaptions);
 }
 
-void RawSettingsView::refresh(MainWindow& window, RefreshStep step)
+void RawSettingsView::refresh(PageHost& window, RefreshStep step)
 {
     const shell::ShellState& state = window.state();
     const config::DataBuf& dataBuf = state.config.dataBuf;
@@ -343,7 +343,7 @@ void RawSettingsView::refresh(MainWindow& window, RefreshStep step)
     }
 }
 
-void RawSettingsView::apply(MainWindow& window, const RawChange& change)
+void RawSettingsView::apply(PageHost& window, const RawChange& change)
 {
     shell::ShellState& state = window.state();
     if (state.refreshing)
@@ -352,7 +352,7 @@ void RawSettingsView::apply(MainWindow& window, const RawChange& change)
     (void)config::SendRegisterWrites(window.protocol(), change.writes);
 }
 
-void RawSettingsView::optionChosen(MainWindow& window, const OptionList& list, int item)
+void RawSettingsView::optionChosen(PageHost& window, const OptionList& list, int item)
 {
     const auto change = chooseOption(window.state().config.dataBuf, list, item);
     if (!change || window.state().refreshing)
@@ -364,7 +364,7 @@ void RawSettingsView::optionChosen(MainWindow& window, const OptionList& list, i
     apply(window, *change);
 }
 
-void RawSettingsView::registerTyped(MainWindow& window, const ByteRegister& reg, NumberEdit* edit)
+void RawSettingsView::registerTyped(PageHost& window, const ByteRegister& reg, NumberEdit* edit)
 {
     if (window.state().refreshing)
         return;
@@ -376,7 +376,7 @@ void RawSettingsView::registerTyped(MainWindow& window, const ByteRegister& reg,
     apply(window, typed.change);
 }
 
-void RawSettingsView::usbIdTyped(MainWindow& window, UsbId id, const QString& text)
+void RawSettingsView::usbIdTyped(PageHost& window, UsbId id, const QString& text)
 {
     if (window.state().refreshing)
         return;
@@ -384,14 +384,14 @@ void RawSettingsView::usbIdTyped(MainWindow& window, UsbId id, const QString& te
         apply(window, *change);
 }
 
-void RawSettingsView::usbStringTyped(MainWindow& window, const QString& text)
+void RawSettingsView::usbStringTyped(PageHost& window, const QString& text)
 {
     if (window.state().refreshing)
         return;
     apply(window, setUsbString(window.state().config.dataBuf, singleByteCharacters(text)));
 }
 
-void RawSettingsView::numbersTyped(MainWindow& window)
+void RawSettingsView::numbersTyped(PageHost& window)
 {
     shell::ShellState& state = window.state();
     if (state.refreshing)
@@ -415,7 +415,7 @@ void RawSettingsView::numbersTyped(MainWindow& window)
         window.showWriteFailure(written.error());
 }
 
-void RawSettingsView::xDataRead(MainWindow& window)
+void RawSettingsView::xDataRead(PageHost& window)
 {
     const device::XDataReadResult read =
         window.protocol().XDataRead(static_cast<std::uint16_t>(m_xDataAddress->value()));
@@ -423,13 +423,13 @@ void RawSettingsView::xDataRead(MainWindow& window)
         m_xDataValue->setText(qs(byteText(read.value)));
 }
 
-void RawSettingsView::xDataWrite(MainWindow& window)
+void RawSettingsView::xDataWrite(PageHost& window)
 {
     (void)window.protocol().XDataWrite(static_cast<std::uint16_t>(m_xDataAddress->value()),
                                        static_cast<std::uint8_t>(m_xDataValue->value()));
 }
 
-void RawSettingsView::changeXData(MainWindow& window)
+void RawSettingsView::changeXData(PageHost& window)
 {
     for (const XDataPoke& poke : kChangedXData)
         (void)window.protocol().XDataWrite(poke.address, poke.value);

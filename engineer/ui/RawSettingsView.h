@@ -18,29 +18,29 @@ class NumberEdit;
 class RawSettingsView final : public EngineerModule
 {
 public:
-    void build(tarvik::ui::MainWindow& window) override;
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
+    void build(tarvik::ui::PageHost& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
 
 private:
-    void buildEngineerTab(tarvik::ui::MainWindow& window, QWidget* sheet);
-    void buildIdentity(tarvik::ui::MainWindow& window, QWidget* sheet);
+    void buildEngineerTab(tarvik::ui::PageHost& window, QWidget* sheet);
+    void buildIdentity(tarvik::ui::PageHost& window, QWidget* sheet);
     // A caption and its list: the label at `label` (its caption replaced by a term where one is
     // given), the list right of it.
-    void buildOptionRow(tarvik::ui::MainWindow& window, QWidget* parent, const OptionList& list, QRect label,
+    void buildOptionRow(tarvik::ui::PageHost& window, QWidget* parent, const OptionList& list, QRect label,
                         int boxWidth);
 
-    void optionChosen(tarvik::ui::MainWindow& window, const OptionList& list, int item);
-    void registerTyped(tarvik::ui::MainWindow& window, const ByteRegister& reg, NumberEdit* edit);
-    void usbIdTyped(tarvik::ui::MainWindow& window, UsbId id, const QString& text);
-    void usbStringTyped(tarvik::ui::MainWindow& window, const QString& text);
-    void numbersTyped(tarvik::ui::MainWindow& window);
-    void xDataRead(tarvik::ui::MainWindow& window);
-    void xDataWrite(tarvik::ui::MainWindow& window);
-    void changeXData(tarvik::ui::MainWindow& window);
+    void optionChosen(tarvik::ui::PageHost& window, const OptionList& list, int item);
+    void registerTyped(tarvik::ui::PageHost& window, const ByteRegister& reg, NumberEdit* edit);
+    void usbIdTyped(tarvik::ui::PageHost& window, UsbId id, const QString& text);
+    void usbStringTyped(tarvik::ui::PageHost& window, const QString& text);
+    void numbersTyped(tarvik::ui::PageHost& window);
+    void xDataRead(tarvik::ui::PageHost& window);
+    void xDataWrite(tarvik::ui::PageHost& window);
+    void changeXData(tarvik::ui::PageHost& window);
 
     // Stores the change's `DataBuf` and sends its writes; nothing while the screen is being filled.
-    void apply(tarvik::ui::MainWindow& window, const RawChange& change);
+    void apply(tarvik::ui::PageHost& window, const RawChange& change);
 
     NumberEdit* m_vendorNumber = nullptr;
     NumberEdit* m_productNumber = nullptr;

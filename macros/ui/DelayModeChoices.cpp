@@ -1,6 +1,6 @@
 #include "macros/ui/DelayModeChoices.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/SkinWidgets.h"
 
 #include <QLabel>
@@ -44,7 +44,7 @@ void DelayModeChoices::setEnabled(bool enabled) const
         m_group->findChild<QWidget*>(QLatin1String(choice.label))->setEnabled(enabled);
 }
 
-void DelayModeChoices::applyLayout(const tarvik::ui::MainWindow& window, const char* rows,
+void DelayModeChoices::applyLayout(const tarvik::ui::PageHost& window, const char* rows,
                                    const QString& captionStyle) const
 {
     const skin::LayoutConfig& layout = window.layout();

@@ -11,7 +11,7 @@
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
@@ -35,7 +35,7 @@ public:
     void setShown(bool shown) const;
     void setEnabled(bool enabled) const;
     // In rows from the layout's `rows` position, `rows`_H apart, each caption after three blanks.
-    void applyLayout(const tarvik::ui::MainWindow& window, const char* rows,
+    void applyLayout(const tarvik::ui::PageHost& window, const char* rows,
                      const QString& captionStyle) const;
 
 private:

@@ -1,6 +1,6 @@
 #include "macros/ui/FireInsertPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/FireMacroEditorPanel.h"
 #include "macros/ui/StepListView.h"
@@ -18,7 +18,7 @@ namespace tarvik::macros::ui {
 namespace {
 
 using tarvik::ui::HoverLabel;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 
 // The panel takes the delay group's place, within the page's frame; its controls lie as on the
 // macro page's panel.
@@ -75,7 +75,7 @@ private:
 
 } // namespace
 
-FireInsertPanel::FireInsertPanel(MainWindow& window, QWidget* page, FireMacroEditorPanel& editor)
+FireInsertPanel::FireInsertPanel(PageHost& window, QWidget* page, FireMacroEditorPanel& editor)
     : m_window(window), m_editor(editor), m_base(new QLabel(page)), m_group(new QWidget(page))
 {
     m_base->setObjectName(QStringLiteral("Img_FireInsert"));

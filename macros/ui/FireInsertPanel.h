@@ -15,7 +15,7 @@ class QObject;
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
@@ -25,7 +25,7 @@ class FireMacroEditorPanel;
 class FireInsertPanel
 {
 public:
-    FireInsertPanel(tarvik::ui::MainWindow& window, QWidget* page, FireMacroEditorPanel& editor);
+    FireInsertPanel(tarvik::ui::PageHost& window, QWidget* page, FireMacroEditorPanel& editor);
     ~FireInsertPanel();
 
     void applyLayout(const GunPageStyle& style);
@@ -40,7 +40,7 @@ private:
     void Btn_FireOKClick();
     void Btn_FireCancelClick();
 
-    tarvik::ui::MainWindow& m_window;
+    tarvik::ui::PageHost& m_window;
     FireMacroEditorPanel& m_editor;
     QLabel* m_base;   // `Img_FireInsert`
     QWidget* m_group; // `Gb_InsertFire`

@@ -1,6 +1,6 @@
 #include "macros/ui/FireMacroEditorPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "window/ui/SmallDialog.h"
 #include "macros/MacroEditing.h"
@@ -27,7 +27,7 @@ namespace tarvik::macros::ui {
 namespace {
 
 using tarvik::ui::HoverLabel;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 // The delay modes of `cb_FireDelay`, in its order.
@@ -62,7 +62,7 @@ constexpr int kPanelWidth = 90;
 
 } // namespace
 
-FireMacroEditorPanel::FireMacroEditorPanel(MainWindow& window, QWidget* page, GunParametersPanel& parameters)
+FireMacroEditorPanel::FireMacroEditorPanel(PageHost& window, QWidget* page, GunParametersPanel& parameters)
     : m_window(window), m_parameters(parameters),
       m_start(
           tarvik::ui::makePictureButton(page, QStringLiteral("Btn_FireStart"), QStringLiteral("MacroS_01")))

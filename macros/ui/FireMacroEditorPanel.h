@@ -16,7 +16,7 @@ class QListWidget;
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
@@ -30,7 +30,7 @@ class FireMacroEditorPanel
 {
 public:
     // Built hidden; the window's navigation shows the hidden mode.
-    FireMacroEditorPanel(tarvik::ui::MainWindow& window, QWidget* page, GunParametersPanel& parameters);
+    FireMacroEditorPanel(tarvik::ui::PageHost& window, QWidget* page, GunParametersPanel& parameters);
     ~FireMacroEditorPanel();
 
     void applyLayout(const GunPageStyle& style);
@@ -65,7 +65,7 @@ private:
     // An edited step list into the open fire macro (refused when it would not fit its slot).
     void storeSteps(const std::vector<std::string>& lines, std::optional<std::size_t> selected);
 
-    tarvik::ui::MainWindow& m_window;
+    tarvik::ui::PageHost& m_window;
     GunParametersPanel& m_parameters;
     tarvik::ui::PictureButton m_start;
     QListWidget* m_names = nullptr;

@@ -1,11 +1,11 @@
 #include "macros/ui/GunPageParts.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 
 namespace tarvik::macros::ui {
 
-std::optional<FireBlock> fireBlock(tarvik::ui::MainWindow& window)
+std::optional<FireBlock> fireBlock(tarvik::ui::PageHost& window)
 {
     const std::span<std::uint8_t> piece = window.state().config.pieces[config::Piece::FireMacroArea];
     if (piece.size() != kFireBlockSize)
@@ -13,7 +13,7 @@ std::optional<FireBlock> fireBlock(tarvik::ui::MainWindow& window)
     return FireBlock(piece.data(), kFireBlockSize);
 }
 
-void showFireError(tarvik::ui::MainWindow& window, const Error& error)
+void showFireError(tarvik::ui::PageHost& window, const Error& error)
 {
     if (error.message.empty())
         return;

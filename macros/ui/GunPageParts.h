@@ -10,15 +10,15 @@
 #include <optional>
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
 
 // The fire macro block in memory, or nothing when the image has none.
-std::optional<FireBlock> fireBlock(tarvik::ui::MainWindow& window);
+std::optional<FireBlock> fireBlock(tarvik::ui::PageHost& window);
 // Refusals name a language-table text; other errors are shown as they are.
-void showFireError(tarvik::ui::MainWindow& window, const Error& error);
+void showFireError(tarvik::ui::PageHost& window, const Error& error);
 
 struct GunPageStyle
 {

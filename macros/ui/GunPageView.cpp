@@ -1,7 +1,7 @@
 #include "macros/ui/GunPageView.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "macros/MacroTransfer.h"
 #include "macros/ui/FireMacroEditorPanel.h"
@@ -15,7 +15,7 @@
 namespace tarvik::macros::ui {
 
 using tarvik::ui::HoverLabel;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 using tarvik::ui::RefreshStep;
 
@@ -32,7 +32,7 @@ QString termId(int n) { return QStringLiteral("Str%1").arg(n); }
 GunPageView::GunPageView() = default;
 GunPageView::~GunPageView() = default;
 
-void GunPageView::build(MainWindow& window)
+void GunPageView::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Gun);
     m_parameters = std::make_unique<GunParametersPanel>(window, page);
@@ -50,7 +50,7 @@ void GunPageView::build(MainWindow& window)
     loadGunKeys(window);
 }
 
-void GunPageView::loadGunKeys(MainWindow& window)
+void GunPageView::loadGunKeys(PageHost& window)
 {
     auto loaded = loadGunKeysAtStartup(gunKeyPath());
     if (!loaded) {
@@ -70,7 +70,7 @@ void GunPageView::loadGunKeys(MainWindow& window)
                 .arg(qs(kGunKeyFileName), QString::fromStdString(loaded->keptAside->filename().string())));
 }
 
-void GunPageView::applyLayout(MainWindow& window)
+void GunPageView::applyLayout(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     const auto rgb = [&](std::string_view key) { return tarvik::ui::rgb(layout.colour(key)); };
@@ -98,20 +98,20 @@ void GunPageView::applyLayout(MainWindow& window)
     m_editor->applyLayout(style);
 }
 
-void GunPageView::refresh(MainWindow& window, RefreshStep step)
+void GunPageView::refresh(PageHost& window, RefreshStep step)
 {
     // The offsets and colours come with the profile parameters; a shown gun page follows them.
     if (step == RefreshStep::ProfileAndLed && window.currentPage() == shell::Page::Gun)
         m_parameters->fillGroups();
 }
 
-void GunPageView::hideMenus(MainWindow&)
+void GunPageView::hideMenus(PageHost&)
 {
     if (m_editor)
         m_editor->hideMenus();
 }
 
-void GunPageView::open(MainWindow& window, int button, std::uint8_t gunCarryOver)
+void GunPageView::open(PageHost& window, int button, std::uint8_t gunCarryOver)
 {
     m_button = button;
     m_gunCarryOver = gunCarryOver;
@@ -120,7 +120,7 @@ void GunPageView::open(MainWindow& window, int button, std::uint8_t gunCarryOver
     m_editor->showFireMacros();
 }
 
-void GunPageView::Btn_FireConfirmClick(MainWindow& window)
+void GunPageView::Btn_FireConfirmClick(PageHost& window)
 {
     Btn_FireExitClick(window);
     if (auto* steps = window.control<StepListView>(QStringLiteral("LB_macro")))
@@ -147,7 +147,7 @@ void GunPageView::Btn_FireConfirmClick(MainWindow& window)
         showFireError(window, written.error());
 }
 
-void GunPageView::Btn_FireExitClick(MainWindow& window)
+void GunPageView::Btn_FireExitClick(PageHost& window)
 {
     m_editor->stopRecording();
     m_editor->closeInsertPanel();

@@ -21,20 +21,20 @@ public:
     GunPageView();
     ~GunPageView() override;
 
-    void build(tarvik::ui::MainWindow& window) override;
+    void build(tarvik::ui::PageHost& window) override;
     std::optional<shell::Page> homePage() const override { return shell::Page::Gun; }
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
-    void hideMenus(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
+    void hideMenus(tarvik::ui::PageHost& window) override;
 
     // The key page's "Fire Macro" for `button`: the gun page with gun 1; the code Confirm gives
     // the button ends in `gunCarryOver`.
-    void open(tarvik::ui::MainWindow& window, int button, std::uint8_t gunCarryOver);
-    void Btn_FireConfirmClick(tarvik::ui::MainWindow& window);
-    void Btn_FireExitClick(tarvik::ui::MainWindow& window);
+    void open(tarvik::ui::PageHost& window, int button, std::uint8_t gunCarryOver);
+    void Btn_FireConfirmClick(tarvik::ui::PageHost& window);
+    void Btn_FireExitClick(tarvik::ui::PageHost& window);
 
 private:
-    void loadGunKeys(tarvik::ui::MainWindow& window);
+    void loadGunKeys(tarvik::ui::PageHost& window);
 
     std::unique_ptr<GunParametersPanel> m_parameters;
     std::unique_ptr<FireMacroEditorPanel> m_editor;

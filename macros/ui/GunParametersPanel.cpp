@@ -1,7 +1,7 @@
 #include "macros/ui/GunParametersPanel.h"
 
 #include "window/ui/Dialogs.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "window/ui/SkinWidgets.h"
 #include "config/ConfigFields.h"
@@ -17,7 +17,7 @@ namespace tarvik::macros::ui {
 namespace {
 
 using tarvik::ui::HoverLabel;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 
 // Where the spray pattern is drawn, in the coordinates of the page picture "L<language>_Back5": its
@@ -69,7 +69,7 @@ constexpr QRect kSwatchInFrame{4, 4, 24, 24};
 // The click target over the indicator and the skin's caption beside it.
 constexpr QSize kKeepLeftLabel{160, 20};
 
-QLineEdit* box(const MainWindow& window, const ParameterBox& parameter, int group)
+QLineEdit* box(const PageHost& window, const ParameterBox& parameter, int group)
 {
     return window.control<QLineEdit>(QString::fromLatin1(parameter.name).arg(group));
 }
@@ -86,7 +86,7 @@ QString gunPicture(int gun, bool selected)
 
 } // namespace
 
-GunParametersPanel::GunParametersPanel(MainWindow& window, QWidget* page)
+GunParametersPanel::GunParametersPanel(PageHost& window, QWidget* page)
     : m_window(window), m_spray(new SprayPatternView(page))
 {
     for (int gun = 1; gun <= kGunCount; ++gun) {
@@ -151,7 +151,7 @@ bool GunParametersPanel::keepLeft() const { return m_keepLeft->property("checked
 
 void GunParametersPanel::applyLayout(const GunPageStyle& style)
 {
-    MainWindow& window = m_window;
+    PageHost& window = m_window;
     const skin::LayoutConfig& layout = window.layout();
     // The pattern area of the page picture, below its caption.
     const skin::Point picture = layout.position("P6");

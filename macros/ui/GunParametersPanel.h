@@ -12,7 +12,7 @@ class QLabel;
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
@@ -22,7 +22,7 @@ class SprayPatternView;
 class GunParametersPanel
 {
 public:
-    GunParametersPanel(tarvik::ui::MainWindow& window, QWidget* page);
+    GunParametersPanel(tarvik::ui::PageHost& window, QWidget* page);
 
     void applyLayout(const GunPageStyle& style);
     int gun() const { return m_gun; }
@@ -41,7 +41,7 @@ private:
     // `IB_FireColor1` .. `IB_FireColor3`.
     void colourClicked(int group);
 
-    tarvik::ui::MainWindow& m_window;
+    tarvik::ui::PageHost& m_window;
     SprayPatternView* m_spray;
     QLabel* m_keepLeft = nullptr; // `cb_FireSelLeft`
     int m_gun = 1;

@@ -1,7 +1,7 @@
 #include "macros/ui/InsertStepPanel.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "macros/MacroEditing.h"
 #include "macros/MacroRecorder.h"
 #include "macros/ui/MacroLibraryPanel.h"
@@ -95,7 +95,7 @@ InsertStepPanel::InsertStepPanel(MacroPageShared& shared, QWidget* page, MacroLi
 
 void InsertStepPanel::applyLayout(const MacroPageStyle& style)
 {
-    const tarvik::ui::MainWindow& window = m_shared.window;
+    const tarvik::ui::PageHost& window = m_shared.window;
     const skin::LayoutConfig& layout = window.layout();
     const auto insert = layout.position("Insert");
     m_group->setGeometry(insert.x, insert.y, 207, 162);

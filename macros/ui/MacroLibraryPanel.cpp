@@ -1,6 +1,6 @@
 #include "macros/ui/MacroLibraryPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/SmallDialog.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/StepListView.h"
@@ -35,7 +35,7 @@ MacroLibraryPanel::MacroLibraryPanel(MacroPageShared& shared, QWidget* page, std
 
 void MacroLibraryPanel::applyLayout(const MacroPageStyle& style)
 {
-    const tarvik::ui::MainWindow& window = m_shared.window;
+    const tarvik::ui::PageHost& window = m_shared.window;
     placeFromLayout(m_list, window, "PCMacroName");
     m_list->setStyleSheet(style.list);
     m_new.place(window.layout().position("BtnNew").x, window.layout().position("BtnNew").y);
@@ -122,7 +122,7 @@ void MacroLibraryPanel::clearSteps() { m_shared.steps->showLines({}, std::nullop
 
 std::optional<std::string> MacroLibraryPanel::askMacroName()
 {
-    tarvik::ui::MainWindow& window = m_shared.window;
+    tarvik::ui::PageHost& window = m_shared.window;
     tarvik::ui::SmallDialog dialog(&window, QStringLiteral("TForm3"), window.layout(), window.language(),
                                    QStringLiteral("lbl_MacroName"), "Str510",
                                    QStringLiteral("Edt_MacroName"));

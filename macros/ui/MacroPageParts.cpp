@@ -1,7 +1,7 @@
 #include "macros/ui/MacroPageParts.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/SmallDialog.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/StepListView.h"
@@ -49,7 +49,7 @@ QListWidget* makeNameList(QWidget* page, const QString& name)
     return list;
 }
 
-void placeFromLayout(QWidget* widget, const tarvik::ui::MainWindow& window, const char* key)
+void placeFromLayout(QWidget* widget, const tarvik::ui::PageHost& window, const char* key)
 {
     const skin::LayoutConfig& layout = window.layout();
     const auto at = layout.position(key);
@@ -83,7 +83,7 @@ std::optional<std::filesystem::path> askFile(QWidget* parent, const QString& dia
     return std::filesystem::path(chosen.toStdString());
 }
 
-ContextPanel::ContextPanel(tarvik::ui::MainWindow& window, QWidget* page, const char* name,
+ContextPanel::ContextPanel(tarvik::ui::PageHost& window, QWidget* page, const char* name,
                            std::vector<Entry> entries)
     : m_frame(new QFrame(page)), m_entries(std::move(entries))
 {
@@ -105,7 +105,7 @@ QWidget* ContextPanel::entry(const char* name) const
     return m_frame->findChild<QWidget*>(QLatin1String(name));
 }
 
-void ContextPanel::applyLayout(const tarvik::ui::MainWindow& window)
+void ContextPanel::applyLayout(const tarvik::ui::PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     const QString entryStyle =

@@ -19,7 +19,7 @@ class QListWidget;
 class QWidget;
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
@@ -28,9 +28,9 @@ class StepListView;
 
 struct MacroPageShared
 {
-    explicit MacroPageShared(tarvik::ui::MainWindow& mainWindow) : window(mainWindow) {}
+    explicit MacroPageShared(tarvik::ui::PageHost& mainWindow) : window(mainWindow) {}
 
-    tarvik::ui::MainWindow& window;
+    tarvik::ui::PageHost& window;
     StepListView* steps = nullptr; // `LB_macro`: the steps of the open macro
     // The running recording: of `Btn_Start`, or of `Btn_InsertStart` into the open macro.
     std::unique_ptr<RecordingCapture> capture;
@@ -65,7 +65,7 @@ RecorderSettings recorderSettings(DelayMode mode, const QString& fixedDelay);
 // A list of macro names, one selected at a time.
 QListWidget* makeNameList(QWidget* page, const QString& name);
 // `widget` at the layout's `key` with its `key_W` x `key_H` size.
-void placeFromLayout(QWidget* widget, const tarvik::ui::MainWindow& window, const char* key);
+void placeFromLayout(QWidget* widget, const tarvik::ui::PageHost& window, const char* key);
 // The hover pictures `family` + "2" under the pointer, `family` + "1" otherwise.
 void hoverPictures(const tarvik::ui::PictureButton& button, const QString& family);
 
@@ -85,10 +85,10 @@ public:
         std::function<void()> action;
     };
     // Builds the hidden panel `name` on `page`.
-    ContextPanel(tarvik::ui::MainWindow& window, QWidget* page, const char* name, std::vector<Entry> entries);
+    ContextPanel(tarvik::ui::PageHost& window, QWidget* page, const char* name, std::vector<Entry> entries);
 
     QWidget* entry(const char* name) const;
-    void applyLayout(const tarvik::ui::MainWindow& window);
+    void applyLayout(const tarvik::ui::PageHost& window);
     // Opens at `globalPos`, or above it where it would reach below the page.
     void showAt(QPoint globalPos);
     void hide();

@@ -1,7 +1,7 @@
 #include "macros/ui/MacroPageView.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "macros/ui/InsertStepPanel.h"
 #include "macros/ui/MacroLibraryPanel.h"
 #include "macros/ui/MacroPageParts.h"
@@ -17,7 +17,7 @@ namespace tarvik::macros::ui {
 
 namespace {
 
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::rgb;
 
 class ListFilter final : public QObject
@@ -35,7 +35,7 @@ private:
 MacroPageView::MacroPageView() = default;
 MacroPageView::~MacroPageView() = default;
 
-void MacroPageView::build(MainWindow& window)
+void MacroPageView::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Macro);
     m_shared = std::make_unique<MacroPageShared>(window);
@@ -55,7 +55,7 @@ void MacroPageView::build(MainWindow& window)
     QObject::connect(m_mouse->list(), &QListWidget::itemClicked, page, [this] { openDeviceMacro(); });
 }
 
-void MacroPageView::applyLayout(MainWindow& window)
+void MacroPageView::applyLayout(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     MacroPageStyle style;
@@ -83,22 +83,22 @@ void MacroPageView::applyLayout(MainWindow& window)
     m_insert->fitToFont();
 }
 
-void MacroPageView::refresh(MainWindow&, tarvik::ui::RefreshStep step)
+void MacroPageView::refresh(PageHost&, tarvik::ui::RefreshStep step)
 {
     if (step == tarvik::ui::RefreshStep::CurrentProfile)
         m_mouse->refresh(std::nullopt);
 }
 
-void MacroPageView::beforeWholeRead(MainWindow&) { m_library->refresh(std::nullopt); }
+void MacroPageView::beforeWholeRead(PageHost&) { m_library->refresh(std::nullopt); }
 
-void MacroPageView::deviceLost(MainWindow&)
+void MacroPageView::deviceLost(PageHost&)
 {
     m_recorder->stop();
     m_insert->stopRecording();
     m_mouse->list()->clear();
 }
 
-void MacroPageView::hideMenus(MainWindow&)
+void MacroPageView::hideMenus(PageHost&)
 {
     m_library->menu().hide();
     m_mouse->menu().hide();

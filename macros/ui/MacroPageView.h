@@ -27,13 +27,13 @@ public:
     MacroPageView();
     ~MacroPageView() override;
 
-    void build(tarvik::ui::MainWindow& window) override;
+    void build(tarvik::ui::PageHost& window) override;
     std::optional<shell::Page> homePage() const override { return shell::Page::Macro; }
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
-    void beforeWholeRead(tarvik::ui::MainWindow& window) override;
-    void deviceLost(tarvik::ui::MainWindow& window) override;
-    void hideMenus(tarvik::ui::MainWindow& window) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
+    void beforeWholeRead(tarvik::ui::PageHost& window) override;
+    void deviceLost(tarvik::ui::PageHost& window) override;
+    void hideMenus(tarvik::ui::PageHost& window) override;
 
     // The engineer's import of a whole macro area file into the mouse (`Btn_ImportBaseMacro`).
     void importBaseMacro();

@@ -1,7 +1,7 @@
 #include "macros/ui/MacroRecorderPanel.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "macros/MacroEditing.h"
 #include "macros/ui/MacroLibraryPanel.h"
 #include "macros/ui/MouseMacrosPanel.h"
@@ -50,7 +50,7 @@ MacroRecorderPanel::MacroRecorderPanel(MacroPageShared& shared, QWidget* page, M
 
 void MacroRecorderPanel::applyLayout(const MacroPageStyle& style)
 {
-    const tarvik::ui::MainWindow& window = m_shared.window;
+    const tarvik::ui::PageHost& window = m_shared.window;
     const skin::LayoutConfig& layout = window.layout();
     m_start.place(layout.position("BtnStart").x, layout.position("BtnStart").y);
     m_start.label->setAlignment(Qt::AlignCenter);
@@ -105,7 +105,7 @@ void MacroRecorderPanel::start()
 {
     if (!m_library.selected() || m_shared.insertOpen)
         return;
-    tarvik::ui::MainWindow& window = m_shared.window;
+    tarvik::ui::PageHost& window = m_shared.window;
     window.HideAllMenu();
     // The selected macro shows empty; the recording replaces it in the library file when it stops,
     // so that nothing on disk is lost while it runs.

@@ -1,6 +1,6 @@
 #include "macros/ui/MouseMacrosPanel.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "common/Files.h"
 #include "config/ImageReport.h"
 #include "macros/MacroRecorder.h"
@@ -88,7 +88,7 @@ void MouseMacrosPanel::deleteMacro()
 void MouseMacrosPanel::saveToMouse(const DeviceMacros& macros, const config::DataBuf& dataBuf,
                                    std::optional<std::size_t> select)
 {
-    tarvik::ui::MainWindow& window = m_shared.window;
+    tarvik::ui::PageHost& window = m_shared.window;
     shell::ShellState& state = window.state();
     const Status saved = runWrite([&] {
         state.config.dataBuf = dataBuf;
@@ -105,7 +105,7 @@ void MouseMacrosPanel::saveToMouse(const DeviceMacros& macros, const config::Dat
 
 Status MouseMacrosPanel::runWrite(const std::function<Status()>& write)
 {
-    tarvik::ui::MainWindow& window = m_shared.window;
+    tarvik::ui::PageHost& window = m_shared.window;
     shell::ShellState& state = window.state();
     window.devTimer().stop();
     window.CoverPages();
@@ -130,7 +130,7 @@ void MouseMacrosPanel::exportMacros()
 
 void MouseMacrosPanel::importBaseMacro()
 {
-    tarvik::ui::MainWindow& window = m_shared.window;
+    tarvik::ui::PageHost& window = m_shared.window;
     const auto file = askFile(&window, QStringLiteral("OpenDialog2"), false);
     if (!file || !window.usableMouse())
         return;

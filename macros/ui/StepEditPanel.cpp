@@ -1,7 +1,7 @@
 #include "macros/ui/StepEditPanel.h"
 
 #include "window/ui/Dialogs.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ui/EditKeyDialog.h"
 #include "macros/MacroEditing.h"
@@ -33,7 +33,7 @@ void StepEditPanel::editStep()
     const auto item = m_list->selectedItem();
     if (!item || !m_library.selected())
         return;
-    tarvik::ui::MainWindow& window = m_shared.window;
+    tarvik::ui::PageHost& window = m_shared.window;
     const std::vector<std::string> lines = m_list->lines();
     const std::string& line = lines[*item + 1];
     Result<StepEdit> edit = userError("");

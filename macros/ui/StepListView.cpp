@@ -1,6 +1,6 @@
 #include "macros/ui/StepListView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/SmallDialog.h"
 #include "buttons/QtKeyMapping.h"
 #include "macros/MacroEditing.h"
@@ -159,7 +159,7 @@ std::optional<std::size_t> StepListView::selectedItem() const
     return static_cast<std::size_t>(row(items.first()));
 }
 
-std::optional<std::uint16_t> askStepDelay(tarvik::ui::MainWindow& window)
+std::optional<std::uint16_t> askStepDelay(tarvik::ui::PageHost& window)
 {
     tarvik::ui::SmallDialog dialog(&window, QStringLiteral("TForm5"), window.layout(), window.language(),
                                    QStringLiteral("lbl_EditTime"), "Str521", QStringLiteral("Edt_EditTime"));

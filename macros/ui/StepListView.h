@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::macros::ui {
@@ -35,6 +35,6 @@ private:
 
 // The delay dialog ("TForm5") of a step list's Edit on a delay: the corrected delay typed, nothing
 // when it was closed or left empty.
-std::optional<std::uint16_t> askStepDelay(tarvik::ui::MainWindow& window);
+std::optional<std::uint16_t> askStepDelay(tarvik::ui::PageHost& window);
 
 } // namespace tarvik::macros::ui

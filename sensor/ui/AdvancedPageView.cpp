@@ -1,7 +1,7 @@
 #include "sensor/ui/AdvancedPageView.h"
 
 #include "window/ui/LayoutColours.h"
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/QtText.h"
 #include "buttons/ButtonReport.h"
 #include "buttons/ButtonRewrites.h"
@@ -21,7 +21,7 @@ namespace tarvik::sensor::ui {
 
 using tarvik::ui::HoverLabel;
 using tarvik::ui::layoutColour;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::qs;
 using tarvik::ui::RefreshStep;
 using tarvik::ui::rgb;
@@ -42,7 +42,7 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kPointerSwitches = 
 QString levelName(const char* pattern, int level) { return QString::fromLatin1(pattern).arg(level); }
 
 // A text of the page in the page's font size and `colour`.
-void setTextStyle(QWidget* widget, const MainWindow& window, const QColor& colour)
+void setTextStyle(QWidget* widget, const PageHost& window, const QColor& colour)
 {
     QFont font(qs(window.language().fontName()));
     font.setPointSize(std::max(1, window.layout().value("Size_D")));
@@ -86,7 +86,7 @@ private:
     std::function<void()> m_action;
 };
 
-buttons::ButtonNames namesOf(MainWindow& window)
+buttons::ButtonNames namesOf(PageHost& window)
 {
     const shell::ShellState& state = window.state();
     const config::DataBuf& dataBuf = state.config.dataBuf;
@@ -97,7 +97,7 @@ buttons::ButtonNames namesOf(MainWindow& window)
 
 // The button rewrite of a rapid-fire or AIM change into DataBuf and, unless the screen is being
 // filled, into the mouse.
-void applyRewrite(MainWindow& window, const buttons::Rewrite& rewrite)
+void applyRewrite(PageHost& window, const buttons::Rewrite& rewrite)
 {
     shell::ShellState& state = window.state();
     state.config.dataBuf = rewrite.dataBuf;
@@ -117,7 +117,7 @@ void applyRewrite(MainWindow& window, const buttons::Rewrite& rewrite)
 }
 
 // The bars of a step scale: bar k is picture `Img_<prefix>k` (or `Img_<prefix>_k`).
-void drawBars(MainWindow& window, const QString& prefix, int count, int chosen, const QString& family)
+void drawBars(PageHost& window, const QString& prefix, int count, int chosen, const QString& family)
 {
     for (int k = 1; k <= count; ++k)
         SetPicture(
@@ -132,7 +132,7 @@ AdvancedPageView::AdvancedPageView(std::unique_ptr<hostmouse::PointerBackend> po
 {
 }
 
-void AdvancedPageView::build(MainWindow& window)
+void AdvancedPageView::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Advanced);
     buildCpi(window, page);
@@ -142,10 +142,10 @@ void AdvancedPageView::build(MainWindow& window)
         m_pointerBackend = hostmouse::openPointerBackend();
     // The PC's settings are read at start-up and after every whole read of the mouse.
     readPointer(window);
-    QObject::connect(&window, &MainWindow::imageShown, page, [this, &window] { readPointer(window); });
+    QObject::connect(&window, &PageHost::imageShown, page, [this, &window] { readPointer(window); });
 }
 
-void AdvancedPageView::buildCpi(MainWindow& window, QWidget* page)
+void AdvancedPageView::buildCpi(PageHost& window, QWidget* page)
 {
     for (int n = 1; n <= config::kCpiLevelCount; ++n) {
         auto* caption = clickable(page, levelName("lbl_DPI%1", n));
@@ -178,7 +178,7 @@ void AdvancedPageView::buildCpi(MainWindow& window, QWidget* page)
     }
 }
 
-void AdvancedPageView::buildRapidFire(MainWindow& window, QWidget* page)
+void AdvancedPageView::buildRapidFire(PageHost& window, QWidget* page)
 {
     const auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), page);
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
@@ -219,7 +219,7 @@ void AdvancedPageView::buildRapidFire(MainWindow& window, QWidget* page)
     }
 }
 
-void AdvancedPageView::buildPointer(MainWindow& window, QWidget* page)
+void AdvancedPageView::buildPointer(PageHost& window, QWidget* page)
 {
     for (std::size_t s = 0; s < kPointerBars.size(); ++s) {
         const QString prefix = QLatin1String(kPointerBars[s]);
@@ -245,7 +245,7 @@ void AdvancedPageView::buildPointer(MainWindow& window, QWidget* page)
     }
 }
 
-void AdvancedPageView::applyLayout(MainWindow& window)
+void AdvancedPageView::applyLayout(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     const QColor notSelected = layoutColour(layout.colour("Color_D_notSelected"));
@@ -363,7 +363,7 @@ void AdvancedPageView::applyLayout(MainWindow& window)
     drawPointer(window);
 }
 
-void AdvancedPageView::refresh(MainWindow& window, RefreshStep step)
+void AdvancedPageView::refresh(PageHost& window, RefreshStep step)
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     switch (step) {
@@ -395,7 +395,7 @@ void AdvancedPageView::refresh(MainWindow& window, RefreshStep step)
 
 // --- CPI ----------------------------------------------------------------------------------------
 
-void AdvancedPageView::pageShown(MainWindow& window, shell::Marker marker)
+void AdvancedPageView::pageShown(PageHost& window, shell::Marker marker)
 {
     // The engineer page may have changed what this page shows since it was last drawn.
     if (marker != shell::Marker::Advanced)
@@ -404,14 +404,14 @@ void AdvancedPageView::pageShown(MainWindow& window, shell::Marker marker)
     drawColours(window);
 }
 
-void AdvancedPageView::drawCpi(MainWindow& window) const
+void AdvancedPageView::drawCpi(PageHost& window) const
 {
     drawLevels(window);
     drawRate(window);
     drawMarkers(window, window.state().cpi.currentLevel);
 }
 
-void AdvancedPageView::applyCpiChange(MainWindow& window, const Result<CpiChange>& change)
+void AdvancedPageView::applyCpiChange(PageHost& window, const Result<CpiChange>& change)
 {
     if (!change)
         return; // a control of a level not in use: nothing to do
@@ -420,22 +420,22 @@ void AdvancedPageView::applyCpiChange(MainWindow& window, const Result<CpiChange
     drawMarkers(window, window.state().cpi.currentLevel);
 }
 
-void AdvancedPageView::levelValueClicked(MainWindow& window, int level, int segment)
+void AdvancedPageView::levelValueClicked(PageHost& window, int level, int segment)
 {
     applyCpiChange(window, setLevelValue(window.state().cpi, level, segment - 1));
 }
 
-void AdvancedPageView::levelMarkerClicked(MainWindow& window, int level)
+void AdvancedPageView::levelMarkerClicked(PageHost& window, int level)
 {
     applyCpiChange(window, setCurrentLevel(window.state().cpi, level));
 }
 
-void AdvancedPageView::levelLabelClicked(MainWindow& window, int level)
+void AdvancedPageView::levelLabelClicked(PageHost& window, int level)
 {
     applyCpiChange(window, clickLevelLabel(window.state().cpi, level));
 }
 
-void AdvancedPageView::levelColourClicked(MainWindow& window, int level)
+void AdvancedPageView::levelColourClicked(PageHost& window, int level)
 {
     shell::ShellState& state = window.state();
     const auto chosen =
@@ -450,7 +450,7 @@ void AdvancedPageView::levelColourClicked(MainWindow& window, int level)
     drawColours(window);
 }
 
-void AdvancedPageView::rateClicked(MainWindow& window, int rate)
+void AdvancedPageView::rateClicked(PageHost& window, int rate)
 {
     shell::ShellState& state = window.state();
     const auto change =
@@ -461,7 +461,7 @@ void AdvancedPageView::rateClicked(MainWindow& window, int rate)
     drawRate(window);
 }
 
-void AdvancedPageView::drawLevels(MainWindow& window) const
+void AdvancedPageView::drawLevels(PageHost& window) const
 {
     const skin::LayoutConfig& layout = window.layout();
     const QColor selected = layoutColour(layout.colour("Color_D_Selected"));
@@ -482,14 +482,14 @@ void AdvancedPageView::drawLevels(MainWindow& window) const
     }
 }
 
-void AdvancedPageView::drawMarkers(MainWindow& window, std::optional<int> marked) const
+void AdvancedPageView::drawMarkers(PageHost& window, std::optional<int> marked) const
 {
     for (int n = 1; n <= config::kCpiLevelCount; ++n)
         SetPicture(window.control<QLabel>(levelName("Img_DPI%1", n)),
                    marked == n - 1 ? QStringLiteral("CbS_E") : QStringLiteral("CbS_D"));
 }
 
-void AdvancedPageView::drawRate(MainWindow& window) const
+void AdvancedPageView::drawRate(PageHost& window) const
 {
     for (std::size_t r = 0; r < kReportRatesHz.size(); ++r)
         SetPicture(window.control<QLabel>(levelName("Img_Rep%1", static_cast<int>(r) + 1)),
@@ -497,7 +497,7 @@ void AdvancedPageView::drawRate(MainWindow& window) const
                                                                         : QStringLiteral("RdS_D"));
 }
 
-void AdvancedPageView::drawColours(MainWindow& window) const
+void AdvancedPageView::drawColours(PageHost& window) const
 {
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     const bool shown = levelColoursShown(dataBuf);
@@ -511,7 +511,7 @@ void AdvancedPageView::drawColours(MainWindow& window) const
     }
 }
 
-void AdvancedPageView::refreshCurrentCpi(MainWindow& window)
+void AdvancedPageView::refreshCurrentCpi(PageHost& window)
 {
     shell::ShellState& state = window.state();
     if (!window.usableMouse() || !state.deviceStorageKind)
@@ -525,7 +525,7 @@ void AdvancedPageView::refreshCurrentCpi(MainWindow& window)
 
 // --- Rapid fire and AIM -------------------------------------------------------------------------
 
-void AdvancedPageView::fireEditChanged(MainWindow& window, const QString& name,
+void AdvancedPageView::fireEditChanged(PageHost& window, const QString& name,
                                        std::string (*correct)(std::string_view))
 {
     if (window.state().refreshing)
@@ -539,14 +539,14 @@ void AdvancedPageView::fireEditChanged(MainWindow& window, const QString& name,
     settingFireKey(window);
 }
 
-void AdvancedPageView::fireCountLeft(MainWindow& window, int column)
+void AdvancedPageView::fireCountLeft(PageHost& window, int column)
 {
     auto* edit = window.control<QLineEdit>(levelName("Edt_Repeat%1", column));
     if (const auto corrected = buttons::correctFireCountOnExit(edit->text().toStdString()))
         edit->setText(qs(*corrected));
 }
 
-void AdvancedPageView::fireContinueClicked(MainWindow& window, int column)
+void AdvancedPageView::fireContinueClicked(PageHost& window, int column)
 {
     if (window.state().refreshing)
         return;
@@ -558,7 +558,7 @@ void AdvancedPageView::fireContinueClicked(MainWindow& window, int column)
 }
 
 // `SettingFireKey`: the three columns into the Extended section and every fire-key button.
-void AdvancedPageView::settingFireKey(MainWindow& window)
+void AdvancedPageView::settingFireKey(PageHost& window)
 {
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         auto& setting = m_fireKeys[static_cast<std::size_t>(k - 1)];
@@ -573,7 +573,7 @@ void AdvancedPageView::settingFireKey(MainWindow& window)
         applyRewrite(window, *rewrite);
 }
 
-void AdvancedPageView::drawFireKeys(MainWindow& window)
+void AdvancedPageView::drawFireKeys(PageHost& window)
 {
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         const auto& setting = m_fireKeys[static_cast<std::size_t>(k - 1)];
@@ -586,7 +586,7 @@ void AdvancedPageView::drawFireKeys(MainWindow& window)
 }
 
 void AdvancedPageView::showFireKeys(
-    MainWindow& window, const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings)
+    PageHost& window, const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings)
 {
     m_fireKeys = settings;
     std::vector<QSignalBlocker> silent;
@@ -598,13 +598,13 @@ void AdvancedPageView::showFireKeys(
     drawFireKeys(window);
 }
 
-void AdvancedPageView::showAimStep(MainWindow& window, int step)
+void AdvancedPageView::showAimStep(PageHost& window, int step)
 {
     m_aimStep = step;
     drawAim(window);
 }
 
-void AdvancedPageView::aimClicked(MainWindow& window, int step)
+void AdvancedPageView::aimClicked(PageHost& window, int step)
 {
     if (window.state().refreshing)
         return;
@@ -624,7 +624,7 @@ void AdvancedPageView::aimClicked(MainWindow& window, int step)
     applyRewrite(window, **rewrite);
 }
 
-void AdvancedPageView::drawAim(MainWindow& window) const
+void AdvancedPageView::drawAim(PageHost& window) const
 {
     drawBars(window, QStringLiteral("Img_AIMDPI_"), kSegments, m_aimStep, QStringLiteral("Bar2"));
     window.control<QLabel>(QStringLiteral("lbl_AIMDPIValue"))
@@ -633,13 +633,13 @@ void AdvancedPageView::drawAim(MainWindow& window) const
 
 // --- PC pointer settings ------------------------------------------------------------------------
 
-void AdvancedPageView::readPointer(MainWindow& window)
+void AdvancedPageView::readPointer(PageHost& window)
 {
     m_pointer = hostmouse::readPointerValues(m_pointer, m_pointerBackend->read());
     drawPointer(window);
 }
 
-void AdvancedPageView::changePointer(MainWindow& window, const hostmouse::PointerChange& change)
+void AdvancedPageView::changePointer(PageHost& window, const hostmouse::PointerChange& change)
 {
     m_pointer = change.state;
     drawPointer(window);
@@ -652,7 +652,7 @@ void AdvancedPageView::changePointer(MainWindow& window, const hostmouse::Pointe
     }
 }
 
-void AdvancedPageView::drawPointer(MainWindow& window) const
+void AdvancedPageView::drawPointer(PageHost& window) const
 {
     for (std::size_t s = 0; s < kPointerBars.size(); ++s)
         drawBars(window, QStringLiteral("Img_") + QLatin1String(kPointerBars[s]), hostmouse::kStepCount,

@@ -29,54 +29,54 @@ public:
     // `pointer`: where the PC's pointer settings are kept; the desktop's backend when none is given.
     explicit AdvancedPageView(std::unique_ptr<hostmouse::PointerBackend> pointer = nullptr);
 
-    void build(tarvik::ui::MainWindow& window) override;
+    void build(tarvik::ui::PageHost& window) override;
     std::optional<shell::Page> homePage() const override { return shell::Page::Advanced; }
-    void applyLayout(tarvik::ui::MainWindow& window) override;
-    void refresh(tarvik::ui::MainWindow& window, tarvik::ui::RefreshStep step) override;
-    void refreshCurrentCpi(tarvik::ui::MainWindow& window) override;
-    void pageShown(tarvik::ui::MainWindow& window, shell::Marker marker) override;
+    void applyLayout(tarvik::ui::PageHost& window) override;
+    void refresh(tarvik::ui::PageHost& window, tarvik::ui::RefreshStep step) override;
+    void refreshCurrentCpi(tarvik::ui::PageHost& window) override;
+    void pageShown(tarvik::ui::PageHost& window, shell::Marker marker) override;
     const hostmouse::PointerState& pointerState() const { return m_pointer; }
     const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& fireKeys() const { return m_fireKeys; }
     int aimStep() const { return m_aimStep; }
     // The engineer page changed the rapid-fire settings or the AIM step (already in DataBuf and sent):
     // the columns and bars show them, without running their own change handlers.
-    void showFireKeys(tarvik::ui::MainWindow& window,
+    void showFireKeys(tarvik::ui::PageHost& window,
                       const std::array<buttons::FireKeySetting, buttons::kFireKeyCount>& settings);
-    void showAimStep(tarvik::ui::MainWindow& window, int step);
+    void showAimStep(tarvik::ui::PageHost& window, int step);
 
 private:
-    void buildCpi(tarvik::ui::MainWindow& window, QWidget* page);
-    void buildRapidFire(tarvik::ui::MainWindow& window, QWidget* page);
-    void buildPointer(tarvik::ui::MainWindow& window, QWidget* page);
+    void buildCpi(tarvik::ui::PageHost& window, QWidget* page);
+    void buildRapidFire(tarvik::ui::PageHost& window, QWidget* page);
+    void buildPointer(tarvik::ui::PageHost& window, QWidget* page);
 
     // CPI handlers and drawing.
-    void levelValueClicked(tarvik::ui::MainWindow& window, int level, int segment);
-    void levelMarkerClicked(tarvik::ui::MainWindow& window, int level);
-    void levelLabelClicked(tarvik::ui::MainWindow& window, int level);
-    void levelColourClicked(tarvik::ui::MainWindow& window, int level);
-    void rateClicked(tarvik::ui::MainWindow& window, int rate);
-    void applyCpiChange(tarvik::ui::MainWindow& window, const Result<CpiChange>& change);
-    void drawCpi(tarvik::ui::MainWindow& window) const;
-    void drawLevels(tarvik::ui::MainWindow& window) const;
-    void drawMarkers(tarvik::ui::MainWindow& window, std::optional<int> marked) const;
-    void drawRate(tarvik::ui::MainWindow& window) const;
-    void drawColours(tarvik::ui::MainWindow& window) const;
+    void levelValueClicked(tarvik::ui::PageHost& window, int level, int segment);
+    void levelMarkerClicked(tarvik::ui::PageHost& window, int level);
+    void levelLabelClicked(tarvik::ui::PageHost& window, int level);
+    void levelColourClicked(tarvik::ui::PageHost& window, int level);
+    void rateClicked(tarvik::ui::PageHost& window, int rate);
+    void applyCpiChange(tarvik::ui::PageHost& window, const Result<CpiChange>& change);
+    void drawCpi(tarvik::ui::PageHost& window) const;
+    void drawLevels(tarvik::ui::PageHost& window) const;
+    void drawMarkers(tarvik::ui::PageHost& window, std::optional<int> marked) const;
+    void drawRate(tarvik::ui::PageHost& window) const;
+    void drawColours(tarvik::ui::PageHost& window) const;
 
     // Rapid fire and AIM.
     // A count or interval edit changed: its correction, else `SettingFireKey`.
-    void fireEditChanged(tarvik::ui::MainWindow& window, const QString& name,
+    void fireEditChanged(tarvik::ui::PageHost& window, const QString& name,
                          std::string (*correct)(std::string_view));
-    void fireCountLeft(tarvik::ui::MainWindow& window, int column);
-    void fireContinueClicked(tarvik::ui::MainWindow& window, int column);
-    void settingFireKey(tarvik::ui::MainWindow& window);
-    void drawFireKeys(tarvik::ui::MainWindow& window);
-    void aimClicked(tarvik::ui::MainWindow& window, int step);
-    void drawAim(tarvik::ui::MainWindow& window) const;
+    void fireCountLeft(tarvik::ui::PageHost& window, int column);
+    void fireContinueClicked(tarvik::ui::PageHost& window, int column);
+    void settingFireKey(tarvik::ui::PageHost& window);
+    void drawFireKeys(tarvik::ui::PageHost& window);
+    void aimClicked(tarvik::ui::PageHost& window, int step);
+    void drawAim(tarvik::ui::PageHost& window) const;
 
     // PC pointer settings.
-    void readPointer(tarvik::ui::MainWindow& window);
-    void changePointer(tarvik::ui::MainWindow& window, const hostmouse::PointerChange& change);
-    void drawPointer(tarvik::ui::MainWindow& window) const;
+    void readPointer(tarvik::ui::PageHost& window);
+    void changePointer(tarvik::ui::PageHost& window, const hostmouse::PointerChange& change);
+    void drawPointer(tarvik::ui::PageHost& window) const;
 
     std::array<buttons::FireKeySetting, buttons::kFireKeyCount> m_fireKeys{{{2, 60}, {4, 120}, {8, 200}}};
     int m_aimStep = 1;

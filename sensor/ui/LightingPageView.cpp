@@ -1,6 +1,6 @@
 #include "sensor/ui/LightingPageView.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/LayoutColours.h"
 #include "window/ui/QtText.h"
 #include "buttons/ButtonReport.h"
@@ -13,7 +13,7 @@ namespace tarvik::sensor::ui {
 using tarvik::ui::layoutColour;
 using tarvik::ui::qs;
 using tarvik::ui::HoverLabel;
-using tarvik::ui::MainWindow;
+using tarvik::ui::PageHost;
 using tarvik::ui::RefreshStep;
 
 namespace {
@@ -32,14 +32,14 @@ constexpr int kPreviewHeight = 70;
 constexpr int kPreviewAboveBars = 92;
 
 template <class T = QLabel>
-T* named(const MainWindow& window, const QString& name)
+T* named(const PageHost& window, const QString& name)
 {
     return window.control<T>(name);
 }
 
 } // namespace
 
-void LightingPageView::build(MainWindow& window)
+void LightingPageView::build(PageHost& window)
 {
     QWidget* page = window.page(shell::Page::Breathing);
     m_preview = new LedPreviewWidget(page);
@@ -80,7 +80,7 @@ void LightingPageView::build(MainWindow& window)
     }
 }
 
-void LightingPageView::applyLayout(MainWindow& window)
+void LightingPageView::applyLayout(PageHost& window)
 {
     const skin::LayoutConfig& layout = window.layout();
     for (int k = 1; k <= kModeCodeCount; ++k) {
@@ -130,7 +130,7 @@ void LightingPageView::applyLayout(MainWindow& window)
     nameModes(window);
 }
 
-void LightingPageView::nameModes(MainWindow& window)
+void LightingPageView::nameModes(PageHost& window)
 {
     for (int k = 1; k <= kModeCodeCount; ++k) {
         const LedModeRow* mode = ledMode(window.state().led.type, k - 1);
@@ -141,7 +141,7 @@ void LightingPageView::nameModes(MainWindow& window)
     }
 }
 
-void LightingPageView::refresh(MainWindow& window, RefreshStep step)
+void LightingPageView::refresh(PageHost& window, RefreshStep step)
 {
     shell::ShellState& state = window.state();
     if (step == RefreshStep::ProfileAndLed) {
@@ -156,17 +156,17 @@ void LightingPageView::refresh(MainWindow& window, RefreshStep step)
     }
 }
 
-void LightingPageView::modeClicked(MainWindow& window, int k)
+void LightingPageView::modeClicked(PageHost& window, int k)
 {
     apply(window, chooseModeButton(window.state().config.dataBuf, window.state().led, k));
 }
 
-void LightingPageView::speedClicked(MainWindow& window, int level)
+void LightingPageView::speedClicked(PageHost& window, int level)
 {
     apply(window, clickSpeedLevel(window.state().config.dataBuf, window.state().led, level));
 }
 
-void LightingPageView::colourClicked(MainWindow& window, int k)
+void LightingPageView::colourClicked(PageHost& window, int k)
 {
     const auto colour = tarvik::ui::askColour(
         &window, config::readRgb(window.state().config.dataBuf, config::ledColourOffset(k)),
@@ -176,14 +176,14 @@ void LightingPageView::colourClicked(MainWindow& window, int k)
     apply(window, chooseColour(window.state().config.dataBuf, window.state().led, k, *colour));
 }
 
-void LightingPageView::pageShown(MainWindow& window, shell::Marker marker)
+void LightingPageView::pageShown(PageHost& window, shell::Marker marker)
 {
     // The engineer page may have changed the LED settings since this page was last drawn.
     if (marker == shell::Marker::Breathing)
         render(window);
 }
 
-void LightingPageView::apply(MainWindow& window, const Result<LedChange>& change)
+void LightingPageView::apply(PageHost& window, const Result<LedChange>& change)
 {
     if (!change)
         return;
@@ -191,14 +191,14 @@ void LightingPageView::apply(MainWindow& window, const Result<LedChange>& change
     render(window);
 }
 
-void LightingPageView::previewMode(MainWindow& window, int code)
+void LightingPageView::previewMode(PageHost& window, int code)
 {
     LedControls shown = window.state().led;
     shown.modeCode = code;
     m_preview->setInput(previewInputOf(window.state().config.dataBuf, shown));
 }
 
-void LightingPageView::render(MainWindow& window)
+void LightingPageView::render(PageHost& window)
 {
     const shell::ShellState& state = window.state();
     const LedControls& led = state.led;

@@ -1,16 +1,16 @@
 #include "sensor/ui/SensorWrites.h"
 
-#include "window/ui/MainWindow.h"
+#include "window/ui/PageHost.h"
 #include "transfer/ConfigTransfer.h"
 
 namespace tarvik::sensor::ui {
 
-bool sending(tarvik::ui::MainWindow& window)
+bool sending(tarvik::ui::PageHost& window)
 {
     return !window.state().refreshing && window.usableMouse() && window.state().deviceStorageKind;
 }
 
-void sendWrites(tarvik::ui::MainWindow& window, std::span<const config::RegisterChunk> writes)
+void sendWrites(tarvik::ui::PageHost& window, std::span<const config::RegisterChunk> writes)
 {
     if (!sending(window))
         return;
@@ -18,19 +18,19 @@ void sendWrites(tarvik::ui::MainWindow& window, std::span<const config::Register
         window.showWriteFailure(sent.error());
 }
 
-void takeCpiChange(tarvik::ui::MainWindow& window, const CpiChange& change)
+void takeCpiChange(tarvik::ui::PageHost& window, const CpiChange& change)
 {
     window.state().cpi = change.state;
     sendWrites(window, change.writes);
 }
 
-void takeColourChange(tarvik::ui::MainWindow& window, const ColourChange& change)
+void takeColourChange(tarvik::ui::PageHost& window, const ColourChange& change)
 {
     window.state().config.dataBuf = change.dataBuf;
     sendWrites(window, change.writes);
 }
 
-void takeRateChange(tarvik::ui::MainWindow& window, const RateChange& change)
+void takeRateChange(tarvik::ui::PageHost& window, const RateChange& change)
 {
     shell::ShellState& state = window.state();
     state.cpi = change.state;
@@ -41,7 +41,7 @@ void takeRateChange(tarvik::ui::MainWindow& window, const RateChange& change)
         (void)window.ResetAndReconnect({window.text("Str114"), {}});
 }
 
-void takeLedChange(tarvik::ui::MainWindow& window, const LedChange& change)
+void takeLedChange(tarvik::ui::PageHost& window, const LedChange& change)
 {
     shell::ShellState& state = window.state();
     state.led = change.controls;

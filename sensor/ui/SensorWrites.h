@@ -8,25 +8,25 @@
 #include <span>
 
 namespace tarvik::ui {
-class MainWindow;
+class PageHost;
 }
 
 namespace tarvik::sensor::ui {
 
 // Changes reach the mouse only when one is read and the screen is not being filled from DataBuf.
-[[nodiscard]] bool sending(tarvik::ui::MainWindow& window);
+[[nodiscard]] bool sending(tarvik::ui::PageHost& window);
 // Register writes in order; failures are not reported.
-void sendWrites(tarvik::ui::MainWindow& window, std::span<const config::RegisterChunk> writes);
+void sendWrites(tarvik::ui::PageHost& window, std::span<const config::RegisterChunk> writes);
 
 // A CPI level, count or current-level change.
-void takeCpiChange(tarvik::ui::MainWindow& window, const CpiChange& change);
+void takeCpiChange(tarvik::ui::PageHost& window, const CpiChange& change);
 // A CPI level colour change (DataBuf takes it).
-void takeColourChange(tarvik::ui::MainWindow& window, const ColourChange& change);
+void takeColourChange(tarvik::ui::PageHost& window, const ColourChange& change);
 // A report-rate change (DataBuf byte 4 takes it); a rate new to the mouse then restarts it, which
 // reads it again.
-void takeRateChange(tarvik::ui::MainWindow& window, const RateChange& change);
+void takeRateChange(tarvik::ui::PageHost& window, const RateChange& change);
 // An LED change, with the Profile sections when it asks for them. The built-in defaults of an LED
 // type change are left to the caller, after it has drawn the change.
-void takeLedChange(tarvik::ui::MainWindow& window, const LedChange& change);
+void takeLedChange(tarvik::ui::PageHost& window, const LedChange& change);
 
 } // namespace tarvik::sensor::ui

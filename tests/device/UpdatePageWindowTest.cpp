@@ -35,14 +35,14 @@ class RecordingModule final : public PageModule
 {
 public:
     explicit RecordingModule(std::vector<std::string>& log) : m_log(log) {}
-    void build(MainWindow&) override {}
-    void applyLayout(MainWindow&) override {}
-    void refresh(MainWindow&, RefreshStep step) override
+    void build(PageHost&) override {}
+    void applyLayout(PageHost&) override {}
+    void refresh(PageHost&, RefreshStep step) override
     {
         if (step == RefreshStep::CurrentProfile)
             m_log.push_back("profile");
     }
-    void refreshCurrentCpi(MainWindow&) override { m_log.push_back("cpi"); }
+    void refreshCurrentCpi(PageHost&) override { m_log.push_back("cpi"); }
 
 private:
     std::vector<std::string>& m_log;

@@ -57,7 +57,7 @@ Timings Timings::scaled(double factor) const
 
 MainWindow::MainWindow(device::HidService& service, Timings timings,
                        std::optional<config::StorageKind> expectedKind)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window), m_service(service), m_timings(timings),
+    : PageHost(nullptr, Qt::FramelessWindowHint | Qt::Window), m_service(service), m_timings(timings),
       m_expectedKind(expectedKind), m_link(service), m_protocol(m_link, m_pause),
       m_engineerTerms(skin::EngineerTermTable::fromSystemLocale())
 {

@@ -5,6 +5,7 @@
 #include "window/ShellRules.h"
 #include "window/ui/ControlIndex.h"
 #include "window/ui/Dialogs.h"
+#include "window/ui/PageHost.h"
 #include "window/ui/PageModule.h"
 #include "window/ui/SkinWidgets.h"
 #include "common/Result.h"
@@ -44,15 +45,7 @@ struct Timings
     Timings scaled(double factor) const;
 };
 
-// What a deliberate device restart says once the mouse is back and read: `done` (empty: nothing),
-// and the backup of the memory as it was before, which the message then offers to write back.
-struct RestartNote
-{
-    QString done;
-    std::filesystem::path backup;
-};
-
-class MainWindow : public QWidget
+class MainWindow : public PageHost
 {
     Q_OBJECT
 public:
@@ -88,38 +81,27 @@ public:
     // layouts, refreshes and the other steps.
     void deferPageBuilding() { m_deferPageBuilding = true; }
 
-    // --- State the modules work with ------------------------------------------------------------
-    shell::ShellState& state() { return m_state; }
-    const skin::LayoutConfig& layout() const { return m_layout; }
-    const skin::LanguageTable& language() const { return *m_language; }
-    const skin::ProgramOptions& options() const { return m_options; }
-    // The engineer page's captions, in the column the system locale chose.
-    const skin::EngineerTermTable& engineerTerms() const { return m_engineerTerms; }
-    device::CommandProtocol& protocol() { return m_protocol; }
-    device::DeviceLink& link() { return m_link; }
-    bool usableMouse() const { return m_link.usable(); }
-    QWidget* page(shell::Page page) const { return m_pages[static_cast<std::size_t>(page) - 1]; }
-    QTimer& devTimer() { return m_devTimer; }
-    // The busy window; block writes leave it shown for their caller to hide.
-    BusyWindow& busyWindow() { return *m_busy; }
-    device::BusyIndicator& busyIndicator() { return *m_busy; }
-    // Pictures of `family`'s hover states and the scrolling caption for a module's picture button.
-    void connectPictureHover(const PictureButton& button, const QString& family)
+    // --- What pages may touch (PageHost) ----------------------------------------------------------
+    shell::ShellState& state() override { return m_state; }
+    const skin::LayoutConfig& layout() const override { return m_layout; }
+    const skin::LanguageTable& language() const override { return *m_language; }
+    const skin::ProgramOptions& options() const override { return m_options; }
+    const skin::EngineerTermTable& engineerTerms() const override { return m_engineerTerms; }
+    QString text(const char* id) const override;
+    QWidget* page(shell::Page page) const override { return m_pages[static_cast<std::size_t>(page) - 1]; }
+    void connectPictureHover(const PictureButton& button, const QString& family) override
     {
         connectHover(button, family);
     }
-    // The control named `name`, of any kind.
-    template <typename T = QWidget>
-    T* control(const QString& name) const
-    {
-        return m_controls.find<T>(name);
-    }
-    // Message window with a text of the current language table.
-    void showMessage(const QString& text);
-    // A change that did not land in the mouse: says so in plain words, then reads the mouse again so
-    // that the pages show what it holds.
-    void showWriteFailure(const Error& error);
-    QString text(const char* id) const;
+    void showMessage(const QString& text) override;
+    void showWriteFailure(const Error& error) override;
+    device::CommandProtocol& protocol() override { return m_protocol; }
+    bool usableMouse() const override { return m_link.usable(); }
+    QTimer& devTimer() override { return m_devTimer; }
+    BusyWindow& busyWindow() override { return *m_busy; }
+    device::BusyIndicator& busyIndicator() override { return *m_busy; }
+
+    device::DeviceLink& link() { return m_link; }
 
     // --- Connection cycle ---------------------------------------------------------------------
     void DevTimerTimer();
@@ -131,12 +113,12 @@ public:
     // The device restart. The busy window and the status line say that the mouse restarts while
     // the pages stay covered; once it is back and read, `note` is shown. A mouse that does not come
     // back gets the no-device message, and polling goes on looking for it. True when it is back.
-    bool ResetAndReconnect(const RestartNote& note = {});
+    bool ResetAndReconnect(const RestartNote& note = {}) override;
     // Writes the backup at `backup` back to the mouse whole (with a backup of its own first), then
     // restarts it; the message after the restart offers to undo this in turn.
     void undoWholeWrite(const std::filesystem::path& backup);
     // The message after a restart, with Undo when it names a backup.
-    void offerUndo(const RestartNote& note);
+    void offerUndo(const RestartNote& note) override;
     void DeviceLost();
     void RefreshErrorAP();
     void RestorePage();
@@ -145,16 +127,16 @@ public:
     void refreshStatusLine();
 
     // --- Screen and pages ---------------------------------------------------------------------
-    void DataBufToUI();
-    void RefreshUI();
+    void DataBufToUI() override;
+    void RefreshUI() override;
     // `ButtonCodeTable` and the combo codes again from DataBuf, after a handler changed codes.
-    void RefreshCodeTexts();
-    void CoverPages();
-    void UncoverPages();
+    void RefreshCodeTexts() override;
+    void CoverPages() override;
+    void UncoverPages() override;
     void FitPagesToSkin();
     void FitPagesToEngineer();
     void fitStatusLine(); // its place on the page shown
-    void HideAllMenu();
+    void HideAllMenu() override;
     void RefreshAPPage();
     // The current CPI level as the mouse reports it now (the device event listener calls this).
     void RefreshCurrentDPIStatus();
@@ -164,9 +146,9 @@ public:
     void ApplyLayout(int language);
     void SwitchLanguage(int language);
     void LoadSkinImages();
-    void showOnlyPage(shell::Page page);
+    void showOnlyPage(shell::Page page) override;
     void showPagePicture(shell::Marker marker);
-    shell::Page currentPage() const;
+    shell::Page currentPage() const override;
 
     // --- Buttons ------------------------------------------------------------------------------
     void profileButtonClicked(int profile);
@@ -178,17 +160,14 @@ public:
     void backgroundDoubleClicked(shell::HiddenGate gate);
     // The built-in defaults for the LED type now chosen, written whole (backup first), then the
     // mouse restarts and is read again. Nothing happens without a mouse.
-    void TLDefaultParameter();
+    void TLDefaultParameter() override;
 
     // The code texts of the last refresh.
     const std::array<std::string, 36>& buttonCodeTexts() const { return m_buttonCodes; }
     const std::array<std::string, 9>& comboCodeTexts() const { return m_comboCodes; }
 
-signals:
-    // A whole read has been shown on the screen.
-    void imageShown();
-
 protected:
+    const ControlIndex& controls() const override { return m_controls; }
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

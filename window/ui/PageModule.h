@@ -12,7 +12,7 @@ class LanguageTable;
 
 namespace tarvik::ui {
 
-class MainWindow;
+class PageHost;
 
 // The screen refresh from DataBuf runs these steps in this order; each module fills its controls
 // at the steps it owns.
@@ -35,28 +35,28 @@ class PageModule
 public:
     virtual ~PageModule() = default;
     // Creates the module's controls on the window's pages (once, after the shell's own controls).
-    virtual void build(MainWindow& window) = 0;
+    virtual void build(PageHost& window) = 0;
     // The one page that holds all of the module's controls and is their only way in, if there is
     // one: the window may then build the module when that page is first opened instead of at
-    // start-up (MainWindow::deferPageBuilding).
+    // start-up (PageHost::deferPageBuilding).
     virtual std::optional<shell::Page> homePage() const { return std::nullopt; }
     // Places, colours and texts the controls for the current layout and language.
-    virtual void applyLayout(MainWindow& window) = 0;
+    virtual void applyLayout(PageHost& window) = 0;
     // Fills the module's controls at `step` of a screen refresh; the refresh flag is set meanwhile.
-    virtual void refresh(MainWindow& window, RefreshStep step) = 0;
+    virtual void refresh(PageHost& window, RefreshStep step) = 0;
     // A page button has shown the page of `marker` (after the shell's own steps).
-    virtual void pageShown(MainWindow&, shell::Marker) {}
+    virtual void pageShown(PageHost&, shell::Marker) {}
     // The PC macro list is refreshed before a whole read.
-    virtual void beforeWholeRead(MainWindow&) {}
+    virtual void beforeWholeRead(PageHost&) {}
     // The mouse is gone: lists that show its content are emptied.
-    virtual void deviceLost(MainWindow&) {}
+    virtual void deviceLost(PageHost&) {}
     // Every pop-up menu of the module is closed.
-    virtual void hideMenus(MainWindow&) {}
+    virtual void hideMenus(PageHost&) {}
     // The mouse's own key has changed its CPI level: the module that shows the current level
     // reads it from the mouse and shows it (RefreshCurrentDPIStatus).
-    virtual void refreshCurrentCpi(MainWindow&) {}
+    virtual void refreshCurrentCpi(PageHost&) {}
     // The hidden mode's unlocked controls are shown (the engineer's code) or hidden again.
-    virtual void hiddenModeChanged(MainWindow&, bool /*engineerUnlocked*/) {}
+    virtual void hiddenModeChanged(PageHost&, bool /*engineerUnlocked*/) {}
 };
 
 } // namespace tarvik::ui
