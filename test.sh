@@ -12,6 +12,9 @@ scripts/install-deps.sh
 echo "== every option combination configures"
 scripts/check-options.sh
 
+echo "== every include runs down the folders' layers"
+scripts/check-layers.sh
+
 echo "== normal build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=ON -DTARVIK_WERROR=ON
 ctest --test-dir build --no-tests=error --output-on-failure --parallel "$(nproc)"

@@ -101,8 +101,6 @@ public:
     BusyWindow& busyWindow() override { return *m_busy; }
     device::BusyIndicator& busyIndicator() override { return *m_busy; }
 
-    device::DeviceLink& link() { return m_link; }
-
     // --- Connection cycle ---------------------------------------------------------------------
     void DevTimerTimer();
     // These three are true when the mouse was read and shown (and a whole write before it read
