@@ -28,7 +28,7 @@ class StepListView;
 
 struct MacroPageShared
 {
-    explicit MacroPageShared(tarvik::ui::PageHost& mainWindow) : window(mainWindow) {}
+    explicit MacroPageShared(tarvik::ui::PageHost& host) : window(host) {}
 
     tarvik::ui::PageHost& window;
     StepListView* steps = nullptr; // `LB_macro`: the steps of the open macro
