@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tarvik::ui {
 
 namespace {
@@ -25,6 +27,14 @@ template <typename T>
 std::optional<T> take(std::optional<T>& answer)
 {
     return std::exchange(answer, std::nullopt);
+}
+
+// Whether `widget` lies above all of its sibling widgets already.
+bool onTop(const QWidget& widget)
+{
+    const QObjectList& siblings = widget.parent()->children();
+    return std::none_of(siblings.begin() + siblings.indexOf(&widget) + 1, siblings.end(),
+                        [](const QObject* sibling) { return sibling->isWidgetType(); });
 }
 
 } // namespace
@@ -245,8 +255,13 @@ void MainWindow::refreshStatusLine()
     }
     m_statusLine->setText(line);
     m_statusLine->setToolTip(tip);
-    m_statusLine->setStyleSheet(denied ? m_statusWarningStyle : m_statusStyle);
-    m_statusLine->raise();
+    // The poll comes here every few seconds: a style sheet set again is parsed again, and both it
+    // and a raise repaint the line and the picture under it, when nothing has changed.
+    const QString& style = denied ? m_statusWarningStyle : m_statusStyle;
+    if (m_statusLine->styleSheet() != style)
+        m_statusLine->setStyleSheet(style);
+    if (!onTop(*m_statusLine))
+        m_statusLine->raise();
 }
 
 bool MainWindow::foundTarget(const shell::TargetId& target)
