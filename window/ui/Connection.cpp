@@ -342,7 +342,11 @@ bool MainWindow::Btn_Read()
     m_state.refreshing = true;
     m_devTimer.stop();
     CoverPages();
-    m_busy->showBusy();
+    // A whole read the worker has made already is shown at once: the busy window, a window of its
+    // own to make and map, would only flash.
+    const bool readAlready = m_firstContact && m_firstContact->image && *m_firstContact->image;
+    if (!readAlready)
+        m_busy->showBusy();
     for (PageModule* module : builtModules())
         module->beforeWholeRead(*this);
     auto image = readImage();

@@ -127,10 +127,10 @@ void BusyWindow::showBusy()
 
 void BusyWindow::hideBusy()
 {
-    if (m_timer) {
-        killTimer(m_timer);
-        m_timer = 0;
-    }
+    if (!m_timer)
+        return; // not shown
+    killTimer(m_timer);
+    m_timer = 0;
     hide();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
