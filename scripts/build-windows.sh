@@ -32,16 +32,15 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
   -DTARVIK_HOST_TOOLS="$host" "${launcher[@]}" >/dev/null
 # The programs, and the tests that run under Wine (scripts/test-windows.sh reads their lists): the
 # logic tests that need no POSIX-only calls and keep to their own files, and the window tests that
-# pass there. Left out: update_window_tests, reliability_window_tests and
-# engineer_lighting_window_tests look for backups under XDG_DATA_HOME, which Windows ignores;
-# macro_page_window_tests and gun_tab_window_tests find other bytes in the mouse or a file under
-# Wine (not yet explained); text_fit_window_tests measures with Wine's fonts, wider than the skin's.
+# pass there. Left out: text_fit_window_tests measures with Wine's fonts, wider than the skin's.
 tests=(common_tests device_tests report_descriptor_tests layout_tests config_tests config_io_tests
        macros_tests macros_io_tests macros_edit_tests hostmouse_tests listener_tests patch_tests
        sensor_cpi_tests fire_command_tests engineer_tests engineer_operator_tests engineer_cli_tests
        skin_layout_tests skin_pictures_tests)
 window_tests=(window_tests keypage_window_tests lighting_window_tests cpi_window_tests access_line_window_tests
-              gun_page_window_tests engineer_operator_window_tests engineer_raw_window_tests)
+              gun_page_window_tests engineer_operator_window_tests engineer_raw_window_tests
+              macro_page_window_tests gun_tab_window_tests update_window_tests reliability_window_tests
+              engineer_lighting_window_tests)
 printf '%s\n' "${tests[@]}" >"$dir/tests.txt"
 printf '%s\n' "${window_tests[@]}" >"$dir/window-tests.txt"
 targets=(tarvik-mouse tarvikctl "${tests[@]}" "${window_tests[@]}")

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -65,6 +66,7 @@ protected:
                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataFolder);
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         setMessageHook([this](const QString& text) { messages.push_back(text); });
     }
 
@@ -72,6 +74,7 @@ protected:
     {
         window.reset();
         setMessageHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -99,6 +102,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_dataFolder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(AccessLineWindowTest, MouseThatCannotBeOpenedIsNamedWithTheDoctorCommand)

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -50,9 +51,7 @@ protected:
     {
         m_dataFolder = windowtest::testFolder("tarvik-ui-test-");
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        // Windows keeps the program's data in the user's known folder whatever the environment
-        // says: backups there from before this test are not its own.
-        m_earlierBackups = filesIn(session::backupFolder());
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
         setPasswordHook([this] {
@@ -66,8 +65,7 @@ protected:
         window.reset();
         setMessageHook({});
         setPasswordHook({});
-        for (const auto& file : backupFiles())
-            std::filesystem::remove(file);
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -129,23 +127,16 @@ protected:
         return seen;
     }
 
-    static std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+    // The backups this test made, where the program puts them.
+    static std::vector<std::filesystem::path> backupFiles()
     {
         std::vector<std::filesystem::path> files;
+        const auto folder = session::backupFolder();
         if (std::filesystem::exists(folder))
             for (const auto& entry : std::filesystem::directory_iterator(folder))
                 files.push_back(entry.path());
         std::ranges::sort(files);
         return files;
-    }
-
-    // The backups this test made, where the program puts them.
-    std::vector<std::filesystem::path> backupFiles() const
-    {
-        std::vector<std::filesystem::path> made;
-        std::ranges::set_difference(filesIn(session::backupFolder()), m_earlierBackups,
-                                    std::back_inserter(made));
-        return made;
     }
 
     QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
@@ -157,7 +148,7 @@ protected:
     std::optional<QString> password;
     int passwordAsked = 0;
     std::filesystem::path m_dataFolder;
-    std::vector<std::filesystem::path> m_earlierBackups;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const QString kStr022 = QStringLiteral("Finding the specified device");

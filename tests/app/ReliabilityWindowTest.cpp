@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -39,12 +40,14 @@ protected:
     {
         TempFolderTest::SetUp();
         ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        m_programData.emplace();
         setMessageHook([this](const QString& text) { messages.push_back(text.toStdString()); });
     }
     void TearDown() override
     {
         window.reset();
         setMessageHook({});
+        m_programData.reset();
         ::unsetenv("XDG_DATA_HOME");
         TempFolderTest::TearDown();
     }
@@ -80,7 +83,7 @@ protected:
     std::vector<fs::path> backups() const
     {
         std::vector<fs::path> found;
-        const fs::path backupFolder = folder / "tarvik-mouse" / "backups";
+        const fs::path backupFolder = session::backupFolder();
         if (fs::exists(backupFolder))
             for (const auto& entry : fs::directory_iterator(backupFolder))
                 found.push_back(entry.path());
@@ -105,6 +108,7 @@ protected:
     std::unique_ptr<SimulatedHidService> m_sim; // outlives the window
     std::unique_ptr<MainWindow> window;
     std::vector<std::string> messages;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const std::vector<std::uint8_t> kImage1 = config::factoryImageFor(StorageKind::I2C, 1).bytes;

@@ -24,6 +24,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -98,6 +99,7 @@ protected:
     {
         m_folder = windowtest::testFolder("tarvik-text-fit-test-");
         ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        m_programData.emplace();
         ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
         ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
         setMessageHook([](const QString&) {});
@@ -110,6 +112,7 @@ protected:
         window.reset();
         setMessageHook({});
         setPasswordHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -134,6 +137,7 @@ protected:
     device::SimulatedHidService sim;
     std::unique_ptr<MainWindow> window;
     std::filesystem::path m_folder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(TextFitWindowTest, EveryTextFitsInEveryLanguage)

@@ -2,6 +2,7 @@
 // What the window tests share: the reports the simulated mouse receives, recorded in order, and
 // the waits and clicks of a person.
 #include "window/ui/MainWindow.h"
+#include "common/Files.h"
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tarvik::ui::windowtest {
@@ -94,6 +96,36 @@ inline std::filesystem::path testFolder(const std::string& prefix)
 {
     return tarvik::testing::makeUniqueFolder(prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
+
+// While it lives, the program's data folder (the macro library, the gun keys, backups) starts empty
+// for the running test. Set XDG_DATA_HOME first: there it lies in the test's own folder. Windows
+// keeps it in the user's known folder whatever the environment says, so what the user had there is
+// moved aside and put back at the end; a test that was stopped left it aside and its own files in
+// the folder, which go.
+class FreshDataFolder
+{
+public:
+    FreshDataFolder()
+    {
+        std::error_code ignored;
+        if (std::filesystem::exists(m_aside, ignored))
+            std::filesystem::remove_all(m_folder, ignored);
+        else
+            std::filesystem::rename(m_folder, m_aside, ignored);
+    }
+    ~FreshDataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        std::filesystem::rename(m_aside, m_folder, ignored);
+    }
+    FreshDataFolder(const FreshDataFolder&) = delete;
+    FreshDataFolder& operator=(const FreshDataFolder&) = delete;
+
+private:
+    std::filesystem::path m_folder = userDataFolder();
+    std::filesystem::path m_aside = m_folder.string() + "-before-test";
+};
 
 // Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.
 inline std::vector<std::uint8_t> mouseMemory(const std::function<void(config::DataBuf&)>& change)

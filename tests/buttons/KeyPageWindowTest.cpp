@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace tarvik::ui {
@@ -61,6 +62,7 @@ protected:
                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataFolder);
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
     }
@@ -69,6 +71,7 @@ protected:
     {
         window.reset();
         setMessageHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -205,6 +208,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_dataFolder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(KeyPageWindowTest, MenuEntrySendsTheProfilesWithTheNewCodeI2c)

@@ -1,6 +1,7 @@
 // The window against the simulated mouse: the mouse's own CPI and profile keys followed on screen,
 // and the update page that programs patch code. The reports the mouse receives are the oracle.
 #include "app/pages/Pages.h"
+#include "transfer/ImageOperations.h"
 #include "window/ui/Dialogs.h"
 #include "window/ui/MainWindow.h"
 #include "common/Files.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -58,6 +60,7 @@ protected:
                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataFolder);
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
         device::ui::setPatchFileHook([this] { return chosenFile; });
@@ -68,6 +71,7 @@ protected:
         window.reset();
         setMessageHook({});
         device::ui::setPatchFileHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -162,7 +166,7 @@ protected:
 
     std::size_t backupCount() const
     {
-        const auto folder = m_dataFolder / "tarvik-mouse" / "backups";
+        const auto folder = session::backupFolder();
         if (!std::filesystem::exists(folder))
             return 0;
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
@@ -181,6 +185,7 @@ protected:
     std::vector<std::string> refreshes;
     QString chosenFile;
     std::filesystem::path m_dataFolder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -37,6 +38,7 @@ protected:
     {
         m_folder = windowtest::testFolder("tarvik-guntab-");
         ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        m_programData.emplace();
         setMessageHook([this](const QString& text) { messages.push_back(text); });
     }
     void TearDown() override
@@ -45,6 +47,7 @@ protected:
         setMessageHook({});
         setPasswordHook({});
         setSmallDialogHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -118,6 +121,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_folder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(GunTabWindowTest, ComboSlotChoiceSendsItsQuadWriteThenTheProfiles)

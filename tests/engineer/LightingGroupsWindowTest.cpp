@@ -2,6 +2,7 @@
 // widgets found by name, the reports the mouse receives as the oracle, and the Advanced and
 // lighting pages showing what the engineer page changed (and the other way round).
 #include "app/pages/Pages.h"
+#include "transfer/ImageOperations.h"
 #include "window/ui/Dialogs.h"
 #include "window/ui/MainWindow.h"
 #include "common/Hex.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -44,6 +46,7 @@ protected:
         m_folder = windowtest::testFolder("tarvik-engineer-lighting-test-");
         ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+        m_programData.emplace();
         ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
@@ -56,6 +59,7 @@ protected:
         setMessageHook({});
         setPasswordHook({});
         setColourHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -133,6 +137,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_folder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 // Factory image 1: four levels 800, 1600, 3200, 6400, level 2 current, 1000 Hz; "RGB", "Blend".
@@ -419,7 +424,7 @@ TEST_F(LightingGroupsWindowTest, TypeListIsTheEngineersAndWritesTheDefaults)
     EXPECT_EQ(window->state().led.type, config::LedType::NT);
     EXPECT_EQ(types->currentIndex(), 2);
     EXPECT_TRUE(window->control<QWidget>(QStringLiteral("Pg_Parameter"))->isEnabled());
-    const auto backups = m_folder / "tarvik-mouse" / "backups";
+    const auto backups = session::backupFolder();
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(backups), std::filesystem::directory_iterator()),
         1);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -35,6 +36,7 @@ protected:
     {
         m_dataFolder = windowtest::testFolder("tarvik-operator-test-");
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
         setPasswordHook([this] { return password; });
@@ -45,6 +47,7 @@ protected:
         window.reset();
         setMessageHook({});
         setPasswordHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -135,6 +138,7 @@ protected:
 
 private:
     std::filesystem::path m_dataFolder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(OperatorKeysWindowTest, OpeningSendsNothingAndShowsTheThreeTablesForTheEngineerMenu)

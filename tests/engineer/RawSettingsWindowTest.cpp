@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -46,6 +47,7 @@ protected:
     {
         m_folder = windowtest::testFolder("tarvik-raw-settings-test-");
         ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        m_programData.emplace();
         ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
         ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
         sim.setResetDelay(std::chrono::milliseconds(5));
@@ -74,6 +76,7 @@ protected:
         window.reset();
         setMessageHook({});
         setPasswordHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -115,6 +118,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     int imagesShown = 0;
     std::filesystem::path m_folder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace tarvik::ui {
@@ -50,6 +51,7 @@ protected:
                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataFolder);
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
     }
@@ -60,6 +62,7 @@ protected:
         setMessageHook({});
         setSmallDialogHook({});
         setColourHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -185,6 +188,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_dataFolder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(GunPageWindowTest, FireMacroOnProfile2OpensGun1AndConfirmWritesInOrder)

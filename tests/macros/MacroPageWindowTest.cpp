@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace tarvik::ui {
@@ -45,6 +46,7 @@ protected:
                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataFolder);
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         setMessageHook([this](const QString& text) { messages.push_back(text); });
         setSmallDialogHook([this](const QString& dialog) -> std::optional<QString> {
@@ -58,6 +60,7 @@ protected:
         window.reset();
         setMessageHook({});
         setSmallDialogHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -159,6 +162,7 @@ protected:
     std::vector<QString> dialogs;
     std::optional<QString> answer;
     std::filesystem::path m_dataFolder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const Lines kCtrlCRightClick{"1 Ctrl CODE:8101", "1 C CODE:8206",        "2 C CODE:0206",

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace tarvik::ui {
 namespace {
@@ -55,6 +56,7 @@ protected:
     {
         m_folder = windowtest::testFolder("tarvik-cpi-test-");
         ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        m_programData.emplace();
         // The pointer bars keep their values in a private file, never in the desktop.
         ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
         ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
@@ -68,6 +70,7 @@ protected:
         window.reset();
         setMessageHook({});
         setColourHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -110,6 +113,7 @@ protected:
     std::optional<QColor> chosenColour;
     int imagesShown = 0;
     std::filesystem::path m_folder;
+    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 // Factory image 1: four levels 800, 1600, 3200, 6400; level 2 current; 1000 Hz.

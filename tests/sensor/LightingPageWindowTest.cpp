@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace tarvik::sensor::ui {
 namespace {
@@ -38,6 +39,7 @@ protected:
                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataFolder);
         ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
+        m_programData.emplace();
         sim.setResetDelay(std::chrono::milliseconds(5));
         tarvik::ui::setMessageHook([this](const QString& text) { messages.push_back(text); });
     }
@@ -47,6 +49,7 @@ protected:
         window.reset();
         tarvik::ui::setMessageHook({});
         tarvik::ui::setColourHook({});
+        m_programData.reset();
         std::filesystem::remove_all(m_dataFolder);
     }
 
@@ -121,6 +124,7 @@ protected:
     std::unique_ptr<tarvik::ui::MainWindow> window;
     std::vector<QString> messages;
     std::filesystem::path m_dataFolder;
+    std::optional<tarvik::ui::windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(LightingPageWindowTest, ModeButtonSendsTheModeAndMarksIt)
