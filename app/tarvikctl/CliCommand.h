@@ -82,6 +82,8 @@ int backUpImage(Session& session, const config::DeviceImage& current);
 int writeImageAndRestart(Session& session, const config::DeviceImage& image);
 
 // The commands of each subsystem, in their own files.
+std::vector<CommandSpec> deviceCommands(); // identity, registers, memory and data bytes, restart
+std::vector<CommandSpec> imageCommands();  // whole images: show, compare, save, load, restore, undo
 std::vector<CommandSpec> buttonsCommands();
 std::vector<CommandSpec> ledCommands();
 std::vector<CommandSpec> macroCommands();
