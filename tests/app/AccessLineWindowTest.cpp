@@ -56,28 +56,9 @@ private:
     device::HidService& m_inner;
 };
 
-class AccessLineWindowTest : public ::testing::Test
+class AccessLineWindowTest : public windowtest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-access-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
-    }
-
     void start()
     {
         window = std::make_unique<MainWindow>(counting, Timings{}.scaled(0.01));
@@ -90,19 +71,7 @@ protected:
     QString statusLine() const { return window->control<QLabel>(QStringLiteral("lbl_Status"))->text(); }
     bool lineShown() const { return statusLine() == kDenied; }
 
-    template <typename Done>
-    void runUntil(Done done)
-    {
-        for (int i = 0; i < 400 && !done(); ++i)
-            QTest::qWait(5);
-    }
-
-    SimulatedHidService sim;
     CountingSearches counting{sim};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(AccessLineWindowTest, MouseThatCannotBeOpenedIsNamedWithTheDoctorCommand)

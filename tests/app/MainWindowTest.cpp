@@ -44,67 +44,38 @@ namespace {
 
 using device::SimulatedHidService;
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_dataFolder = windowtest::testFolder("tarvik-ui-test-");
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        WindowTest::SetUp();
         setPasswordHook([this] {
             ++passwordAsked;
             return password;
         });
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setPasswordHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
-    }
-
     // Creates the window; the first polling step runs at the next event processing.
     void start(std::optional<config::StorageKind> expectedKind = std::nullopt, bool readWhileBuilding = false)
     {
-        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01), expectedKind);
-        addPageModules(*window);
+        makeWindow(expectedKind);
         if (readWhileBuilding)
             window->readWhileBuilding();
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
     }
 
-    template <typename Done>
-    void runUntil(Done done)
-    {
-        windowtest::runUntil(done);
-    }
-
     void startConnected(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
         start(expectedKind);
-        runUntil([this] {
-            return window->state().deviceStorageKind && !window->state().refreshing &&
-                   !window->state().errorPageShown;
-        });
-        ASSERT_FALSE(window->state().errorPageShown);
+        waitForRead();
     }
-
-    std::vector<std::string> sentReports() { return trace.sent(); }
-    void clearTrace() { trace.clear(); }
 
     bool covered() const
     {
         return window->control<QWidget>(QStringLiteral("Disable_All_1"))->isVisibleTo(window.get());
     }
-
-    void click(const QString& name) { windowtest::clickLabel(*window, name); }
 
     QString statusLine() const { return window->control<QLabel>(QStringLiteral("lbl_Status"))->text(); }
 
@@ -139,16 +110,8 @@ protected:
         return files;
     }
 
-    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
-
-    SimulatedHidService sim;
-    windowtest::ReportTrace trace{sim};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
     std::optional<QString> password;
     int passwordAsked = 0;
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const QString kStr022 = QStringLiteral("Finding the specified device");
@@ -628,20 +591,20 @@ TEST_F(MainWindowTest, SaveKeepsWhatTheMouseHoldsAndLoadRefusesAWrongFileBeforeS
     startConnected();
     messages.clear();
     // Saved under the chosen name with ".bin" added: the mouse's memory as it is.
-    const auto saved = m_dataFolder / "profile";
+    const auto saved = folder() / "profile";
     setFileHook([&saved] { return QString::fromStdString(saved.string()); });
     click(QStringLiteral("Btn_Save_1"));
     setFileHook({});
-    runUntil([this] { return std::filesystem::exists(m_dataFolder / "profile.bin"); });
+    runUntil([this] { return std::filesystem::exists(folder() / "profile.bin"); });
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Profile saved to %1.")
-                                                 .arg(QString::fromStdString((m_dataFolder / "profile.bin").string()))});
-    std::ifstream in(m_dataFolder / "profile.bin", std::ios::binary);
+                                                 .arg(QString::fromStdString((folder() / "profile.bin").string()))});
+    std::ifstream in(folder() / "profile.bin", std::ios::binary);
     EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), memory);
 
     // A file one byte short, and one of the right length with the storage marker of a "Flash"
     // mouse (0xF0 for 0xE0 at byte 495).
-    const auto shortFile = m_dataFolder / "short.bin";
-    const auto flashFile = m_dataFolder / "flash.bin";
+    const auto shortFile = folder() / "short.bin";
+    const auto flashFile = folder() / "flash.bin";
     ASSERT_TRUE(writeFileAtomically(shortFile, std::span(memory).first(2047)));
     std::vector<std::uint8_t> flashMarked = memory;
     flashMarked[495] = 0xF0;

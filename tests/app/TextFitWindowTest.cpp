@@ -92,52 +92,29 @@ std::vector<Misfit> misfits(const QWidget& root)
     return found;
 }
 
-class TextFitWindowTest : public ::testing::Test
+class TextFitWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_folder = windowtest::testFolder("tarvik-text-fit-test-");
-        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        m_programData.emplace();
-        ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-        ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
-        setMessageHook([](const QString&) {});
+        WindowTest::SetUp();
         setPasswordHook([] { return std::optional<QString>(QStringLiteral("VhrabuCvbAHQ")); });
         sim.addMouse(config::StorageKind::I2C);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setPasswordHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_folder);
     }
 
     // A window that has read the mouse, with every page built (the engineer page too).
     void openWindow()
     {
         window.reset();
-        window = std::make_unique<MainWindow>(sim, Timings{}.scaled(0.01));
-        addPageModules(*window);
-        ASSERT_TRUE(window->FormCreate().ok());
+        createWindow();
         windowtest::runUntil(
             [this] { return window->state().deviceStorageKind && !window->state().refreshing; });
-        QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
-        for (int i = 0; i < 5; ++i)
-            QTest::mouseDClick(background, Qt::LeftButton);
+        enterCode();
         ASSERT_TRUE(window->state().hiddenMode);
         for (const char* page : {"Btn_Macro_1", "Btn_Update_1", "Btn_Engineer_1"})
             windowtest::clickLabel(*window, QLatin1String(page));
         ASSERT_EQ(window->currentPage(), shell::Page::Engineer);
     }
-
-    device::SimulatedHidService sim;
-    std::unique_ptr<MainWindow> window;
-    std::filesystem::path m_folder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(TextFitWindowTest, EveryTextFitsInEveryLanguage)

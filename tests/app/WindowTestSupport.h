@@ -1,12 +1,16 @@
 #pragma once
-// What the window tests share: the reports the simulated mouse receives, recorded in order, and
-// the waits and clicks of a person.
-#include "window/ui/MainWindow.h"
+// What the window tests share: the fixture with a window on a simulated mouse, the reports the
+// mouse receives, recorded in order, and the waits and clicks of a person.
+#include "app/pages/Pages.h"
 #include "common/Files.h"
 #include "config/ConfigImage.h"
 #include "config/FactoryImages.h"
 #include "device/Trace.h"
+#include "device/sim/SimulatedHidService.h"
 #include "tests/common/TempFolder.h"
+#include "window/ui/Dialogs.h"
+#include "window/ui/MainWindow.h"
+#include "window/ui/SmallDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +26,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,12 +50,18 @@ public:
     // The service to hand to the window.
     device::HidService& service() { return m_traced; }
 
+    // Every trace line so far.
+    std::vector<std::string> lines()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
     // The bytes of each report sent to the mouse, in order.
     std::vector<std::string> sent()
     {
-        std::lock_guard lock(m_mutex);
         std::vector<std::string> reports;
-        for (const std::string& line : m_lines)
+        for (const std::string& line : lines())
             if (line.rfind("send ", 0) == 0)
                 reports.push_back(line.substr(line.find(' ', 5) + 1));
         return reports;
@@ -75,11 +87,11 @@ private:
     device::TracingHidService m_traced;
 };
 
-// Runs events until `done` holds (or a generous limit passes, which fails the caller's checks).
+// Runs events until `done` holds (or `tries` waits of 5 ms pass, which fails the caller's checks).
 template <typename Done>
-void runUntil(Done done)
+void runUntil(Done done, int tries = 400)
 {
-    for (int i = 0; i < 400 && !done(); ++i)
+    for (int i = 0; i < tries && !done(); ++i)
         QTest::qWait(5);
 }
 
@@ -125,6 +137,109 @@ public:
 private:
     std::filesystem::path m_folder = userDataFolder();
     std::filesystem::path m_aside = m_folder.string() + "-before-test";
+};
+
+// The fixture of a window test. Each test has a folder of its own for the program's data and the
+// PC's pointer settings (kept in a file there, never in the desktop), an empty program data
+// folder, a simulated mouse that restarts within 5 ms and whose reports are recorded, and the
+// messages the window shows; the dialogs' hooks are reset after it.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = testFolder(std::string("tarvik-") + test->test_suite_name() + "-");
+        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+        ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
+        m_programData.emplace();
+        sim.setResetDelay(std::chrono::milliseconds(5));
+        setMessageHook([this](const QString& text) { messages.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageHook({});
+        setPasswordHook({});
+        setColourHook({});
+        setFileHook({});
+        setChoiceHook({});
+        setSmallDialogHook({});
+        m_programData.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // The window on the recorded mouse with every page, not yet created.
+    void makeWindow(std::optional<config::StorageKind> expectedKind = std::nullopt,
+                    Timings timings = Timings{}.scaled(0.01))
+    {
+        window = std::make_unique<MainWindow>(trace.service(), timings, expectedKind);
+        addPageModules(*window);
+    }
+
+    // The same, created; the first polling step runs at the next event processing.
+    void createWindow(std::optional<config::StorageKind> expectedKind = std::nullopt,
+                      Timings timings = Timings{}.scaled(0.01))
+    {
+        makeWindow(expectedKind, timings);
+        const Status created = window->FormCreate();
+        ASSERT_TRUE(created.ok()) << created.error().message;
+    }
+
+    // A mouse is read and shown, and no error page covers it.
+    bool connected() const
+    {
+        return window->state().deviceStorageKind && !window->state().refreshing && !window->state().errorPageShown;
+    }
+
+    template <typename Done>
+    void runUntil(Done done, int tries = 400)
+    {
+        windowtest::runUntil(done, tries);
+    }
+
+    // Runs events until the mouse is read and shown.
+    void waitForRead()
+    {
+        runUntil([this] { return connected(); });
+        ASSERT_FALSE(window->state().errorPageShown);
+    }
+
+    // Five double-clicks on the key page's background, the password dialog answering `code` (the
+    // engineer's unless told).
+    void enterCode(const QString& code = QStringLiteral("VhrabuCvbAHQ"))
+    {
+        setPasswordHook([code] { return std::optional<QString>(code); });
+        QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseDClick(background, Qt::LeftButton);
+    }
+
+    template <typename T = QWidget>
+    T* control(const QString& name) const
+    {
+        auto* widget = window->control<T>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    void click(const QString& name) { clickLabel(*window, name); }
+    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
+
+    std::vector<std::string> sentReports() { return trace.sent(); }
+    void clearTrace() { trace.clear(); }
+
+    const std::filesystem::path& folder() const { return m_folder; }
+
+    device::SimulatedHidService sim;
+    ReportTrace trace{sim};
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> messages;
+
+private:
+    std::filesystem::path m_folder;
+    std::optional<FreshDataFolder> m_programData;
 };
 
 // Factory image 1 ("I2C") with `change` applied to its sections, which are sealed again.

@@ -52,53 +52,16 @@ std::vector<std::uint8_t> reportBytes(const std::string& line)
     return bytes;
 }
 
-class KeyPageWindowTest : public ::testing::Test
+class KeyPageWindowTest : public windowtest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-keypage-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
-    }
-
     void startConnected(StorageKind kind) { startConnected(kind, config::factoryFreshImage(kind).bytes); }
     void startConnected(StorageKind kind, std::vector<std::uint8_t> memory)
     {
         sim.addMouse(kind, std::move(memory));
-        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), kind);
-        addPageModules(*window);
-        const Status created = window->FormCreate();
-        ASSERT_TRUE(created.ok()) << created.error().message;
-        for (int i = 0; i < 400 && !(window->state().deviceStorageKind && !window->state().refreshing &&
-                                     !window->state().errorPageShown);
-             ++i)
-            QTest::qWait(5);
-        ASSERT_FALSE(window->state().errorPageShown);
+        createWindow(kind);
+        waitForRead();
         clearTrace();
-    }
-
-    std::vector<std::string> sentReports()
-    {
-        std::lock_guard lock(m_traceMutex);
-        std::vector<std::string> sent;
-        for (const std::string& line : m_trace)
-            if (line.rfind("send ", 0) == 0)
-                sent.push_back(line.substr(line.find(' ', 5) + 1));
-        return sent;
     }
 
     std::vector<BlockWrite> blockWrites()
@@ -121,27 +84,10 @@ protected:
         return writes;
     }
 
-    void clearTrace()
-    {
-        std::lock_guard lock(m_traceMutex);
-        m_trace.clear();
-    }
-
-    template <typename T = QWidget>
-    T* control(const QString& name)
-    {
-        return window->control<T>(name);
-    }
     bool shown(const QString& name)
     {
-        auto* widget = control(name);
+        auto* widget = window->control<QWidget>(name);
         return widget && widget->isVisibleTo(window.get());
-    }
-    void click(const QString& name)
-    {
-        auto* label = control<HoverLabel>(name);
-        ASSERT_NE(label, nullptr) << name.toStdString();
-        emit label->clicked();
     }
     void hover(const QString& name)
     {
@@ -197,18 +143,6 @@ protected:
                   (std::vector<std::uint8_t>{0x01, 0x04, 0x00, 0x08}));
         EXPECT_TRUE(messages.empty());
     }
-
-    SimulatedHidService sim;
-    std::mutex m_traceMutex;
-    std::vector<std::string> m_trace;
-    device::TracingHidService traced{sim, [this](std::string_view line) {
-                                         std::lock_guard lock(m_traceMutex);
-                                         m_trace.emplace_back(line);
-                                     }};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(KeyPageWindowTest, MenuEntrySendsTheProfilesWithTheNewCodeI2c)
@@ -231,7 +165,7 @@ TEST_F(KeyPageWindowTest, AWholeReadOffTheKeyPageShowsTheCurrentProfilesPage)
                    }));
     const auto saveFromAdvancedPage = [this] {
         click(QStringLiteral("Btn_Adv_1"));
-        const std::filesystem::path file = m_dataFolder / "saved.bin";
+        const std::filesystem::path file = folder() / "saved.bin";
         setFileHook([&file] { return QString::fromStdString(file.string()); });
         window->saveButtonClicked();
         setFileHook({});
@@ -276,7 +210,7 @@ TEST_F(KeyPageWindowTest, LeftKeyGuardInProfileOneOnly)
     // "User-defined" does not even open.
     click(QStringLiteral("Key1"));
     click(QStringLiteral("Key_Assembly"));
-    EXPECT_EQ(control(QStringLiteral("Edt_Assembly")), nullptr);
+    EXPECT_EQ(window->control(QStringLiteral("Edt_Assembly")), nullptr);
 
     // With Key4 a left key too, Key1 can change.
     choose(4, {"Key_Standard", "Key_Left"});
@@ -451,7 +385,7 @@ TEST_F(KeyPageWindowTest, CaptureDialogGivesTheKeyboardCode)
     QTest::keyClick(control<QLineEdit>(QStringLiteral("Edt_Assembly")), Qt::Key_B);
     click(QStringLiteral("IB_Close"));
     QTest::qWait(1);
-    EXPECT_EQ(control(QStringLiteral("Edt_Assembly")), nullptr);
+    EXPECT_EQ(window->control(QStringLiteral("Edt_Assembly")), nullptr);
     EXPECT_EQ(codeInMouse(1, 2), "0203040E");
     EXPECT_TRUE(blockWrites().empty());
 }

@@ -50,75 +50,42 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class UpdatePageWindowTest : public ::testing::Test
+class UpdatePageWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-update-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        WindowTest::SetUp();
         device::ui::setPatchFileHook([this] { return chosenFile; });
     }
 
     void TearDown() override
     {
-        window.reset();
-        setMessageHook({});
+        WindowTest::TearDown();
         device::ui::setPatchFileHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
     }
 
     // Creates the window expecting the first mouse's kind of memory and waits until it is read.
     void start(Timings timings = Timings{}.scaled(0.01))
     {
-        window = std::make_unique<MainWindow>(traced, timings, sim.mouse().storageKind());
-        addPageModules(*window);
+        makeWindow(sim.mouse().storageKind(), timings);
         window->addModule(std::make_unique<RecordingModule>(refreshes));
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
-        runUntil([this] {
-            return window->state().deviceStorageKind && !window->state().refreshing &&
-                   !window->state().errorPageShown;
-        });
+        runUntil([this] { return connected(); });
         ASSERT_FALSE(window->state().errorPageShown);
         refreshes.clear();
         messages.clear();
         clearTrace();
     }
 
-    // Runs events until `done` holds (or a generous limit passes, which fails the caller's checks).
+    // Runs events until `done` holds; programming the mouse takes longer than other waits.
     template <typename Done>
     void runUntil(Done done)
     {
-        for (int i = 0; i < 2000 && !done(); ++i)
-            QTest::qWait(5);
+        WindowTest::runUntil(done, 2000);
     }
 
-    std::vector<std::string> sentReports()
-    {
-        std::lock_guard lock(m_traceMutex);
-        std::vector<std::string> sent;
-        for (const std::string& line : m_trace)
-            if (line.rfind("send ", 0) == 0)
-                sent.push_back(line.substr(line.find(' ', 5) + 1));
-        return sent;
-    }
-    // The command reports only (data reports left out).
-    std::vector<std::string> sentCommands()
-    {
-        std::vector<std::string> commands;
-        for (const std::string& report : sentReports())
-            if (report.rfind("40 ", 0) == 0)
-                commands.push_back(report);
-        return commands;
-    }
     // The commands sent after the backup, which comes first: the whole memory read twice (a device
     // query before and after each read of its 2048-byte blocks).
     std::vector<std::string> commandsAfterBackup(StorageKind kind)
@@ -129,7 +96,7 @@ protected:
             read.push_back("40 09 " + hexNumber(static_cast<std::uint32_t>(8 * block), 2) +
                            " 00 08 00 00 00");
         read.push_back("40 0D 00 00 00 00 00 00");
-        std::vector<std::string> commands = sentCommands();
+        std::vector<std::string> commands = trace.commands();
         for (int copy = 0; copy < 2; ++copy) {
             const bool matches =
                 commands.size() >= read.size() && std::equal(read.begin(), read.end(), commands.begin());
@@ -141,25 +108,11 @@ protected:
         return commands;
     }
 
-    void clearTrace()
-    {
-        std::lock_guard lock(m_traceMutex);
-        m_trace.clear();
-    }
-
-    void click(const QString& name)
-    {
-        auto* label = window->control<HoverLabel>(name);
-        ASSERT_NE(label, nullptr) << name.toStdString();
-        emit label->clicked();
-    }
-
-    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
     QString caption(const QString& name) const { return window->control<QLabel>(name)->text(); }
 
     std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
-        const auto path = m_dataFolder / name;
+        const auto path = folder() / name;
         EXPECT_TRUE(writeFileAtomically(path, bytes));
         return path.string();
     }
@@ -173,19 +126,8 @@ protected:
                                                       std::filesystem::directory_iterator()));
     }
 
-    SimulatedHidService sim;
-    std::mutex m_traceMutex;
-    std::vector<std::string> m_trace;
-    device::TracingHidService traced{sim, [this](std::string_view line) {
-                                         std::lock_guard lock(m_traceMutex);
-                                         m_trace.emplace_back(line);
-                                     }};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
     std::vector<std::string> refreshes;
     QString chosenFile;
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const QString kNoDevice = QStringLiteral("No Device Found\rPlease check your device is attached to USB port");
@@ -274,9 +216,7 @@ TEST_F(UpdatePageWindowTest, ClosingWhileARefreshWaitsEndsAtOnce)
     sim.sendInputEvent(0);
     // The listener has taken the press and the release: it is in its wait now.
     const auto inputsTaken = [this] {
-        std::lock_guard lock(m_traceMutex);
-        return std::ranges::count_if(m_trace,
-                                     [](const std::string& line) { return line.starts_with("input "); });
+        return std::ranges::count_if(trace.lines(), [](const std::string& line) { return line.starts_with("input "); });
     };
     runUntil([&] { return inputsTaken() >= 2; });
     ASSERT_EQ(inputsTaken(), 2);
@@ -427,7 +367,7 @@ TEST_F(UpdatePageWindowTest, AFlashMouseRunningPatchCodeGetsOnlyTheBlockAt0x1000
     clearTrace();
     device::ui::Btn_PatchCodeClick(*window);
     runUntil([this] { return !window->state().errorPageShown; });
-    EXPECT_EQ(sentCommands().front(), "40 0E 00 00 00 00 00 00");
+    EXPECT_EQ(trace.commands().front(), "40 0E 00 00 00 00 00 00");
     EXPECT_EQ(backupCount(), 1u);
 }
 
@@ -489,7 +429,7 @@ TEST_F(UpdatePageWindowTest, ABackupWhoseReadsDoNotAgreeStopsTheProgramming)
         messages.clear();
         sim.injectFaults(device::parseSimFaults(faults).value());
         click(QStringLiteral("Btn_Program"));
-        EXPECT_TRUE(std::ranges::none_of(sentCommands(), [](const std::string& c) {
+        EXPECT_TRUE(std::ranges::none_of(trace.commands(), [](const std::string& c) {
             return c.starts_with("40 07") || c.starts_with("40 0E");
         }));
         EXPECT_TRUE(std::ranges::equal(sim.mouse().memory(), before));

@@ -29,57 +29,23 @@ namespace tarvik::ui {
 namespace {
 
 using config::StorageKind;
-using windowtest::ReportTrace;
 
-class GunTabWindowTest : public ::testing::Test
+class GunTabWindowTest : public windowtest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = windowtest::testFolder("tarvik-guntab-");
-        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        m_programData.emplace();
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
-    }
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setPasswordHook({});
-        setSmallDialogHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_folder);
-    }
-
     // The mouse read, the engineer's code given, and the engineer page shown.
     void start()
     {
         sim.addMouse(StorageKind::I2C, config::factoryFreshImage(StorageKind::I2C).bytes);
-        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01), StorageKind::I2C);
-        addPageModules(*window);
-        const Status created = window->FormCreate();
-        ASSERT_TRUE(created.ok()) << created.error().message;
-        windowtest::runUntil([this] {
-            return window->state().deviceStorageKind && !window->state().refreshing &&
-                   !window->state().errorPageShown;
-        });
-        ASSERT_FALSE(window->state().errorPageShown);
-        setPasswordHook([] { return std::optional(QStringLiteral("VhrabuCvbAHQ")); });
-        for (int i = 0; i < 5; ++i)
-            QTest::mouseDClick(window->control(QStringLiteral("Img_Base_1")), Qt::LeftButton);
+        createWindow(StorageKind::I2C);
+        waitForRead();
+        enterCode();
         ASSERT_TRUE(window->state().hiddenMode);
-        windowtest::clickLabel(*window, QStringLiteral("Btn_Engineer_1"));
+        click(QStringLiteral("Btn_Engineer_1"));
         ASSERT_EQ(window->currentPage(), shell::Page::Engineer);
         trace.clear();
     }
 
-    template <typename T = QWidget>
-    T* control(const QString& name)
-    {
-        auto* widget = window->control<T>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     // The engineer page's own copy of a menu control (the key page has the same names).
     template <typename T = QWidget>
     T* engineerMenu(const QString& name)
@@ -115,13 +81,6 @@ protected:
                 return true;
         return false;
     }
-
-    device::SimulatedHidService sim;
-    ReportTrace trace{sim};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
-    std::filesystem::path m_folder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(GunTabWindowTest, ComboSlotChoiceSendsItsQuadWriteThenTheProfiles)
@@ -345,7 +304,7 @@ TEST_F(GunTabWindowTest, ImportButtonsAreGatedAndTheGunImportWritesTheFireBlock)
     file[17] = 'H';
     const std::uint8_t code[] = {0xA1, 0xFD, 0x03, 0x04, 0x00, 0x09, 0xFE, 0x00, 0x20, 0xFC, 0x21, 0x00};
     std::copy(std::begin(code), std::end(code), file.begin() + macros::kFireCodesOffset);
-    const auto path = m_folder / "guns.bin";
+    const auto path = folder() / "guns.bin";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                  static_cast<std::streamsize>(file.size()));
     setSmallDialogHook([path](const QString&) { return std::optional(QString::fromStdString(path.string())); });
@@ -362,7 +321,7 @@ TEST_F(GunTabWindowTest, ImportButtonsAreGatedAndTheGunImportWritesTheFireBlock)
     EXPECT_TRUE(messages.empty());
 
     // The macro import hands the file to the macro page: the "I2C" macro area in its two halves.
-    const auto areaFile = m_folder / "macros.bin";
+    const auto areaFile = folder() / "macros.bin";
     std::ofstream(areaFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(memory.data() + 496), 512);
     setSmallDialogHook(

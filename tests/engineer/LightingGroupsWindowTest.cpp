@@ -38,38 +38,20 @@ std::string registerWrite(std::uint8_t address, std::vector<std::uint8_t> bytes)
     return hexBytes(device::registerWriteReport(address, bytes));
 }
 
-class LightingGroupsWindowTest : public ::testing::Test
+class LightingGroupsWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_folder = windowtest::testFolder("tarvik-engineer-lighting-test-");
-        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-        m_programData.emplace();
-        ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        WindowTest::SetUp();
         setPasswordHook([] { return std::optional<QString>(QStringLiteral("VhrabuCvbAHQ")); });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setPasswordHook({});
-        setColourHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_folder);
     }
 
     // The window on a read mouse; the trace holds the whole read.
     void start(std::vector<std::uint8_t> memory = config::factoryFreshImage(StorageKind::I2C).bytes)
     {
         sim.addMouse(StorageKind::I2C, std::move(memory));
-        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01));
-        addPageModules(*window);
-        ASSERT_TRUE(window->FormCreate().ok());
+        createWindow();
         windowtest::runUntil([this] { return connected(); });
         ASSERT_TRUE(connected());
     }
@@ -78,21 +60,11 @@ protected:
     // page; the trace starts empty.
     void openEngineerPage()
     {
-        QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
-        for (int i = 0; i < 5; ++i)
-            QTest::mouseDClick(background, Qt::LeftButton);
+        enterCode();
         click(QStringLiteral("Btn_Engineer_1"));
         ASSERT_EQ(window->currentPage(), shell::Page::Engineer);
         trace.clear();
     }
-
-    bool connected() const
-    {
-        return window->state().deviceStorageKind && !window->state().refreshing &&
-               !window->state().errorPageShown;
-    }
-
-    void click(const QString& name) { windowtest::clickLabel(*window, name); }
 
     // A person's choice of `item` in the list `name`.
     void choose(const QString& name, int item)
@@ -121,7 +93,6 @@ protected:
     }
     QString text(const QString& name) const { return window->control<QLineEdit>(name)->text(); }
     QString label(const QString& name) const { return window->control<QLabel>(name)->text(); }
-    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
     // Shown on its tab of the engineer page (the page and the tab themselves may be hidden).
     bool shown(const QString& name) const
     {
@@ -131,13 +102,6 @@ protected:
             tab = tab->parentWidget();
         return widget->isVisibleTo(tab);
     }
-
-    SimulatedHidService sim;
-    windowtest::ReportTrace trace{sim};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
-    std::filesystem::path m_folder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 // Factory image 1: four levels 800, 1600, 3200, 6400, level 2 current, 1000 Hz; "RGB", "Blend".

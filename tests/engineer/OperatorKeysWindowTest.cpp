@@ -29,28 +29,9 @@ namespace {
 
 using device::SimulatedHidService;
 
-class OperatorKeysWindowTest : public ::testing::Test
+class OperatorKeysWindowTest : public windowtest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dataFolder = windowtest::testFolder("tarvik-operator-test-");
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
-        setPasswordHook([this] { return password; });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setPasswordHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
-    }
-
     void startConnected()
     {
         m_mouse = sim.addMouse(config::StorageKind::I2C);
@@ -65,21 +46,9 @@ protected:
     }
     void startWindow()
     {
-        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01));
-        addPageModules(*window);
-        const Status created = window->FormCreate();
-        ASSERT_TRUE(created.ok()) << created.error().message;
+        createWindow();
         waitForRead();
         trace.clear();
-    }
-
-    void waitForRead()
-    {
-        windowtest::runUntil([this] {
-            return window->state().deviceStorageKind && !window->state().refreshing &&
-                   !window->state().errorPageShown;
-        });
-        ASSERT_FALSE(window->state().errorPageShown);
     }
 
     // Controls of the engineer page; the menu's panels there share their names with the key page's.
@@ -90,7 +59,6 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void click(const QString& name) { windowtest::clickLabel(*window, name); }
     void hover(HoverLabel* label)
     {
         const QPointF inside(2, 2);
@@ -113,14 +81,6 @@ protected:
         click(QLatin1String(*(path.end() - 1)));
     }
     void openEngineerPage() { click(QStringLiteral("Btn_Engineer_1")); }
-    // Five double-clicks on the key page's background, the password dialog answering `code`.
-    void unlock(const QString& code)
-    {
-        password = code;
-        auto* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
-        for (int i = 0; i < 5; ++i)
-            QTest::mouseDClick(background, Qt::LeftButton);
-    }
     bool tabShown(const char* name)
     {
         auto* tabs = window->control<QTabWidget>(QStringLiteral("Pg_Parameter"));
@@ -128,17 +88,7 @@ protected:
     }
     QComboBox* list(const char* name) { return engineer<QComboBox>(QLatin1String(name)); }
 
-    SimulatedHidService sim;
-    windowtest::ReportTrace trace{sim};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
-    std::optional<QString> password;
-
     std::size_t m_mouse = 0;
-
-private:
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(OperatorKeysWindowTest, OpeningSendsNothingAndShowsTheThreeTablesForTheEngineerMenu)
@@ -212,7 +162,7 @@ TEST_F(OperatorKeysWindowTest, OperatorCodeReachesTheOperatorTabOnlyAndTheEngine
 {
     startConnected();
     auto* patch = engineer<QPushButton>(QStringLiteral("Btn_PatchCode"));
-    unlock(QStringLiteral("RuvidoVav"));
+    enterCode(QStringLiteral("RuvidoVav"));
     ASSERT_TRUE(window->state().hiddenMode);
     EXPECT_TRUE(tabShown("ts_Operator"));
     EXPECT_FALSE(tabShown("ts_Gun"));
@@ -222,7 +172,7 @@ TEST_F(OperatorKeysWindowTest, OperatorCodeReachesTheOperatorTabOnlyAndTheEngine
     // Leaving the hidden mode, then the engineer's code.
     QTest::mouseDClick(window->control<QLabel>(QStringLiteral("Img_Base_1")), Qt::LeftButton);
     ASSERT_FALSE(window->state().hiddenMode);
-    unlock(QStringLiteral("VhrabuCvbAHQ"));
+    enterCode(QStringLiteral("VhrabuCvbAHQ"));
     ASSERT_TRUE(window->state().hiddenMode);
     EXPECT_TRUE(tabShown("ts_Operator"));
     EXPECT_TRUE(tabShown("ts_Gun"));

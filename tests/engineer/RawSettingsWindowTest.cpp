@@ -40,18 +40,12 @@ std::string registerWrite(std::uint8_t address, std::vector<std::uint8_t> bytes)
 
 bool isRegisterWrite(const std::string& report) { return report.rfind("40 05 ", 0) == 0; }
 
-class RawSettingsWindowTest : public ::testing::Test
+class RawSettingsWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_folder = windowtest::testFolder("tarvik-raw-settings-test-");
-        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        m_programData.emplace();
-        ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-        ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([](const QString&) {});
+        WindowTest::SetUp();
         setPasswordHook([] { return std::optional<QString>(QStringLiteral("VhrabuCvbAHQ")); });
         sim.addMouse(config::StorageKind::I2C);
         openWindow();
@@ -62,8 +56,7 @@ protected:
     {
         window.reset();
         imagesShown = 0;
-        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01));
-        addPageModules(*window);
+        makeWindow();
         QObject::connect(window.get(), &MainWindow::imageShown, window.get(), [this] { ++imagesShown; });
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
@@ -71,23 +64,12 @@ protected:
         ASSERT_EQ(imagesShown, 1);
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setPasswordHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_folder);
-    }
-
     // The engineer's code unlocks the hidden tabs; the engineer page shows `tab`.
     void openEngineerTab(const char* tab)
     {
-        QLabel* background = window->control<QLabel>(QStringLiteral("Img_Base_1"));
-        for (int i = 0; i < 5; ++i)
-            QTest::mouseDClick(background, Qt::LeftButton);
+        enterCode();
         ASSERT_TRUE(window->state().hiddenMode);
-        windowtest::clickLabel(*window, QStringLiteral("Btn_Engineer_1"));
+        click(QStringLiteral("Btn_Engineer_1"));
         ASSERT_EQ(window->currentPage(), shell::Page::Engineer);
         auto* tabs = window->control<QTabWidget>(QStringLiteral("Pg_Parameter"));
         tabs->setCurrentWidget(window->control(QLatin1String(tab)));
@@ -113,12 +95,7 @@ protected:
 
     std::span<const std::uint8_t> memory() { return sim.mouse().memory(); }
 
-    SimulatedHidService sim;
-    windowtest::ReportTrace trace{sim};
-    std::unique_ptr<MainWindow> window;
     int imagesShown = 0;
-    std::filesystem::path m_folder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(RawSettingsWindowTest, WholeReadFillsTheControlsAndSendsNothing)

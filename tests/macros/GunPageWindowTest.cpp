@@ -41,44 +41,15 @@ using device::SimulatedHidService;
 
 constexpr std::uint32_t kI2cFireBlock = 1536;
 
-class GunPageWindowTest : public ::testing::Test
+class GunPageWindowTest : public windowtest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-gunpage-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setSmallDialogHook({});
-        setColourHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
-    }
-
     void start(StorageKind kind = StorageKind::I2C) { start(kind, config::factoryFreshImage(kind).bytes); }
     void start(StorageKind kind, std::vector<std::uint8_t> image)
     {
         sim.addMouse(kind, std::move(image));
-        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01), kind);
-        addPageModules(*window);
-        const Status created = window->FormCreate();
-        ASSERT_TRUE(created.ok()) << created.error().message;
-        for (int i = 0; i < 400 && !(window->state().deviceStorageKind && !window->state().refreshing &&
-                                     !window->state().errorPageShown);
-             ++i)
-            QTest::qWait(5);
-        ASSERT_FALSE(window->state().errorPageShown);
+        createWindow(kind);
+        waitForRead();
         clearTrace();
     }
 
@@ -104,15 +75,6 @@ protected:
         ASSERT_TRUE(shown(QStringLiteral("Btn_FireStart")));
     }
 
-    std::vector<std::string> sentReports()
-    {
-        std::lock_guard lock(m_traceMutex);
-        std::vector<std::string> sent;
-        for (const std::string& line : m_trace)
-            if (line.rfind("send ", 0) == 0)
-                sent.push_back(line.substr(line.find(' ', 5) + 1));
-        return sent;
-    }
     // The addresses of the block writes, in order.
     std::vector<std::uint16_t> blockWriteAddresses()
     {
@@ -128,26 +90,7 @@ protected:
         }
         return addresses;
     }
-    void clearTrace()
-    {
-        std::lock_guard lock(m_traceMutex);
-        m_trace.clear();
-    }
-
-    template <typename T = QWidget>
-    T* control(const QString& name)
-    {
-        auto* widget = window->control<T>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     bool shown(const QString& name) { return control(name)->isVisibleTo(window.get()); }
-    void click(const QString& name)
-    {
-        auto* label = control<HoverLabel>(name);
-        ASSERT_NE(label, nullptr) << name.toStdString();
-        emit label->clicked();
-    }
     QLineEdit* edit(const QString& name) { return control<QLineEdit>(name); }
     // Types `text` into an emptied box as a person would.
     void type(const QString& name, const QString& text)
@@ -177,18 +120,6 @@ protected:
         const auto bytes = memory();
         return config::buttonCodeText({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
     }
-
-    SimulatedHidService sim;
-    std::mutex m_traceMutex;
-    std::vector<std::string> m_trace;
-    device::TracingHidService traced{sim, [this](std::string_view line) {
-                                         std::lock_guard lock(m_traceMutex);
-                                         m_trace.emplace_back(line);
-                                     }};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(GunPageWindowTest, FireMacroOnProfile2OpensGun1AndConfirmWritesInOrder)

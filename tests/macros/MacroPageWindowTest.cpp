@@ -36,32 +36,16 @@ namespace {
 using device::SimulatedHidService;
 using Lines = std::vector<std::string>;
 
-class MacroPageWindowTest : public ::testing::Test
+class MacroPageWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-macro-page-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        WindowTest::SetUp();
         setSmallDialogHook([this](const QString& dialog) -> std::optional<QString> {
             dialogs.push_back(dialog);
             return answer;
         });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setSmallDialogHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
     }
 
     // Starts the window on a connected mouse and shows the macro page with the first library macro
@@ -74,10 +58,7 @@ protected:
     void start(config::StorageKind kind)
     {
         sim.addMouse(kind);
-        window = std::make_unique<MainWindow>(traced, Timings{}.scaled(0.01));
-        addPageModules(*window);
-        const Status created = window->FormCreate();
-        ASSERT_TRUE(created.ok()) << created.error().message;
+        createWindow();
         for (int i = 0; i < 400 && (window->state().errorPageShown || window->state().refreshing); ++i)
             QTest::qWait(5);
         ASSERT_FALSE(window->state().errorPageShown);
@@ -90,16 +71,6 @@ protected:
         selectLibraryMacro(0);
         ASSERT_EQ(control<QListWidget>(QStringLiteral("LB_PCMacroName"))->currentRow(), 0);
     }
-
-    template <typename T = QWidget>
-    T* control(const QString& name)
-    {
-        auto* widget = window->control<T>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-
-    void click(const QString& name) { emit control<HoverLabel>(name)->clicked(); }
 
     // A left click as a person makes it: press and release over the label.
     void mouseClick(const QString& name, Qt::MouseButton button = Qt::LeftButton)
@@ -140,29 +111,8 @@ protected:
         mouseClick(QStringLiteral("Img_P4"), Qt::RightButton);
     }
 
-    std::vector<std::string> sentReports()
-    {
-        std::lock_guard lock(m_traceMutex);
-        std::vector<std::string> sent;
-        for (const std::string& line : m_trace)
-            if (line.rfind("send ", 0) == 0)
-                sent.push_back(line.substr(line.find(' ', 5) + 1));
-        return sent;
-    }
-
-    SimulatedHidService sim;
-    std::mutex m_traceMutex;
-    std::vector<std::string> m_trace;
-    device::TracingHidService traced{sim, [this](std::string_view line) {
-                                         std::lock_guard lock(m_traceMutex);
-                                         m_trace.emplace_back(line);
-                                     }};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
     std::vector<QString> dialogs;
     std::optional<QString> answer;
-    std::filesystem::path m_dataFolder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 const Lines kCtrlCRightClick{"1 Ctrl CODE:8101", "1 C CODE:8206",        "2 C CODE:0206",
@@ -477,10 +427,7 @@ TEST_F(MacroPageWindowTest, AddToMouseWritesTheAreaAndDeletingRebindsTheButtons)
     startOnMacroPage();
     auto* mouseList = control<QListWidget>(QStringLiteral("LB_MacroName"));
     ASSERT_EQ(mouseList->count(), 0);
-    {
-        std::lock_guard lock(m_traceMutex);
-        m_trace.clear();
-    }
+    clearTrace();
     click(QStringLiteral("Btn_AddMacro"));
     // Save to mouse: the three profile sections, then the two halves of the macro area.
     std::vector<std::string> blockWrites;
@@ -534,12 +481,12 @@ TEST_F(MacroPageWindowTest, LibraryPanelNewRenameDeleteAndDuplicates)
     answer = QStringLiteral("renamed");
     click(QStringLiteral("Btn_NewName"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("renamed"));
-    answer = QString::fromStdString((m_dataFolder / "export").string());
+    answer = QString::fromStdString((folder() / "export").string());
     click(QStringLiteral("Btn_ExportOne"));
-    EXPECT_TRUE(std::filesystem::exists(m_dataFolder / "export.bin"));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "export.bin"));
     click(QStringLiteral("Btn_DelPCMacro"));
     ASSERT_EQ(list->count(), 1);
-    answer = QString::fromStdString((m_dataFolder / "export.bin").string());
+    answer = QString::fromStdString((folder() / "export.bin").string());
     click(QStringLiteral("Btn_ImportOne"));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("renamed"));
@@ -557,7 +504,7 @@ TEST_F(MacroPageWindowTest, ALibraryChangedByTheCommandLineIsKeptByTheWindowsNex
     // Meanwhile tarvikctl imports a macro into the same library file.
     macros::MacroLibrary single;
     ASSERT_TRUE(single.add("from-cli"));
-    const auto source = m_dataFolder / "single.bin";
+    const auto source = folder() / "single.bin";
     ASSERT_TRUE(writeFileAtomically(source, single.record(0)));
     std::ostringstream out;
     std::ostringstream err;

@@ -49,36 +49,19 @@ std::vector<std::uint8_t> imageWithLedType(config::LedType type)
     return image.bytes;
 }
 
-class CpiWindowTest : public ::testing::Test
+class CpiWindowTest : public windowtest::WindowTest
 {
 protected:
     void SetUp() override
     {
-        m_folder = windowtest::testFolder("tarvik-cpi-test-");
-        ::setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
-        m_programData.emplace();
-        // The pointer bars keep their values in a private file, never in the desktop.
-        ::setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-        ::setenv("TARVIK_POINTER_BACKEND", "file", 1);
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        setMessageHook([this](const QString& text) { messages.push_back(text); });
+        WindowTest::SetUp();
         setColourHook([this](const QColor&) { return chosenColour; });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setMessageHook({});
-        setColourHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_folder);
     }
 
     // The window on a read mouse, showing the Advanced page.
     void startConnected(std::optional<config::StorageKind> expectedKind = std::nullopt)
     {
-        window = std::make_unique<MainWindow>(trace.service(), Timings{}.scaled(0.01), expectedKind);
-        addPageModules(*window);
+        makeWindow(expectedKind);
         QObject::connect(window.get(), &MainWindow::imageShown, window.get(), [this] { ++imagesShown; });
         const Status created = window->FormCreate();
         ASSERT_TRUE(created.ok()) << created.error().message;
@@ -88,12 +71,6 @@ protected:
         clearTrace();
     }
 
-    std::vector<std::string> sentReports() { return trace.sent(); }
-    void clearTrace() { trace.clear(); }
-
-    void click(const QString& name) { windowtest::clickLabel(*window, name); }
-
-    QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
     QString text(const QString& name) const { return window->control<QLabel>(name)->text(); }
 
     // Which of the eight current-level markers is on (0 for none).
@@ -106,14 +83,8 @@ protected:
         return marked;
     }
 
-    SimulatedHidService sim;
-    windowtest::ReportTrace trace{sim};
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> messages;
     std::optional<QColor> chosenColour;
     int imagesShown = 0;
-    std::filesystem::path m_folder;
-    std::optional<windowtest::FreshDataFolder> m_programData;
 };
 
 // Factory image 1: four levels 800, 1600, 3200, 6400; level 2 current; 1000 Hz.

@@ -29,45 +29,15 @@ using config::StorageKind;
 using tarvik::ui::HoverLabel;
 using tarvik::ui::windowtest::mouseMemory;
 
-class LightingPageWindowTest : public ::testing::Test
+class LightingPageWindowTest : public tarvik::ui::windowtest::WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dataFolder = std::filesystem::temp_directory_path() /
-                       ("tarvik-led-test-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dataFolder);
-        ::setenv("XDG_DATA_HOME", m_dataFolder.c_str(), 1);
-        m_programData.emplace();
-        sim.setResetDelay(std::chrono::milliseconds(5));
-        tarvik::ui::setMessageHook([this](const QString& text) { messages.push_back(text); });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        tarvik::ui::setMessageHook({});
-        tarvik::ui::setColourHook({});
-        m_programData.reset();
-        std::filesystem::remove_all(m_dataFolder);
-    }
-
-    template <typename Done>
-    void runUntil(Done done)
-    {
-        for (int i = 0; i < 400 && !done(); ++i)
-            QTest::qWait(5);
-    }
-
     // The window with the mouse read and the lighting page shown; the trace starts empty.
     void
     openLightingPage(std::vector<std::uint8_t> memory = config::factoryFreshImage(StorageKind::I2C).bytes)
     {
         sim.addMouse(StorageKind::I2C, std::move(memory));
-        window = std::make_unique<tarvik::ui::MainWindow>(traced, tarvik::ui::Timings{}.scaled(0.01));
-        tarvik::ui::addPageModules(*window);
-        ASSERT_TRUE(window->FormCreate().ok());
+        createWindow();
         runUntil([this] { return connected(); });
         ASSERT_TRUE(connected());
         click(QStringLiteral("Btn_Breath_1"));
@@ -75,28 +45,7 @@ protected:
         clearTrace();
     }
 
-    bool connected() const
-    {
-        return window->state().deviceStorageKind && !window->state().refreshing &&
-               !window->state().errorPageShown;
-    }
-
-    std::vector<std::string> sentReports()
-    {
-        std::lock_guard lock(m_traceMutex);
-        std::vector<std::string> sent;
-        for (const std::string& line : m_trace)
-            if (line.rfind("send ", 0) == 0)
-                sent.push_back(line.substr(line.find(' ', 5) + 1));
-        return sent;
-    }
-
-    void clearTrace()
-    {
-        std::lock_guard lock(m_traceMutex);
-        m_trace.clear();
-    }
-
+    // A click on a control that takes clicks now.
     void click(const QString& name)
     {
         auto* label = window->control<HoverLabel>(name);
@@ -105,26 +54,10 @@ protected:
         emit label->clicked();
     }
 
-    QString picture(const QString& name) const
-    {
-        return tarvik::ui::pictureOf(window->control<QLabel>(name));
-    }
     bool shown(const QString& name) const
     {
         return window->control<QWidget>(name)->isVisibleTo(window.get());
     }
-
-    device::SimulatedHidService sim;
-    std::mutex m_traceMutex;
-    std::vector<std::string> m_trace;
-    device::TracingHidService traced{sim, [this](std::string_view line) {
-                                         std::lock_guard lock(m_traceMutex);
-                                         m_trace.emplace_back(line);
-                                     }};
-    std::unique_ptr<tarvik::ui::MainWindow> window;
-    std::vector<QString> messages;
-    std::filesystem::path m_dataFolder;
-    std::optional<tarvik::ui::windowtest::FreshDataFolder> m_programData;
 };
 
 TEST_F(LightingPageWindowTest, ModeButtonSendsTheModeAndMarksIt)
