@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -225,6 +226,21 @@ protected:
         return widget;
     }
     void click(const QString& name) { clickLabel(*window, name); }
+    // The mouse pointer entering `label`.
+    void hover(HoverLabel* label)
+    {
+        const QPointF inside(2, 2);
+        QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
+        QApplication::sendEvent(label, &enter);
+    }
+    // A person's choice of `item` in the list `name`.
+    void choose(const QString& name, int item)
+    {
+        auto* list = window->control<QComboBox>(name);
+        ASSERT_NE(list, nullptr) << name.toStdString();
+        list->setCurrentIndex(item);
+        emit list->activated(item);
+    }
     QString picture(const QString& name) const { return pictureOf(window->control<QLabel>(name)); }
 
     std::vector<std::string> sentReports() { return trace.sent(); }

@@ -93,9 +93,7 @@ protected:
     {
         auto* label = control<HoverLabel>(name);
         ASSERT_NE(label, nullptr) << name.toStdString();
-        const QPointF inside(2, 2);
-        QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
-        QApplication::sendEvent(label, &enter);
+        WindowTest::hover(label);
     }
     // Opens the menu at `Key<button>` and chooses `entry` through the category entries on its way.
     void choose(int button, std::initializer_list<const char*> path)

@@ -56,12 +56,6 @@ protected:
     }
     // Shown where it sits (the tab itself is not the current one in every test).
     bool shown(const QString& name) { return !control(name)->isHidden(); }
-    void choose(const QString& list, int item)
-    {
-        auto* box = control<QComboBox>(list);
-        box->setCurrentIndex(item);
-        emit box->activated(item);
-    }
     std::vector<std::uint8_t> gunKeyFile()
     {
         const auto bytes = readWholeFile(macros::gunKeyPath(), 1000);

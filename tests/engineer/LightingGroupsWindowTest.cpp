@@ -66,15 +66,6 @@ protected:
         trace.clear();
     }
 
-    // A person's choice of `item` in the list `name`.
-    void choose(const QString& name, int item)
-    {
-        auto* list = window->control<QComboBox>(name);
-        ASSERT_NE(list, nullptr) << name.toStdString();
-        list->setCurrentIndex(item);
-        emit list->activated(item);
-    }
-
     // A person's typing: the edit `name` ends up with `text`, one key at a time.
     void type(const QString& name, const QString& text)
     {

@@ -59,12 +59,6 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void hover(HoverLabel* label)
-    {
-        const QPointF inside(2, 2);
-        QEnterEvent enter(inside, inside, label->mapToGlobal(inside));
-        QApplication::sendEvent(label, &enter);
-    }
     // Opens the menu of `btn_Key<slot>` and chooses the last entry of `path` through the others.
     void chooseOnEngineer(int slot, std::initializer_list<const char*> path)
     {
