@@ -20,6 +20,19 @@ Error refused(std::string_view what)
     return deviceError("The mouse did not accept the " + std::string(what) + ".");
 }
 
+// A register write the mouse refused is sent again, a bounded number of times: it sets whole
+// register values, so a repeat does no harm, and the second write of a poke that stays lost would
+// leave the poke's temporary value in the mouse.
+bool registerWriteRepeated(device::CommandProtocol& protocol, std::uint8_t address,
+                           std::span<const std::uint8_t> bytes)
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+        if (protocol.RegisterWrite(address, bytes))
+            return true;
+    return false;
+}
+
 std::uint32_t blockSize(StorageKind kind)
 {
     return kind == StorageKind::I2C ? kI2cMemorySize : kFlashBlockSize;
@@ -162,7 +175,11 @@ Status ApplyProfiles(device::CommandProtocol& protocol, DataBuf& dataBuf)
         return status;
     const std::uint8_t profile = dataBuf[sectionLayout(Section::User).offset];
     const std::uint8_t address = static_cast<std::uint8_t>(sectionLayout(Section::User).offset);
-    if (!protocol.RegisterWrite(address, kProfilePokeValue) || !protocol.RegisterWrite(address, profile))
+    // The profile is written back even when the temporary value was refused: that one may have
+    // landed all the same.
+    const bool poked = registerWriteRepeated(protocol, address, std::span(&kProfilePokeValue, 1));
+    const bool selected = registerWriteRepeated(protocol, address, std::span(&profile, 1));
+    if (!poked || !selected)
         return refused("profile selection");
     return Done{};
 }
@@ -232,7 +249,7 @@ Status SendRegisterWrites(device::CommandProtocol& protocol, std::span<const Reg
 {
     Status result = Done{};
     for (const RegisterChunk& chunk : writes)
-        if (!protocol.RegisterWrite(chunk.address, chunk.bytes) && result)
+        if (!registerWriteRepeated(protocol, chunk.address, chunk.bytes) && result)
             result = deviceError("The mouse did not accept the register write at " +
                                  std::to_string(chunk.address) + ".");
     return result;

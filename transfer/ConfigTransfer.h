@@ -58,8 +58,9 @@ using StagedExtended = std::array<std::uint8_t, kIdentityLength>;
 // its profile byte is written back to the mouse.
 [[nodiscard]] Status RefreshProfileParameter(device::CommandProtocol& protocol, DataBuf& dataBuf);
 
-// Sends each chunk as one register write, in order; the first refused write is an error (those
-// after it are still sent, as a handler that ignores the answers would).
+// Sends each chunk as one register write, in order, a refused one again a few times; the first
+// write that stays refused is an error (those after it are still sent, as a handler that ignores
+// the answers would, so that the last write of a poke puts its value back).
 [[nodiscard]] Status SendRegisterWrites(device::CommandProtocol& protocol,
                                         std::span<const RegisterChunk> writes);
 

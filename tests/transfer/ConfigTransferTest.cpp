@@ -113,5 +113,51 @@ TEST(SectionWrites, SealAndSendTheWholeSection)
     EXPECT_EQ(dataBuf[166], 5);
 }
 
+// A poke sets a temporary value and then the real one: a refused write is sent again, and the real
+// value goes out even when the temporary one stays refused, so that no temporary value is left in
+// the mouse; only a real value refused at every attempt leaves it, and that is an error. `refused`
+// lists the command reports the mouse refuses, counted from the first poke write.
+TEST(Pokes, ARefusedWriteIsSentAgainAndTheRealValueIsWrittenLast)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned> refused;
+        bool ok;
+        bool realLast; // the mouse holds the real value afterwards
+    };
+    const Case cases[] = {
+        {"temporary value refused once", {1}, true, true},
+        {"real value refused twice", {2, 3}, true, true},
+        {"temporary value refused at every attempt", {1, 2, 3}, false, true},
+        {"real value refused at every attempt", {2, 3, 4}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool profile : {true, false}) {
+            MouseFixture fixture(StorageKind::I2C);
+            ConfigState state;
+            ASSERT_TRUE(SplitImage(factoryFreshImage(StorageKind::I2C), inputsFor(StorageKind::I2C), state)
+                            .repaired.empty());
+            const std::uint8_t address = profile ? 164 : 166;
+            const std::uint8_t real = fixture.mouse().memory()[address];
+            const std::uint8_t temporary = profile ? 0x0F : static_cast<std::uint8_t>(real + 1);
+            // The User section read before the profile poke: two register reads.
+            const unsigned before = profile ? 2 : 0;
+            std::vector<device::SimFault> faults;
+            for (unsigned at : c.refused)
+                faults.push_back({device::FaultKind::Refuse, before + at});
+            fixture.simulation.injectFaults(faults);
+            const Status status =
+                profile ? ApplyProfiles(fixture.protocol, state.dataBuf)
+                        : SendRegisterWrites(fixture.protocol,
+                                             std::vector<RegisterChunk>{{166, {temporary}}, {166, {real}}});
+            EXPECT_EQ(status.ok(), c.ok) << (profile ? "profile poke" : "CPI poke");
+            EXPECT_EQ(fixture.mouse().memory()[address], c.realLast ? real : temporary)
+                << (profile ? "profile poke" : "CPI poke");
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvik::config
