@@ -289,8 +289,7 @@ void KeyPageView::commit(PageHost& window, const config::DataBuf& dataBuf, const
     if (sent)
         sent = sendWrites(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended,
                           writes);
-    if (!sent)
-        window.showWriteFailure(sent.error());
+    window.finishPartialWrite(sent);
 }
 
 } // namespace tarvik::buttons::ui

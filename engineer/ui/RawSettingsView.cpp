@@ -411,8 +411,7 @@ void RawSettingsView::numbersTyped(PageHost& window)
     const Status written = config::WriteBlockVerified(
         window.protocol(), config::identityAddress(*state.deviceStorageKind), change.staged, "Extended section write");
     window.busyIndicator().hideBusy();
-    if (!written)
-        window.showWriteFailure(written.error());
+    window.finishPartialWrite(written);
 }
 
 void RawSettingsView::xDataRead(PageHost& window)

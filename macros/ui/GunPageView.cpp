@@ -143,8 +143,7 @@ void GunPageView::Btn_FireConfirmClick(PageHost& window)
         written =
             WriteFireConfirm(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended);
     window.busyWindow().hide();
-    if (!written)
-        showFireError(window, written.error());
+    window.finishPartialWrite(written);
 }
 
 void GunPageView::Btn_FireExitClick(PageHost& window)

@@ -87,17 +87,14 @@ void applyRewrite(PageHost& window, const buttons::Rewrite& rewrite)
     state.config.dataBuf = rewrite.dataBuf;
     if (!sending(window))
         return;
-    if (rewrite.writes.extended)
-        if (Status read = config::RebaseExtended(window.protocol(), *state.deviceStorageKind,
-                                                 state.config.dataBuf, state.stagedExtended);
-            !read) {
-            window.showWriteFailure(read.error());
-            return;
-        }
-    if (Status written = config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
-                                               state.stagedExtended, rewrite.writes.extended);
-        !written)
-        window.showWriteFailure(written.error());
+    Status written = rewrite.writes.extended
+                         ? config::RebaseExtended(window.protocol(), *state.deviceStorageKind,
+                                                  state.config.dataBuf, state.stagedExtended)
+                         : Status{Done{}};
+    if (written)
+        written = config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
+                                        state.stagedExtended, rewrite.writes.extended);
+    window.finishPartialWrite(written);
 }
 
 } // namespace tarvik::sensor::ui

@@ -3,6 +3,8 @@
 #include "window/ui/PageHost.h"
 #include "transfer/ConfigTransfer.h"
 
+#include <algorithm>
+
 namespace tarvik::sensor::ui {
 
 bool sending(tarvik::ui::PageHost& window)
@@ -10,12 +12,16 @@ bool sending(tarvik::ui::PageHost& window)
     return !window.state().refreshing && window.usableMouse() && window.state().deviceStorageKind;
 }
 
-void sendWrites(tarvik::ui::PageHost& window, std::span<const config::RegisterChunk> writes)
+bool sendWrites(tarvik::ui::PageHost& window, std::span<const config::RegisterChunk> writes)
 {
     if (!sending(window))
-        return;
-    if (Status sent = config::SendRegisterWrites(window.protocol(), writes); !sent)
-        window.showWriteFailure(sent.error());
+        return false;
+    const Status sent = config::SendRegisterWrites(window.protocol(), writes);
+    if (sent)
+        for (const config::RegisterChunk& chunk : writes) // a register is the DataBuf byte of its number
+            std::ranges::copy(chunk.bytes, window.state().config.dataBuf.begin() + chunk.address);
+    window.finishPartialWrite(sent);
+    return sent.ok();
 }
 
 void takeCpiChange(tarvik::ui::PageHost& window, const CpiChange& change)
@@ -46,13 +52,10 @@ void takeLedChange(tarvik::ui::PageHost& window, const LedChange& change)
     shell::ShellState& state = window.state();
     state.led = change.controls;
     state.config.dataBuf = change.dataBuf;
-    sendWrites(window, change.writes);
-    if (!change.writeProfiles || !sending(window))
+    if (!sendWrites(window, change.writes) || !change.writeProfiles)
         return;
-    if (Status written =
-            config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config, state.stagedExtended, false);
-        !written)
-        window.showWriteFailure(written.error());
+    window.finishPartialWrite(config::WriteProfiles(window.protocol(), *state.deviceStorageKind, state.config,
+                                                    state.stagedExtended, false));
 }
 
 } // namespace tarvik::sensor::ui

@@ -15,8 +15,9 @@ namespace tarvik::sensor::ui {
 
 // Changes reach the mouse only when one is read and the screen is not being filled from DataBuf.
 [[nodiscard]] bool sending(tarvik::ui::PageHost& window);
-// Register writes in order; failures are not reported.
-void sendWrites(tarvik::ui::PageHost& window, std::span<const config::RegisterChunk> writes);
+// Register writes in order, taken into DataBuf once they landed; a failure is reported
+// (`PageHost::finishPartialWrite`). False when nothing was sent or a write failed.
+bool sendWrites(tarvik::ui::PageHost& window, std::span<const config::RegisterChunk> writes);
 
 // A CPI level, count or current-level change.
 void takeCpiChange(tarvik::ui::PageHost& window, const CpiChange& change);

@@ -39,23 +39,23 @@ const std::vector<std::string> kAllIds = {
     "Str010", "Str011", "Str012", "Str013", "Str014", "Str015", "Str020", "Str021", "Str022", "Str100",
     "Str101", "Str102", "Str103", "Str104", "Str105", "Str106", "Str107", "Str110", "Str111", "Str112",
     "Str113", "Str114", "Str115", "Str116", "Str117", "Str118", "Str119", "Str120", "Str121", "Str122",
-    "Str123", "Str124", "Str125", "Str130", "Str131", "Str132", "Str133", "Str134", "Str135", "Str136",
-    "Str137", "Str138", "Str139", "Str140", "Str141", "Str142", "Str143", "Str144", "Str145", "Str146",
-    "Str147", "Str148", "Str149", "Str200", "Str201", "Str202", "Str203", "Str204", "Str205", "Str206",
-    "Str207", "Str208", "Str210", "Str211", "Str212", "Str213", "Str214", "Str220", "Str221", "Str222",
-    "Str223", "Str230", "Str231", "Str232", "Str233", "Str234", "Str240", "Str241", "Str242", "Str243",
-    "Str250", "Str251", "Str252", "Str253", "Str254", "Str260", "Str261", "Str262", "Str263", "Str264",
-    "Str265", "Str266", "Str267", "Str268", "Str269", "Str277", "Str270", "Str271", "Str272", "Str273",
-    "Str274", "Str275", "Str276", "Str280", "Str281", "Str282", "Str283", "Str284", "Str285", "Str286",
-    "Str290", "Str291", "Str292", "Str293", "Str300", "Str301", "Str302", "Str303", "Str304", "Str305",
-    "Str306", "Str307", "Str308", "Str309", "Str310", "Str311", "Str400", "Str401", "Str402", "Str404",
-    "Str405", "Str406", "Str407", "Str408", "Str409", "Str432", "Str433", "Str434", "Str435", "Str410",
-    "Str411", "Str412", "Str413", "Str414", "Str415", "Str416", "Str417", "Str418", "Str419", "Str450",
-    "Str451", "Str454", "Str455", "Str456", "Str457", "Str458", "Str420", "Str421", "Str422", "Str430",
-    "Str440", "Str441", "Str442", "Str500", "Str501", "Str502", "Str510", "Str511", "Str512", "Str520",
-    "Str521", "Str600", "Str601", "Str602", "Str603", "Str604", "Str605", "Str606", "Str610", "Str611",
-    "Str612", "Str613", "Str614", "Str620", "Str621", "Str700", "Str701", "Str702", "Str703", "Str704",
-    "Str705", "Str706", "Str707",
+    "Str123", "Str124", "Str125", "Str126", "Str130", "Str131", "Str132", "Str133", "Str134", "Str135",
+    "Str136", "Str137", "Str138", "Str139", "Str140", "Str141", "Str142", "Str143", "Str144", "Str145",
+    "Str146", "Str147", "Str148", "Str149", "Str200", "Str201", "Str202", "Str203", "Str204", "Str205",
+    "Str206", "Str207", "Str208", "Str210", "Str211", "Str212", "Str213", "Str214", "Str220", "Str221",
+    "Str222", "Str223", "Str230", "Str231", "Str232", "Str233", "Str234", "Str240", "Str241", "Str242",
+    "Str243", "Str250", "Str251", "Str252", "Str253", "Str254", "Str260", "Str261", "Str262", "Str263",
+    "Str264", "Str265", "Str266", "Str267", "Str268", "Str269", "Str277", "Str270", "Str271", "Str272",
+    "Str273", "Str274", "Str275", "Str276", "Str280", "Str281", "Str282", "Str283", "Str284", "Str285",
+    "Str286", "Str290", "Str291", "Str292", "Str293", "Str300", "Str301", "Str302", "Str303", "Str304",
+    "Str305", "Str306", "Str307", "Str308", "Str309", "Str310", "Str311", "Str400", "Str401", "Str402",
+    "Str404", "Str405", "Str406", "Str407", "Str408", "Str409", "Str432", "Str433", "Str434", "Str435",
+    "Str410", "Str411", "Str412", "Str413", "Str414", "Str415", "Str416", "Str417", "Str418", "Str419",
+    "Str450", "Str451", "Str454", "Str455", "Str456", "Str457", "Str458", "Str420", "Str421", "Str422",
+    "Str430", "Str440", "Str441", "Str442", "Str500", "Str501", "Str502", "Str510", "Str511", "Str512",
+    "Str520", "Str521", "Str600", "Str601", "Str602", "Str603", "Str604", "Str605", "Str606", "Str610",
+    "Str611", "Str612", "Str613", "Str614", "Str620", "Str621", "Str700", "Str701", "Str702", "Str703",
+    "Str704", "Str705", "Str706", "Str707",
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +251,7 @@ TEST(ShippedLanguageTables, AreCompiledInAsUtf16WithCrLf)
         const auto tokens = tokenizeLanguageText(*text, name);
         ASSERT_TRUE(tokens.ok());
         EXPECT_EQ(lineEnds, tokens->size());
-        const std::size_t entries = n == 2 ? 205 : 204;
+        const std::size_t entries = n == 2 ? 206 : 205;
         EXPECT_EQ(tokens->size(), 1 + entries);
     }
 }
@@ -270,11 +270,11 @@ TEST(ShippedLanguageTables, LoadAndHoldEveryId)
             EXPECT_EQ(!table->Text(id).empty(), expected) << id;
             ids += table->contains(id) ? 1 : 0;
         }
-        EXPECT_EQ(ids, n == 2 ? 203u : 202u);
+        EXPECT_EQ(ids, n == 2 ? 204u : 203u);
         EXPECT_EQ(table->size(), ids + 2); // plus FontName and Title, nothing else
         EXPECT_FALSE(table->title().empty());
     }
-    EXPECT_EQ(kAllIds.size(), 203u);
+    EXPECT_EQ(kAllIds.size(), 204u);
 }
 
 TEST(ShippedLanguageTables, FontNamesTitlesAndSampleTexts)

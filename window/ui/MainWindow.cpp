@@ -189,13 +189,6 @@ void MainWindow::showMessage(const QString& message)
                             m_language ? QString::fromStdString(m_language->fontName()) : QString());
 }
 
-void MainWindow::showWriteFailure(const Error& error)
-{
-    showMessage(QString::fromStdString(error.shownInWindow()));
-    if (usableMouse())
-        Btn_Read();
-}
-
 shell::ShellState MainWindow::startState(const skin::ProgramOptions& options,
                                          std::optional<config::StorageKind> expectedKind)
 {

@@ -94,7 +94,7 @@ public:
         connectHover(button, family);
     }
     void showMessage(const QString& text) override;
-    void showWriteFailure(const Error& error) override;
+    void finishPartialWrite(const Status& written) override;
     device::CommandProtocol& protocol() override { return m_protocol; }
     bool usableMouse() const override { return m_link.usable(); }
     QTimer& devTimer() override { return m_devTimer; }

@@ -206,6 +206,33 @@ void MainWindow::writeWholeImageAndRestart(config::DeviceImage image, const char
     ResetAndReconnect({text(doneId).arg(shown), *backup});
 }
 
+void MainWindow::finishPartialWrite(const Status& written)
+{
+    if (written) {
+        config::JoinImage(m_state.config, m_state.deviceImage);
+        return;
+    }
+    // The image holds the last read and the changes that landed since: the memory before this
+    // change. Keeping it needs nothing from the mouse, which may be gone.
+    const auto backup =
+        session::writeBackup(m_state.deviceImage, session::backupFolder(), std::chrono::system_clock::now());
+    const QString message = QString::fromStdString(written.error().shownInWindow()) + QLatin1Char('\r') +
+                            (backup ? text("Str126").arg(QString::fromStdString(backup->string()))
+                                    : QString::fromStdString(backup.error().message));
+    const bool present = usableMouse() && m_state.deviceStorageKind;
+    if (!backup || !present) {
+        showMessage(message);
+    } else {
+        const QString fontName = m_language ? QString::fromStdString(m_language->fontName()) : QString();
+        if (offerChoice(this, message, fontName, text("Str119"))) {
+            undoWholeWrite(*backup);
+            return;
+        }
+    }
+    if (usableMouse())
+        Btn_Read();
+}
+
 void MainWindow::saveButtonClicked()
 {
     HideAllMenu();

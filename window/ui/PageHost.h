@@ -61,9 +61,11 @@ public:
     // --- Messages -------------------------------------------------------------------------------
     // Message window with a text of the current language table.
     virtual void showMessage(const QString& text) = 0;
-    // A change that did not land in the mouse: says so in plain words, then reads the mouse again so
-    // that the pages show what it holds.
-    virtual void showWriteFailure(const Error& error) = 0;
+    // The end of a change written into part of the mouse. One that landed is taken into the memory
+    // image the window keeps. One that did not is said in plain words; the memory as it was before
+    // the change is kept as a backup, which the message names and offers to write back (Undo); then
+    // the mouse is read again so that the pages show what it holds.
+    virtual void finishPartialWrite(const Status& written) = 0;
     // The message after a restart, with Undo when it names a backup.
     virtual void offerUndo(const RestartNote& note) = 0;
 
