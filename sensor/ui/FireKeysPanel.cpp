@@ -164,16 +164,28 @@ void FireKeysPanel::settingFireKey(PageHost& window)
     }
     const config::DataBuf& dataBuf = window.state().config.dataBuf;
     const auto rewrite = buttons::rewriteFireKeys(dataBuf, namesOf(window), window.language(), m_settings);
-    if (rewrite)
-        applyRewrite(window, *rewrite);
+    if (!rewrite)
+        return;
+    applyRewrite(window, *rewrite);
+    // The write took in what the mouse holds meanwhile (another program's change of another fire
+    // key) or was followed by a read of the mouse: a column that DataBuf no longer stands for is
+    // drawn again, so that the next change does not write its old value back.
+    const auto held = buttons::fireKeysOfCurrentProfile(dataBuf, namesOf(window), window.language());
+    if (held != m_settings)
+        show(window, held);
 }
 
 void FireKeysPanel::draw(PageHost& window)
 {
+    // A text already shown is left alone, so that the edit being typed in keeps its cursor.
+    const auto showValue = [](QLineEdit* edit, int value) {
+        if (const QString text = QString::number(value); edit->text() != text)
+            edit->setText(text);
+    };
     for (int k = 1; k <= buttons::kFireKeyCount; ++k) {
         const auto& setting = m_settings[static_cast<std::size_t>(k - 1)];
-        countEdit(window, k)->setText(QString::number(setting.count));
-        intervalEdit(window, k)->setText(QString::number(setting.interval));
+        showValue(countEdit(window, k), setting.count);
+        showValue(intervalEdit(window, k), setting.interval);
         SetPicture(window.control<QLabel>(levelName("Img_Fire%1Continue", k)), continuePicture(setting.continuous));
     }
 }

@@ -318,6 +318,10 @@ TEST_F(CpiWindowTest, RapidFireEditLandsOnTheExtendedSectionTheMouseHoldsNow)
     typeIntervalDigit(); // fire key 3: 60 ms becomes 600 (02 58)
     EXPECT_EQ(extendedOf(), (std::vector<std::uint8_t>{0x12, 0xFF, 0x02, 0x00, 0x3C, 0x09, 0x00, 0x3C, 0x07,
                                                        0x02, 0x58, 0xE0}));
+    // Fire key 2's column shows the 10 clicks the mouse holds now, and the next change keeps them.
+    EXPECT_EQ(window->control<QLineEdit>(QStringLiteral("Edt_Repeat2"))->text(), QStringLiteral("10"));
+    click(QStringLiteral("lbl_Fire3Continue"));
+    EXPECT_EQ(extendedOf()[5], 0x09);
     EXPECT_TRUE(messages.empty());
 
     // Two of the three reads refused, or three reads that all differ: nothing is written and the
