@@ -29,6 +29,8 @@ void reduceTimerSlackOnce()
 void PrecisePause::waitMicroseconds(unsigned microseconds)
 {
     using Clock = std::chrono::steady_clock;
+    if (m_share < 1.0)
+        microseconds = static_cast<unsigned>(microseconds * m_share);
     const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(microseconds);
     if (std::chrono::microseconds(microseconds) > kSpinMargin) {
         reduceTimerSlackOnce();

@@ -52,14 +52,15 @@ Timings Timings::scaled(double factor) const
     t.beforeResetMs = scale(beforeResetMs);
     t.captionTickMs = scale(captionTickMs);
     t.statusRefreshMs = scale(statusRefreshMs);
+    t.fetchPauseShare = fetchPauseShare * factor;
     return t;
 }
 
 MainWindow::MainWindow(device::HidService& service, Timings timings,
                        std::optional<config::StorageKind> expectedKind)
     : PageHost(nullptr, Qt::FramelessWindowHint | Qt::Window), m_service(service), m_timings(timings),
-      m_expectedKind(expectedKind), m_link(service), m_protocol(m_link, m_pause),
-      m_engineerTerms(skin::EngineerTermTable::fromSystemLocale())
+      m_expectedKind(expectedKind), m_link(service), m_pause(timings.fetchPauseShare),
+      m_protocol(m_link, m_pause), m_engineerTerms(skin::EngineerTermTable::fromSystemLocale())
 {
     standInForMissingFonts();
     setObjectName(QStringLiteral("Form1"));

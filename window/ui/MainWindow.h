@@ -41,6 +41,7 @@ struct Timings
     int beforeResetMs = 500;
     int captionTickMs = 200;
     int statusRefreshMs = 200; // after the mouse's own key is released, before the screen reads it
+    double fetchPauseShare = 1.0; // of the pause the mouse needs after each fetched report
 
     Timings scaled(double factor) const;
 };
