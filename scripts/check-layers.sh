@@ -17,11 +17,11 @@ layer_of() {
   case "$1" in
     common/*) echo 0 ;;
     config/* | skin/* | hostmouse/* | tools/*) echo 1 ;;
-    */ui/*) case "$1" in window/*) echo 5 ;; *) echo 6 ;; esac ;;
+    window/*) echo 5 ;;
+    */ui/*) echo 6 ;;
     device/*) echo 2 ;;
     transfer/*) echo 3 ;;
     buttons/* | sensor/* | macros/* | engineer/*) echo 4 ;;
-    window/*) echo 5 ;;
     app/*) echo 7 ;;
     *) echo "" ;;
   esac
